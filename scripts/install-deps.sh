@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Peaflare needs that are not there yet.
+#   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh --test   that, plus what the test suite needs
+set -euo pipefail
+
+packages=(cmake make g++ pkg-config libsfml-dev libmpg123-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(libgtest-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a command with an X display: the current one, or a virtual one
+# (Xvfb, 1920x1080 at 24 bits) started for the command and stopped after it.
+set -euo pipefail
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec "$@"
+fi
+number=90
+while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
+  number=$((number + 1))
+done
+Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  [[ -e /tmp/.X11-unix/X$number ]] && break
+  sleep 0.1
+done
+export DISPLAY=":$number"
+"$@"

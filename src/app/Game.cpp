@@ -1,0 +1,110 @@
+#include "app/Game.hpp"
+
+#include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "states/MenuState.hpp"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace loam {
+namespace {
+
+const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
+
+}
+
+void Game::bindActions()
+{
+    InputManager& input = InputManager::getInstance();
+    input.bind("up", sf::Keyboard::W);
+    input.bind("down", sf::Keyboard::S);
+    input.bind("left", sf::Keyboard::A);
+    input.bind("right", sf::Keyboard::D);
+    input.bind("pet", sf::Keyboard::E);
+    input.bind("res", sf::Keyboard::R);
+    input.bind("leftclick", sf::Mouse::Left);
+    input.bind("debugdraw", sf::Keyboard::Num0);
+    input.bind("space", sf::Keyboard::Space);
+    input.bind("MenuState", sf::Keyboard::Num1);
+    input.bind("PlayState", sf::Keyboard::Enter);
+    input.bind("EndState", sf::Keyboard::Num3);
+    input.bind("Esc", sf::Keyboard::Escape);
+}
+
+bool Game::init()
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.create(sf::VideoMode(1920, 1080, 32), "Peaflare", sf::Style::Fullscreen);
+    if (!window.isOpen()) {
+        std::cerr << "Could not open the 1920x1080 game window; is a display available?" << std::endl;
+        return false;
+    }
+    window.setVerticalSyncEnabled(true);
+
+    InputManager::getInstance().setWindow(window);
+    bindActions();
+
+    sf::Texture cursorTexture;
+    if (cursorTexture.loadFromFile(kCursorPath)) {
+        const sf::Image pixels = cursorTexture.copyToImage();
+        cursor.loadFromPixels(pixels.getPixelsPtr(), cursorTexture.getSize(), sf::Vector2u(0, 0));
+        window.setMouseCursorVisible(true);
+        window.setMouseCursor(cursor);
+    } else {
+        // Without the paw the game is still playable with the system's arrow.
+        sf::err() << "Could not load the mouse cursor " << kCursorPath << ", using the system cursor" << std::endl;
+    }
+
+    GameStateManager& states = GameStateManager::getInstance();
+    states.registerState("MenuState", std::make_shared<MenuState>());
+    states.setState("MenuState");
+    return true;
+}
+
+int Game::run()
+{
+    if (!init())
+        return 1;
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    do {
+        const float deltaTime = frameClock.restart().asSeconds();
+        processEvents();
+        step(deltaTime);
+    } while (window.isOpen());
+    return 0;
+}
+
+void Game::step(float deltaTime)
+{
+    GameStateManager& states = GameStateManager::getInstance();
+    if (const auto state = states.getCurrentState())
+        state->update(deltaTime);
+    if (const auto state = states.getCurrentState())
+        state->draw();
+}
+
+void Game::processEvents()
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    GameStateManager& states = GameStateManager::getInstance();
+    sf::Event event;
+    while (window.pollEvent(event)) {
+        if (event.type == sf::Event::Closed) {
+            states.shutdown();
+            window.close();
+        }
+        InputManager::getInstance().handleEvent(event);
+        const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
+        if (keyEvent && event.key.code == sf::Keyboard::Escape)
+            states.shutdown();
+        if (states.isCloseRequested())
+            window.close();
+    }
+}
+
+}

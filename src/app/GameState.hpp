@@ -1,0 +1,18 @@
+#pragma once
+
+namespace loam {
+
+/// One screen of the game. The manager calls init() on entry and exit() on
+/// leaving; the frame loop calls update() then draw() on the current state.
+class GameState {
+public:
+    virtual ~GameState() = default;
+
+    virtual void init() = 0;
+    virtual void exit() = 0;
+    virtual void update(float deltaTime) = 0;
+    /// Clears, draws and presents one frame.
+    virtual void draw() = 0;
+};
+
+}

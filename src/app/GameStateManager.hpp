@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/GameState.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace loam {
+
+/// Keeps the states by name, switches between them at once, and performs
+/// the orderly shutdown that precedes closing the window.
+class GameStateManager {
+public:
+    static GameStateManager& getInstance();
+
+    void registerState(const std::string& name, std::shared_ptr<GameState> state);
+    /// Runs the old state's exit() and the new state's init() inside the call.
+    void setState(const std::string& name);
+    void shutdown();
+    bool isCloseRequested() const { return closeRequested; }
+    std::shared_ptr<GameState> getCurrentState() const { return currentState; }
+
+    /// Forgets everything, for tests that run several programs in one process.
+    void reset();
+
+private:
+    GameStateManager() = default;
+
+    bool closeRequested = false;
+    std::map<std::string, std::shared_ptr<GameState>> states;
+    std::shared_ptr<GameState> currentState;
+};
+
+}

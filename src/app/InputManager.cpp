@@ -1,0 +1,78 @@
+#include "app/InputManager.hpp"
+
+namespace loam {
+
+InputManager& InputManager::getInstance()
+{
+    static InputManager instance;
+    return instance;
+}
+
+void InputManager::setWindow(sf::RenderWindow& target)
+{
+    window = std::shared_ptr<sf::RenderWindow>(&target, [](sf::RenderWindow*) {});
+}
+
+void InputManager::bind(const std::string& action, int code)
+{
+    bindings[action + "1"] = Binding {code, 1};
+}
+
+bool InputManager::isHeld(const std::map<int, bool>& table, const std::string& action, int player) const
+{
+    const auto binding = bindings.find(action + std::to_string(player));
+    if (binding == bindings.end())
+        return false;
+    const auto held = table.find(binding->second.code);
+    if (held == table.end() || !held->second)
+        return false;
+    return binding->second.player == player;
+}
+
+bool InputManager::isKeyDown(const std::string& action, int player) const
+{
+    return isHeld(keyDown, action, player);
+}
+
+bool InputManager::isMouseDown(const std::string& action) const
+{
+    return isHeld(mouseDown, action, 1);
+}
+
+void InputManager::clearBindings()
+{
+    bindings.clear();
+}
+
+void InputManager::handleEvent(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::KeyPressed:
+        keyDown[event.key.code] = true;
+        break;
+    case sf::Event::KeyReleased:
+        keyDown[event.key.code] = false;
+        break;
+    case sf::Event::MouseButtonPressed:
+        mouseDown[event.mouseButton.button] = true;
+        break;
+    case sf::Event::MouseButtonReleased:
+        mouseDown[event.mouseButton.button] = false;
+        break;
+    case sf::Event::LostFocus:
+        releaseAll();
+        break;
+    default:
+        break;
+    }
+}
+
+void InputManager::releaseAll()
+{
+    for (auto& entry : keyDown)
+        entry.second = false;
+    for (auto& entry : mouseDown)
+        entry.second = false;
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace loam {
+
+/// A named action's key or mouse button; the query used decides which.
+struct Binding {
+    int code = 0;
+    int player = 1;
+};
+
+/// Held state per key and mouse button, and named actions bound to them.
+/// Game code asks by action name ("up", "space", "leftclick"), never by key.
+class InputManager {
+public:
+    static InputManager& getInstance();
+
+    /// Keeps a non-owning handle: the window belongs to the render manager.
+    void setWindow(sf::RenderWindow& window);
+    sf::RenderWindow* getWindow() const { return window.get(); }
+
+    /// Binds the action for player 1 under "<action>1", replacing an older code.
+    void bind(const std::string& action, int code);
+    bool isKeyDown(const std::string& action, int player) const;
+    bool isMouseDown(const std::string& action) const;
+    void clearBindings();
+
+    /// The event loop's writes: presses and releases of keys and buttons set
+    /// the held flags; losing focus releases everything, since releases that
+    /// happen in another window never arrive.
+    void handleEvent(const sf::Event& event);
+
+    void setKeyDown(int code, bool down) { keyDown[code] = down; }
+    void setMouseDown(int button, bool down) { mouseDown[button] = down; }
+    void releaseAll();
+
+private:
+    InputManager() = default;
+
+    bool isHeld(const std::map<int, bool>& table, const std::string& action, int player) const;
+
+    std::shared_ptr<sf::RenderWindow> window;
+    std::map<int, bool> keyDown;
+    std::map<int, bool> mouseDown;
+    std::map<std::string, Binding> bindings;
+};
+
+}

@@ -1,0 +1,30 @@
+#include "scene/GameObject.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <ostream>
+
+namespace loam {
+
+GameObject::GameObject(const std::string& id)
+    : id(id)
+{
+}
+
+void GameObject::addComponent(std::shared_ptr<IComponent> component)
+{
+    components.push_back(std::move(component));
+}
+
+bool GameObject::init()
+{
+    for (const auto& component : components) {
+        if (!component->init()) {
+            sf::err() << "Could not initialize component of object " << id << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+}

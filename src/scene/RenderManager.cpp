@@ -1,0 +1,92 @@
+#include "scene/RenderManager.hpp"
+
+#include "scene/GameObject.hpp"
+
+#include <algorithm>
+#include <iostream>
+
+namespace loam {
+
+RenderManager& RenderManager::getInstance()
+{
+    static RenderManager instance;
+    return instance;
+}
+
+bool RenderManager::hasLayer(const std::string& name) const
+{
+    return std::any_of(layers.begin(), layers.end(), [&](const Layer& layer) { return layer.name == name; });
+}
+
+void RenderManager::addLayer(const std::string& name, int order, bool ySorted)
+{
+    if (hasLayer(name)) {
+        std::cerr << "Layer '" << name << "' already exists" << std::endl;
+        return;
+    }
+    layers.push_back(Layer {name, order});
+    layerContents[name];
+    // A name is sorted once however often its layer is made again, so the
+    // list does not grow with every game played.
+    if (ySorted && std::find(ySortedLayers.begin(), ySortedLayers.end(), name) == ySortedLayers.end())
+        ySortedLayers.push_back(name);
+}
+
+void RenderManager::addToLayer(const std::string& name, std::weak_ptr<IRenderComponent> component)
+{
+    if (!hasLayer(name)) {
+        std::cerr << "Layer '" << name << "' Does not exist '" << std::endl;
+        return;
+    }
+    layerContents[name].push_back(std::move(component));
+}
+
+void RenderManager::draw()
+{
+    std::stable_sort(layers.begin(), layers.end(),
+        [](const Layer& a, const Layer& b) { return a.order < b.order; });
+
+    for (const Layer& layer : layers) {
+        auto& entries = layerContents[layer.name];
+
+        // Expired entries are dropped before sorting, so the depth order
+        // compares live owners only.
+        drawList.clear();
+        for (const auto& entry : entries) {
+            if (auto component = entry.lock())
+                drawList.push_back(std::move(component));
+        }
+
+        const bool ySorted = std::find(ySortedLayers.begin(), ySortedLayers.end(), layer.name) != ySortedLayers.end();
+        if (ySorted) {
+            std::stable_sort(drawList.begin(), drawList.end(),
+                [](const std::shared_ptr<IRenderComponent>& a, const std::shared_ptr<IRenderComponent>& b) {
+                    const GameObject& ownerA = a->getGameObject();
+                    const GameObject& ownerB = b->getGameObject();
+                    return ownerA.getPosition().y + ownerA.getSortOffset().y
+                        < ownerB.getPosition().y + ownerB.getSortOffset().y;
+                });
+        }
+
+        entries.assign(drawList.begin(), drawList.end());
+        for (const auto& component : drawList) {
+            if (component->getGameObject().isActive())
+                component->draw();
+        }
+    }
+    drawList.clear();
+}
+
+void RenderManager::clearLayers()
+{
+    layerContents.clear();
+    layers.clear();
+}
+
+std::size_t RenderManager::getLayerSize(const std::string& name) const
+{
+    const auto found = layerContents.find(name);
+    return found == layerContents.end() ? 0 : found->second.size();
+}
+
+}

@@ -1,0 +1,82 @@
+#include "scene/SpriteAnimationCmp.hpp"
+
+#include "physics/SteeringCmp.hpp"
+#include "scene/GameObject.hpp"
+
+#include <algorithm>
+
+namespace loam {
+
+SpriteAnimationCmp::SpriteAnimationCmp(GameObject& owner, sf::RenderTarget& target, int columns, int rows,
+    bool verticalFrames, float framesPerSecond, std::weak_ptr<sf::Texture> texture)
+    : SpriteRenderCmp(owner, target, std::move(texture))
+    , verticalFrames(verticalFrames)
+    , columns(columns)
+    , rows(rows)
+    , framesPerSecond(framesPerSecond)
+{
+}
+
+bool SpriteAnimationCmp::init()
+{
+    const auto shared = texture.lock();
+    if (!shared)
+        return false;
+    sprite->setTexture(*shared, false);
+    const sf::Vector2u size = shared->getSize();
+    const unsigned frameWidth = columns > 0 ? size.x / static_cast<unsigned>(columns) : 0;
+    const unsigned frameHeight = rows > 0 ? size.y / static_cast<unsigned>(rows) : 0;
+    sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(frameWidth), static_cast<int>(frameHeight)));
+    return true;
+}
+
+void SpriteAnimationCmp::addAnimations(const std::vector<std::pair<int, int>>& animations)
+{
+    for (const auto& [key, count] : animations) {
+        frameCounts[key] = count;
+        animationKeys.push_back(key);
+    }
+}
+
+void SpriteAnimationCmp::setAnimation(int key)
+{
+    if (getFrameCount(key) != 0)
+        currentAnimation = key;
+}
+
+int SpriteAnimationCmp::getFrameCount(int key) const
+{
+    const auto found = frameCounts.find(key);
+    return found == frameCounts.end() ? 0 : found->second;
+}
+
+void SpriteAnimationCmp::advanceFrame(float deltaTime)
+{
+    elapsedFrames += deltaTime * framesPerSecond;
+    const int count = getFrameCount(currentAnimation);
+    // An animation without frames keeps its frame rather than divide by zero.
+    if (count > 0)
+        currentFrame = static_cast<int>(elapsedFrames) % count;
+
+    const auto position = std::find(animationKeys.begin(), animationKeys.end(), currentAnimation);
+    const int index = position == animationKeys.end() ? -1 : static_cast<int>(position - animationKeys.begin());
+
+    const sf::IntRect rect = sprite->getTextureRect();
+    const int w = rect.width;
+    const int h = rect.height;
+    if (verticalFrames)
+        sprite->setTextureRect(sf::IntRect(index * w, currentFrame * h, w, h));
+    else
+        sprite->setTextureRect(sf::IntRect(currentFrame * w, index * h, w, h));
+}
+
+void SpriteAnimationCmp::update(float deltaTime)
+{
+    advanceFrame(deltaTime);
+    sf::Vector2f position = gameObject.getPosition();
+    if (gameObject.getComponent<SteeringCmp>())
+        position -= sf::Vector2f(8.f, 8.f);
+    sprite->setPosition(position);
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "scene/SpriteRenderCmp.hpp"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace loam {
+
+/// Plays keyed, looping animations from a grid sprite sheet: the animation
+/// added i-th occupies row i (or column i with vertical frames).
+class SpriteAnimationCmp : public SpriteRenderCmp {
+public:
+    SpriteAnimationCmp(GameObject& owner, sf::RenderTarget& target, int columns, int rows,
+        bool verticalFrames, float framesPerSecond, std::weak_ptr<sf::Texture> texture);
+
+    bool init() override;
+    void update(float deltaTime) override;
+
+    /// (key, frame count) pairs in sheet order.
+    void addAnimations(const std::vector<std::pair<int, int>>& animations);
+
+    /// Switches only to a key that has frames; keeps elapsedFrames and currentFrame.
+    void setAnimation(int key);
+    int getAnimation() const { return currentAnimation; }
+    int getFrameCount(int key) const;
+
+    int currentFrame = 0;
+    float elapsedFrames = 0.f;
+
+protected:
+    /// Advances the frame and picks its texture rectangle; placement is left to the caller.
+    void advanceFrame(float deltaTime);
+
+    bool verticalFrames;
+    int columns;
+    int rows;
+    float framesPerSecond;
+    int currentAnimation = 2;
+    std::map<int, int> frameCounts;
+    std::vector<int> animationKeys;
+};
+
+}

@@ -1,0 +1,123 @@
+#include "states/MenuState.hpp"
+
+#include "app/AssetManager.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "scene/SpriteRenderCmp.hpp"
+
+#include <SFML/Window/Mouse.hpp>
+
+namespace loam {
+namespace {
+
+struct ScreenObject {
+    std::shared_ptr<GameObject> object;
+    std::shared_ptr<SpriteRenderCmp> sprite;
+};
+
+ScreenObject makeScreenObject(const std::string& id, const std::string& textureKey)
+{
+    auto object = std::make_shared<GameObject>(id);
+    auto sprite = std::make_shared<SpriteRenderCmp>(
+        *object, RenderManager::getInstance().getWindow(), AssetManager::getInstance().getTexture(textureKey));
+    object->addComponent(sprite);
+    return {object, sprite};
+}
+
+bool buttonHit(const std::string& id)
+{
+    const auto button = GameObjectManager::getInstance().getGameObject(id);
+    if (!button)
+        return false;
+    const auto sprite = button->getComponent<SpriteRenderCmp>();
+    sf::RenderWindow* window = InputManager::getInstance().getWindow();
+    if (!sprite || !window)
+        return false;
+    const sf::FloatRect bounds = sprite->getSprite()->getGlobalBounds();
+    const sf::Vector2f mouse = window->mapPixelToCoords(sf::Mouse::getPosition(*window));
+    return bounds.contains(mouse) && InputManager::getInstance().isMouseDown("leftclick");
+}
+
+}
+
+void MenuState::init()
+{
+    AssetManager& assets = AssetManager::getInstance();
+    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
+    assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
+    assets.loadTexture("exitButtonB", "../Engine/Assets/Exit.png");
+    assets.loadTexture("startButton", "../Engine/Assets/Play.png");
+    assets.loadMusic("BackGround", "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3");
+
+    if (const auto music = assets.getMusic("BackGround")) {
+        music->setVolume(40.f);
+        music->play();
+        music->setLoop(true);
+    }
+
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    const sf::Vector2u size = window.getSize();
+    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+
+    ScreenObject background = makeScreenObject("Startscreen", "startScreen");
+    background.sprite->getSprite()->setTextureRect(
+        sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    background.object->init();
+
+    ScreenObject start = makeScreenObject("StartButton", "startButton");
+    start.object->init();
+    start.object->setPosition(350.f, 400.f);
+
+    ScreenObject exitButton = makeScreenObject("ExitButton", "exitButtonB");
+    exitButton.object->init();
+    exitButton.object->setPosition(350.f, 650.f);
+
+    RenderManager& render = RenderManager::getInstance();
+    render.addLayer("hud", 1, false);
+    render.addToLayer("hud", background.sprite);
+    render.addToLayer("hud", start.sprite);
+    render.addToLayer("hud", exitButton.sprite);
+
+    GameObjectManager& objects = GameObjectManager::getInstance();
+    objects.addGameObject(background.object);
+    objects.addGameObject(start.object);
+    objects.addGameObject(exitButton.object);
+}
+
+void MenuState::exit()
+{
+    clearRegistries();
+}
+
+void MenuState::update(float deltaTime)
+{
+    if (buttonHit("ExitButton"))
+        GameStateManager::getInstance().shutdown();
+    if (buttonHit("StartButton"))
+        GameStateManager::getInstance().setState("PlayState");
+    GameObjectManager::getInstance().update(deltaTime);
+}
+
+void MenuState::draw()
+{
+    drawLayers();
+}
+
+void MenuState::clearRegistries()
+{
+    GameObjectManager::getInstance().clear();
+    RenderManager::getInstance().clearLayers();
+    AssetManager::getInstance().clear();
+}
+
+void MenuState::drawLayers()
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.clear(sf::Color(0, 0, 0, 255));
+    RenderManager::getInstance().draw();
+    window.display();
+}
+
+}

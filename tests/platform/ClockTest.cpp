@@ -1,0 +1,38 @@
+#include "platform/Clock.hpp"
+#include "platform/TimeSource.hpp"
+
+#include <gtest/gtest.h>
+
+namespace loam {
+
+TEST(ClockTest, ReadsTheManualTimeSource)
+{
+    TimeSource::useManual();
+    Clock clock;
+    TimeSource::advance(sf::seconds(1.5f));
+    EXPECT_EQ(clock.getElapsedTime(), sf::seconds(1.5f));
+
+    EXPECT_EQ(clock.restart(), sf::seconds(1.5f));
+    EXPECT_EQ(clock.getElapsedTime(), sf::Time::Zero);
+
+    TimeSource::advance(sf::milliseconds(250));
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(250));
+}
+
+TEST(ClockTest, SwitchingSourcesNeverRunsTimeBackwards)
+{
+    TimeSource::useSteady();
+    Clock clock;
+    TimeSource::useManual();
+    const sf::Time atSwitch = clock.getElapsedTime();
+    TimeSource::advance(sf::seconds(10.f));
+    EXPECT_EQ(clock.getElapsedTime(), atSwitch + sf::seconds(10.f));
+
+    TimeSource::useSteady();
+    EXPECT_GE(clock.getElapsedTime(), atSwitch + sf::seconds(10.f));
+    TimeSource::advance(sf::seconds(100.f));
+    EXPECT_LT(clock.getElapsedTime(), atSwitch + sf::seconds(100.f));
+    TimeSource::useManual();
+}
+
+}
