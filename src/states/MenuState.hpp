@@ -15,7 +15,7 @@ public:
     /// Clears to black, draws every layer and presents; shared with the play state.
     void draw() override;
 
-protected:
+    /// The menu's exit and draw, which the play state shares.
     static void clearRegistries();
     static void drawLayers();
 };
