@@ -1,0 +1,48 @@
+#include "level/TiledMap.hpp"
+
+namespace loam {
+
+std::string TiledObject::getPropertyText(const std::string& propertyName) const
+{
+    const TiledProperty* property = getProperty(propertyName);
+    return property ? property->text : std::string();
+}
+
+const TiledProperty* TiledObject::getProperty(const std::string& propertyName) const
+{
+    for (const TiledProperty& property : properties) {
+        if (property.name == propertyName)
+            return &property;
+    }
+    return nullptr;
+}
+
+bool TiledTileset::covers(std::uint32_t gid) const
+{
+    // Widened so that a tileset reaching past 2^32 - 1 cannot wrap round to cover low ids.
+    const std::uint64_t first = firstgid;
+    return gid >= first && static_cast<std::uint64_t>(gid) < first + tilecount;
+}
+
+const TiledLayer* TiledMap::getLayer(const std::string& layerName) const
+{
+    for (const TiledLayer& layer : layers) {
+        if (layer.name == layerName)
+            return &layer;
+    }
+    return nullptr;
+}
+
+const TiledTileset* TiledMap::findTileset(std::uint32_t rawGid) const
+{
+    const std::uint32_t gid = rawGid & ~kTileFlagMask;
+    if (gid == 0)
+        return nullptr;
+    for (const TiledTileset& tileset : tilesets) {
+        if (tileset.covers(gid))
+            return &tileset;
+    }
+    return nullptr;
+}
+
+}

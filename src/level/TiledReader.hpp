@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "level/TiledMap.hpp"
+
+namespace loam {
+
+/// Reads a map saved by the Tiled editor as JSON (.tmj/.json).
+///
+/// Never throws and never crashes on any bytes. On failure the returned map has a status other
+/// than OK, a message naming the file, layer, tileset or field at fault, and no layers, tilesets
+/// or notes. Besides plain and base64 tile data it reads zlib and gzip compression (zstd where
+/// the build has libzstd) and external JSON tilesets (.tsj/.json, relative to the map's folder).
+/// Image and group layers, templates and other things the game has no use for are passed over
+/// with a note. Infinite maps, XML tilesets and sizes beyond what a level could hold are refused.
+class TiledReader {
+public:
+    /// At most this many tiles in one layer, and in all layers together.
+    static constexpr long long kMaxLayerTiles = 1LL << 20;
+    static constexpr long long kMaxMapTiles = 1LL << 22;
+
+    /// Reads the file; external tilesets are looked up beside it.
+    static TiledMap parseFile(const std::filesystem::path& file);
+    /// Reads map JSON held in memory; external tilesets are looked up in `mapFolder`.
+    static TiledMap parseText(const std::string& json, const std::filesystem::path& mapFolder);
+};
+
+}

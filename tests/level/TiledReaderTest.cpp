@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef PEAFLARE_HAVE_ZSTD
+#include <zstd.h>
+#endif
+
+#include "level/Base64.hpp"
+#include "level/Inflate.hpp"
+#include "level/LevelFixtures.hpp"
+#include "level/TiledReader.hpp"
+
+namespace loam {
+namespace {
+
+using test::json;
+
+TiledMap parse(const json& map)
+{
+    return TiledReader::parseText(map.dump(), "");
+}
+
+void expectFailedAndEmpty(const TiledMap& map)
+{
+    EXPECT_NE(map.status, ParseStatus::OK);
+    EXPECT_FALSE(map.statusMessage.empty());
+    EXPECT_TRUE(map.layers.empty());
+    EXPECT_TRUE(map.tilesets.empty());
+    EXPECT_TRUE(map.notes.empty());
+}
+
+const char* const kSmallMap = R"({
+  "type": "map", "orientation": "orthogonal", "infinite": false,
+  "width": 3, "height": 2, "tilewidth": 16, "tileheight": 16,
+  "layers": [
+    {"type": "tilelayer", "name": "Ground", "width": 3, "height": 2, "data": [1, 2, 0, 3, 2147483652, 6]},
+    {"type": "objectgroup", "name": "Objects", "objects": [
+      {"id": 7, "name": "Player", "type": "Player", "x": 100.75, "y": 20.5, "width": 33.9, "height": 47,
+       "properties": [
+         {"name": "Texture", "type": "string", "value": "../Engine/Assets/Farmer.png"},
+         {"name": "Speed", "type": "int", "value": 5},
+         {"name": "Sheet", "type": "file", "value": "farmer.png"},
+         {"name": "Texture", "type": "string", "value": "second.png"}]},
+      {"name": "Cow1", "class": "Cow", "x": -3.5, "y": 0, "width": 0, "height": 0},
+      {"name": "Odd", "type": "Collider", "class": "Cow", "x": 1, "y": 2, "width": 3, "height": 4}
+    ]},
+    {"type": "tilelayer", "name": "Ground", "width": 1, "height": 1, "data": [9]}
+  ],
+  "tilesets": [
+    {"firstgid": 1, "name": "terrain", "image": "terrain.png", "tilecount": 4, "tilewidth": 16,
+     "tileheight": 16, "columns": 2, "imagewidth": 32, "imageheight": 32, "margin": 0, "spacing": 0},
+    {"firstgid": 5, "name": "terrain", "image": "other.png", "tilecount": 0},
+    {"firstgid": 5, "name": "props", "image": "props.png", "tilecount": 2}
+  ]
+})";
+
+TEST(TiledReader, ReadsTheFieldsTheGameUses)
+{
+    const TiledMap map = TiledReader::parseText(kSmallMap, "");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    EXPECT_EQ(map.width, 3);
+    EXPECT_EQ(map.height, 2);
+    EXPECT_EQ(map.tileWidth, 16);
+    EXPECT_EQ(map.tileHeight, 16);
+    EXPECT_TRUE(map.notes.empty());
+
+    ASSERT_EQ(map.layers.size(), 3u);
+    EXPECT_EQ(map.layers[0].kind, "tilelayer");
+    EXPECT_EQ(map.layers[0].tiles, (std::vector<std::uint32_t>{1, 2, 0, 3, 0x80000004u, 6}));
+    EXPECT_EQ(map.layers[1].kind, "objectgroup");
+    EXPECT_EQ(map.layers[1].width, 0);
+    EXPECT_EQ(map.layers[1].height, 0);
+    EXPECT_EQ(map.getLayer("Ground"), &map.layers[0]);
+    EXPECT_EQ(map.getLayer("ground"), nullptr);
+
+    const std::vector<TiledObject>& objects = map.layers[1].objects;
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].id, 7);
+    EXPECT_EQ(objects[0].name, "Player");
+    EXPECT_EQ(objects[0].type, "Player");
+    EXPECT_EQ(objects[0].x, 100);
+    EXPECT_EQ(objects[0].y, 20);
+    EXPECT_EQ(objects[0].width, 33);
+    EXPECT_EQ(objects[0].height, 47);
+    EXPECT_EQ(objects[0].getPropertyText("Texture"), "../Engine/Assets/Farmer.png");
+    EXPECT_EQ(objects[0].getPropertyText("Speed"), "");
+    EXPECT_EQ(objects[0].getPropertyText("Sheet"), "");
+    EXPECT_EQ(objects[0].getPropertyText("Missing"), "");
+    EXPECT_EQ(objects[1].type, "Cow");
+    EXPECT_EQ(objects[1].x, -3);
+    EXPECT_EQ(objects[2].type, "Collider");
+
+    ASSERT_EQ(map.tilesets.size(), 3u);
+    EXPECT_EQ(map.tilesets[0].name, "terrain");
+    EXPECT_EQ(map.tilesets[0].image, "terrain.png");
+    EXPECT_EQ(map.tilesets[0].firstgid, 1u);
+    EXPECT_EQ(map.tilesets[0].tilecount, 4u);
+    EXPECT_EQ(map.tilesets[0].columns, 2);
+    EXPECT_EQ(map.tilesets[0].imageWidth, 32);
+    EXPECT_EQ(map.tilesets[1].name, "terrain");
+    EXPECT_EQ(map.tilesets[1].image, "other.png");
+}
+
+TEST(TiledReader, FindsTheFirstTilesetThatCoversAnId)
+{
+    const TiledMap map = TiledReader::parseText(kSmallMap, "");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    EXPECT_EQ(map.findTileset(0), nullptr);
+    EXPECT_EQ(map.findTileset(1), &map.tilesets[0]);
+    EXPECT_EQ(map.findTileset(4), &map.tilesets[0]);
+    // The tileset with no tiles covers nothing, so id 5 falls through to the next one.
+    EXPECT_EQ(map.findTileset(5), &map.tilesets[2]);
+    EXPECT_EQ(map.findTileset(6), &map.tilesets[2]);
+    EXPECT_EQ(map.findTileset(7), nullptr);
+    EXPECT_EQ(map.findTileset(5 | kTileFlipHorizontal | kTileFlipDiagonal | kTileRotateHex120), &map.tilesets[2]);
+}
+
+TEST(TiledTileset, CoverageNeverWrapsRound)
+{
+    TiledTileset empty;
+    empty.firstgid = 1;
+    EXPECT_FALSE(empty.covers(0));
+    EXPECT_FALSE(empty.covers(1));
+    TiledTileset toTheTop;
+    toTheTop.firstgid = 0xFFFFFFF0u;
+    toTheTop.tilecount = 0x20;
+    EXPECT_TRUE(toTheTop.covers(0xFFFFFFFFu));
+    EXPECT_FALSE(toTheTop.covers(3));
+}
+
+struct Encoding {
+    const char* name;
+    const char* compression;
+};
+
+class TiledReaderEncoding : public testing::TestWithParam<Encoding> {};
+
+TEST_P(TiledReaderEncoding, DecodesTheSameIdsAsPlainData)
+{
+    const std::vector<std::uint32_t> ids = {0, 1, 0x80000002u, 0x40000003u, 0x20000104u, 0x1000FFFFu,
+                                            0xE0000005u, 255, 256, 65536};
+    const std::vector<std::uint8_t> bytes = test::littleEndian(ids);
+    const std::string compression = GetParam().compression;
+    std::vector<std::uint8_t> packed = bytes;
+    if (compression == "zlib")
+        packed = test::deflateBytes(bytes, false);
+    else if (compression == "gzip")
+        packed = test::deflateBytes(bytes, true);
+#ifdef PEAFLARE_HAVE_ZSTD
+    else if (compression == "zstd") {
+        packed.resize(ZSTD_compressBound(bytes.size()));
+        packed.resize(ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), 3));
+    }
+#endif
+    json layer = test::tileLayer("Ground", 5, 2, {});
+    layer["encoding"] = "base64";
+    layer["data"] = test::encodeBase64(packed);
+    if (std::string(GetParam().name) != "base64-no-compression-field")
+        layer["compression"] = compression;
+
+    const TiledMap map = parse(test::tiledMap(5, 2, 16, {layer}));
+    if (compression == "zstd" && !zstdAvailable()) {
+        expectFailedAndEmpty(map);
+        EXPECT_EQ(map.status, ParseStatus::Unsupported);
+        EXPECT_NE(map.statusMessage.find("zstd"), std::string::npos) << map.statusMessage;
+        return;
+    }
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    ASSERT_EQ(map.layers.size(), 1u);
+    EXPECT_EQ(map.layers[0].tiles, ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTiledWrites, TiledReaderEncoding,
+                         testing::Values(Encoding{"base64-empty-compression", ""},
+                                         Encoding{"base64-no-compression-field", ""},
+                                         Encoding{"zlib", "zlib"}, Encoding{"gzip", "gzip"},
+                                         Encoding{"zstd", "zstd"}),
+                         [](const testing::TestParamInfo<Encoding>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 c = c == '-' ? '_' : c;
+                             return name;
+                         });
+
+struct BrokenData {
+    const char* what;
+    std::string compression;
+    std::string data;
+    const char* messagePart;
+};
+
+TEST(TiledReader, RefusesTileDataOfTheWrongLength)
+{
+    const std::vector<std::uint8_t> fourIds = test::littleEndian({1, 2, 3, 4});
+    std::vector<std::uint8_t> zlibCut = test::deflateBytes(fourIds, false);
+    zlibCut.resize(zlibCut.size() / 2);
+    const std::vector<BrokenData> cases = {
+        {"three ids for four cells", "", test::encodeBase64(test::littleEndian({1, 2, 3})), "needs 16"},
+        {"five ids for four cells", "", test::encodeBase64(test::littleEndian({1, 2, 3, 4, 5})), "needs 16"},
+        {"an odd byte", "", test::encodeBase64({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0}), "needs 16"},
+        {"not base64", "", "AAAA*AAA", "base64"},
+        {"longer after inflating", "zlib", test::encodeBase64(test::deflateBytes(test::littleEndian({1, 2, 3, 4, 5}), false)), "more than"},
+        {"shorter after inflating", "gzip", test::encodeBase64(test::deflateBytes(test::littleEndian({1, 2, 3}), true)), "needs 16"},
+        {"cut short", "zlib", test::encodeBase64(zlibCut), "zlib"},
+        {"gzip that is zlib", "gzip", test::encodeBase64(test::deflateBytes(fourIds, false)), "gzip"},
+        {"unknown compression", "lzma", test::encodeBase64(fourIds), "lzma"},
+    };
+    for (const BrokenData& broken : cases) {
+        json layer = test::tileLayer("Ground", 2, 2, {});
+        layer["encoding"] = "base64";
+        layer["compression"] = broken.compression;
+        layer["data"] = broken.data;
+        const TiledMap map = parse(test::tiledMap(2, 2, 16, {layer}));
+        SCOPED_TRACE(broken.what);
+        expectFailedAndEmpty(map);
+        EXPECT_NE(map.statusMessage.find("layer 'Ground'"), std::string::npos) << map.statusMessage;
+        EXPECT_NE(map.statusMessage.find(broken.messagePart), std::string::npos) << map.statusMessage;
+    }
+}
+
+TEST(TiledReader, KeepsShortArrayDataForTheLoaderToReport)
+{
+    const TiledMap map = parse(test::tiledMap(60, 60, 16, {test::tileLayer("Ground", 60, 60, {1, 1, 1})}));
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    EXPECT_EQ(map.layers[0].tiles.size(), 3u);
+}
+
+TEST(TiledReader, DropsIdsBeyondTheLayerSizeWithANote)
+{
+    const TiledMap map = parse(test::tiledMap(2, 1, 16, {test::tileLayer("Ground", 2, 1, {1, 2, 3, 4})}));
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    EXPECT_EQ(map.layers[0].tiles, (std::vector<std::uint32_t>{1, 2}));
+    ASSERT_EQ(map.notes.size(), 1u);
+    EXPECT_NE(map.notes[0].find("layer 'Ground'"), std::string::npos);
+}
+
+struct WrongValue {
+    json::json_pointer where;
+    json value;
+    const char* messagePart;
+};
+
+TEST(TiledReader, RefusesValuesOfTheWrongTypeOrRangeNamingTheField)
+{
+    const json good = test::tiledMap(
+        2, 1, 16,
+        {test::tileLayer("Ground", 2, 1, {1, 0}),
+         test::objectLayer("Objects", {test::mapObject("Player", "Player", 10, 20, 32, 32,
+                                                       {test::stringProperty("Texture", "a.png")})})},
+        {test::tileset("terrain", "terrain.png", 1, 4)});
+    ASSERT_EQ(parse(good).status, ParseStatus::OK);
+
+    const std::vector<WrongValue> cases = {
+        {json::json_pointer("/width"), "60", "map: 'width'"},
+        {json::json_pointer("/width"), 2147483649u, "2147483649"},
+        {json::json_pointer("/tilewidth"), 16.5, "'tilewidth'"},
+        {json::json_pointer("/tileheight"), -16, "'tileheight'"},
+        {json::json_pointer("/layers"), json::object(), "'layers' must be a list"},
+        {json::json_pointer("/layers/0/width"), 60.7, "layer 'Ground': 'width' must be a whole number"},
+        {json::json_pointer("/layers/0/height"), true, "layer 'Ground': 'height'"},
+        {json::json_pointer("/layers/0/data/1"), -1, "'data' entry 1"},
+        {json::json_pointer("/layers/0/data/0"), 4294967296u, "'data' entry 0"},
+        {json::json_pointer("/layers/0/data/0"), 1.5, "'data' entry 0"},
+        {json::json_pointer("/layers/0/data/0"), "1", "'data' entry 0"},
+        {json::json_pointer("/layers/0/data"), 7, "'data' must be a list"},
+        {json::json_pointer("/layers/0/name"), 3, "'name' must be text"},
+        {json::json_pointer("/layers/0/type"), json(), "has no 'type'"},
+        {json::json_pointer("/layers/1/objects/0/x"), "10", "object 'Player' in layer 'Objects': 'x'"},
+        {json::json_pointer("/layers/1/objects/0/width"), 2147483649.0, "'width'"},
+        {json::json_pointer("/layers/1/objects/0/y"), -2147483649.0, "'y'"},
+        {json::json_pointer("/layers/1/objects/0/type"), 3, "'type' must be text"},
+        {json::json_pointer("/layers/1/objects/0/properties/0/value"), 3, "property 'Texture'"},
+        {json::json_pointer("/layers/1/objects/0/properties"), "Texture", "'properties' must be a list"},
+        {json::json_pointer("/layers/1/objects/0"), 5, "object #1 in layer 'Objects' must be an object"},
+        {json::json_pointer("/tilesets/0/firstgid"), "1", "tileset 'terrain': 'firstgid'"},
+        {json::json_pointer("/tilesets/0/firstgid"), 0, "tileset 'terrain': 'firstgid'"},
+        {json::json_pointer("/tilesets/0/tilecount"), -4, "'tilecount'"},
+        {json::json_pointer("/tilesets/0/tilecount"), 4294967296u, "'tilecount'"},
+        {json::json_pointer("/tilesets/0/image"), json::array(), "'image' must be text"},
+        {json::json_pointer("/infinite"), "no", "'infinite'"},
+    };
+    for (const WrongValue& wrong : cases) {
+        json map = good;
+        if (wrong.value.is_null() && wrong.where.back() == "type")
+            map[wrong.where.parent_pointer()].erase("type");
+        else
+            map[wrong.where] = wrong.value;
+        SCOPED_TRACE(wrong.where.to_string() + " = " + wrong.value.dump());
+        const TiledMap parsed = parse(map);
+        expectFailedAndEmpty(parsed);
+        EXPECT_EQ(parsed.status, ParseStatus::ParseError);
+        EXPECT_NE(parsed.statusMessage.find(wrong.messagePart), std::string::npos) << parsed.statusMessage;
+    }
+}
+
+TEST(TiledReader, RefusesWhatIsNotAMap)
+{
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"", "not valid JSON"},
+        {"{\"width\": 3,", "not valid JSON"},
+        {"[1, 2, 3]", "not a JSON object"},
+        {"{}", "no 'layers'"},
+        {R"({"type": "tileset", "name": "terrain", "tilecount": 4})", "'tileset'"},
+        {"{\"layers\": [], \"name\": \"\xff\"}", "not valid JSON"},
+    };
+    for (const auto& [text, messagePart] : cases) {
+        SCOPED_TRACE(text);
+        const TiledMap map = TiledReader::parseText(text, "");
+        expectFailedAndEmpty(map);
+        EXPECT_NE(map.statusMessage.find(messagePart), std::string::npos) << map.statusMessage;
+    }
+}
+
+TEST(TiledReader, RefusesInfiniteMaps)
+{
+    json map = test::tiledMap(60, 60, 16, {test::tileLayer("Ground", 60, 60, {})});
+    map["infinite"] = true;
+    TiledMap parsed = parse(map);
+    expectFailedAndEmpty(parsed);
+    EXPECT_EQ(parsed.status, ParseStatus::Unsupported);
+    EXPECT_NE(parsed.statusMessage.find("Infinite"), std::string::npos) << parsed.statusMessage;
+
+    map["infinite"] = false;
+    map["layers"][0].erase("data");
+    map["layers"][0]["chunks"] = json::array({{{"x", 0}, {"y", 0}, {"width", 16}, {"height", 16}, {"data", {1}}}});
+    parsed = parse(map);
+    expectFailedAndEmpty(parsed);
+    EXPECT_NE(parsed.statusMessage.find("layer 'Ground'"), std::string::npos) << parsed.statusMessage;
+}
+
+TEST(TiledReader, RefusesAbsurdSizesBeforeAllocating)
+{
+    json layer = test::tileLayer("Ground", 100000, 100000, {});
+    layer["encoding"] = "base64";
+    layer["compression"] = "zlib";
+    layer["data"] = test::encodeBase64(test::deflateBytes(std::vector<std::uint8_t>(4096, 0), false));
+    TiledMap parsed = parse(test::tiledMap(60, 60, 16, {layer}));
+    expectFailedAndEmpty(parsed);
+    EXPECT_NE(parsed.statusMessage.find("100000 x 100000"), std::string::npos) << parsed.statusMessage;
+
+    // Each layer fits, but together they would not.
+    json layers = json::array();
+    for (int i = 0; i < 5; ++i)
+        layers.push_back(test::tileLayer("L" + std::to_string(i), 1024, 1024, {}));
+    parsed = parse(test::tiledMap(60, 60, 16, layers));
+    expectFailedAndEmpty(parsed);
+    EXPECT_NE(parsed.statusMessage.find("together"), std::string::npos) << parsed.statusMessage;
+
+    parsed = parse(test::tiledMap(1 << 16, 1 << 16, 16, json::array()));
+    expectFailedAndEmpty(parsed);
+}
+
+TEST(TiledReader, PassesOverImageAndGroupLayersWithANote)
+{
+    const json group = {{"type", "group"}, {"name", "Decor"},
+                        {"layers", {test::tileLayer("Inner", 1, 1, {1})}}};
+    const json image = {{"type", "imagelayer"}, {"name", "Sky"}, {"image", "sky.png"}};
+    const json map = test::tiledMap(1, 1, 16, {image, test::tileLayer("Ground", 1, 1, {1}), group});
+    const TiledMap parsed = parse(map);
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    ASSERT_EQ(parsed.layers.size(), 1u);
+    EXPECT_EQ(parsed.layers[0].name, "Ground");
+    EXPECT_EQ(parsed.getLayer("Inner"), nullptr);
+    ASSERT_EQ(parsed.notes.size(), 2u);
+    EXPECT_NE(parsed.notes[0].find("image layer 'Sky'"), std::string::npos) << parsed.notes[0];
+    EXPECT_NE(parsed.notes[1].find("group layer 'Decor'"), std::string::npos) << parsed.notes[1];
+}
+
+TEST(TiledReader, ReadsExternalJsonTilesetsBesideTheMap)
+{
+    test::TempDir dir;
+    dir.write("tilesets/terrain.tsj",
+              R"({"type": "tileset", "name": "terrain", "image": "../images/terrain.png", "tilecount": 8,
+                  "tilewidth": 16, "tileheight": 16, "columns": 4, "imagewidth": 64, "imageheight": 32})");
+    dir.write("props.json", R"({"name": "props", "image": "props.png", "tilecount": 2, "firstgid": 99})");
+    const json map = test::tiledMap(1, 1, 16, {test::tileLayer("Ground", 1, 1, {1})},
+                                    {{{"firstgid", 1}, {"source", "tilesets/terrain.tsj"}},
+                                     {{"firstgid", 9}, {"source", "props.json"}}});
+    const std::filesystem::path file = dir.write("level.tmj", map.dump());
+
+    const TiledMap parsed = TiledReader::parseFile(file);
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    ASSERT_EQ(parsed.tilesets.size(), 2u);
+    EXPECT_EQ(parsed.tilesets[0].name, "terrain");
+    EXPECT_EQ(parsed.tilesets[0].image, "images/terrain.png");
+    EXPECT_EQ(parsed.tilesets[0].firstgid, 1u);
+    EXPECT_EQ(parsed.tilesets[0].tilecount, 8u);
+    EXPECT_EQ(parsed.tilesets[0].source, "tilesets/terrain.tsj");
+    EXPECT_EQ(parsed.tilesets[1].image, "props.png");
+    EXPECT_EQ(parsed.tilesets[1].firstgid, 9u);
+}
+
+TEST(TiledReader, RefusesTilesetsItCannotReadNamingTheFile)
+{
+    test::TempDir dir;
+    dir.write("terrain.tsx", "<?xml version=\"1.0\"?><tileset name=\"terrain\"/>");
+    dir.write("broken.tsj", "{\"name\": ");
+    dir.write("wrong.tsj", R"({"name": "wrong", "tilecount": "eight"})");
+    const std::vector<std::pair<std::string, std::vector<const char*>>> cases = {
+        {"terrain.tsx", {"'terrain.tsx'", "XML", "Embed", ".tsj"}},
+        {"terrain.png", {"'terrain.png'", "not a JSON tileset"}},
+        {"missing.tsj", {"missing.tsj", "does not exist"}},
+        {"broken.tsj", {"broken.tsj", "not valid JSON"}},
+        {"wrong.tsj", {"wrong.tsj", "'tilecount'"}},
+    };
+    for (const auto& [source, messageParts] : cases) {
+        SCOPED_TRACE(source);
+        const json map = test::tiledMap(1, 1, 16, {test::tileLayer("Ground", 1, 1, {1})},
+                                        {{{"firstgid", 1}, {"source", source}}});
+        const TiledMap parsed = TiledReader::parseFile(dir.write("level.tmj", map.dump()));
+        expectFailedAndEmpty(parsed);
+        for (const char* part : messageParts)
+            EXPECT_NE(parsed.statusMessage.find(part), std::string::npos) << parsed.statusMessage;
+    }
+}
+
+TEST(TiledReader, ReportsAMissingFile)
+{
+    const TiledMap missing = TiledReader::parseFile("/nonexistent/peaflare/game.tmj");
+    expectFailedAndEmpty(missing);
+    EXPECT_EQ(missing.status, ParseStatus::FileNotFound);
+    EXPECT_NE(missing.statusMessage.find("/nonexistent/peaflare/game.tmj"), std::string::npos);
+
+    test::TempDir dir;
+    const TiledMap folder = TiledReader::parseFile(dir.path());
+    expectFailedAndEmpty(folder);
+    EXPECT_EQ(folder.status, ParseStatus::FileNotFound);
+}
+
+TEST(TiledReader, SurvivesDamagedAndHostileBytes)
+{
+    const std::string original = kSmallMap;
+    std::mt19937 random(1234);
+    const std::string bytes = std::string("{}[]\",:0123456789-.eE\\u \xff") + '\0' + "tfn";
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = original;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % damaged.size();
+            switch (random() % 3) {
+            case 0:
+                damaged[at] = bytes[random() % bytes.size()];
+                break;
+            case 1:
+                damaged.erase(at, 1 + random() % 8);
+                break;
+            default:
+                damaged.insert(at, 1, bytes[random() % bytes.size()]);
+            }
+            if (damaged.empty())
+                damaged = "{";
+        }
+        const TiledMap map = TiledReader::parseText(damaged, "");
+        if (map.status != ParseStatus::OK) {
+            ASSERT_TRUE(map.layers.empty() && map.tilesets.empty()) << damaged;
+            ASSERT_FALSE(map.statusMessage.empty()) << damaged;
+        }
+    }
+
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    expectFailedAndEmpty(TiledReader::parseText(deep, ""));
+    const std::string deepLayer = "{\"layers\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+    expectFailedAndEmpty(TiledReader::parseText(deepLayer, ""));
+}
+
+TEST(Base64, DecodesWithAndWithoutPadding)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""}, {"TQ==", "M"}, {"TQ", "M"}, {"TWE=", "Ma"}, {"TWFu", "Man"}, {"TW\nFu IA==", "Man "},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<std::uint8_t> out;
+        EXPECT_TRUE(decodeBase64(text, out)) << text;
+        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << text;
+    }
+    for (const std::string bad : {"T", "TWFuT", "TQ=x", "TW-u", "TW\xc3\xa4u"}) {
+        std::vector<std::uint8_t> out;
+        EXPECT_FALSE(decodeBase64(bad, out)) << bad;
+    }
+}
+
+}
+}
