@@ -1,0 +1,54 @@
+#include "physics/CameraCmp.hpp"
+
+#include "scene/GameObject.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <cstdlib>
+
+namespace loam {
+
+CameraCmp::CameraCmp(GameObject& owner, sf::RenderTarget& renderTarget, sf::Vector2f viewSize)
+    : IRenderComponent(owner, renderTarget)
+    , viewSize(viewSize)
+{
+}
+
+bool CameraCmp::init()
+{
+    view.setSize(viewSize);
+    view.zoom(zoom);
+    return true;
+}
+
+void CameraCmp::update(float deltaTime)
+{
+    if (const auto followed = target.lock()) {
+        // Without an animation there is no frame to centre on, so the view stays put.
+        if (const auto animation = followed->getComponent<SpriteAnimationCmp>()) {
+            const sf::IntRect frame = animation->getSprite()->getTextureRect();
+            const sf::Vector2f position = followed->getPosition();
+            view.setCenter(position.x + static_cast<float>(frame.width) * 0.5f,
+                position.y + static_cast<float>(frame.height) * 0.5f);
+        }
+    }
+
+    if (!shaking)
+        return;
+    const int dx = std::rand() % 11 - 5;
+    const int dy = std::rand() % 11 - 5;
+    view.move(static_cast<float>(dx), static_cast<float>(dy));
+    shakeTime += deltaTime;
+    if (shakeTime > 1.5f) {
+        shakeTime = 0.f;
+        shaking = false;
+    }
+}
+
+void CameraCmp::draw()
+{
+    renderWindow.setView(view);
+}
+
+}

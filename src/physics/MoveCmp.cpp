@@ -1,0 +1,78 @@
+#include "physics/MoveCmp.hpp"
+
+#include "app/Globals.hpp"
+#include "app/InputManager.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+
+namespace loam {
+namespace {
+
+struct Walk {
+    const char* action;
+    float x;
+    float y;
+    int animation;
+};
+
+// The order is the priority: the first held action wins, so there is no diagonal.
+const Walk kWalks[] = {
+    {"up", 0.f, -1.f, 0},
+    {"down", 0.f, 1.f, 3},
+    {"left", -1.f, 0.f, 1},
+    {"right", 1.f, 0.f, 2},
+};
+
+int standingFor(int walking)
+{
+    switch (walking) {
+    case 0: return 5;
+    case 1: return 6;
+    case 2: return 7;
+    case 3: return 4;
+    default: return walking;
+    }
+}
+
+}
+
+MoveCmp::MoveCmp(GameObject& owner, float speed)
+    : IComponent(owner)
+    , speed(speed)
+{
+}
+
+bool MoveCmp::init()
+{
+    if (const auto animation = gameObject.getComponent<SpriteAnimationCmp>())
+        animation->setAnimation(4);
+    return true;
+}
+
+void MoveCmp::update(float deltaTime)
+{
+    sf::Vector2f velocity;
+    const auto animation = gameObject.getComponent<SpriteAnimationCmp>();
+
+    if (!toolBusy) {
+        const InputManager& input = InputManager::getInstance();
+        const Walk* held = nullptr;
+        for (const Walk& walk : kWalks) {
+            if (input.isKeyDown(walk.action, gameObject.getPlayerIndex())) {
+                held = &walk;
+                break;
+            }
+        }
+        if (held) {
+            velocity = sf::Vector2f(held->x, held->y) * speed;
+            if (animation)
+                animation->setAnimation(held->animation);
+        } else if (animation) {
+            animation->setAnimation(standingFor(animation->getAnimation()));
+        }
+    }
+
+    gameObject.setPosition(gameObject.getPosition() + velocity * deltaTime);
+}
+
+}
