@@ -319,16 +319,20 @@ bool readTileLayer(ReadContext& context, const json& entry, const std::string& w
     if (compression != Compression::None)
         return context.fail(where + ": 'data' is a list, so it cannot be " + compressionName + "-compressed");
 
-    const std::size_t kept = std::min(data->size(), static_cast<std::size_t>(tileCount));
-    if (data->size() > kept)
+    if (static_cast<long long>(data->size()) > tileCount) {
+        context.totalTiles += static_cast<long long>(data->size()) - tileCount;
+        if (context.totalTiles > TiledReader::kMaxMapTiles)
+            return context.fail(where + ": the map's tile layers hold more than "
+                                + std::to_string(TiledReader::kMaxMapTiles) + " tiles together");
         context.notes.push_back(where + " has " + std::to_string(data->size()) + " tile ids, more than its "
                                 + std::to_string(layer.width) + " x " + std::to_string(layer.height)
                                 + "; the rest are not used");
-    layer.tiles.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) {
+    }
+    layer.tiles.reserve(data->size());
+    for (std::size_t i = 0; i < data->size(); ++i) {
         const json& id = (*data)[i];
         if (!id.is_number_unsigned() || id.get<std::uint64_t>() > static_cast<std::uint64_t>(kIdMax)) {
-            // nlohmann stores non-negative integers as unsigned, so a whole number in range lands here only if negative.
+            // nlohmann keeps every non-negative whole number as unsigned, so a negative id is refused here too.
             return context.fail(where + ": 'data' entry " + std::to_string(i) + " must be a tile id from 0 to "
                                 + std::to_string(kIdMax) + ", not " + describe(id));
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics/Image.hpp>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
@@ -93,6 +94,20 @@ inline json tiledMap(int width, int height, int tileSize, json layers, json tile
     return {{"type", "map"}, {"orientation", "orthogonal"}, {"infinite", false}, {"width", width},
             {"height", height}, {"tilewidth", tileSize}, {"tileheight", tileSize}, {"layers", layers},
             {"tilesets", tilesets}};
+}
+
+/// A PNG whose pixel (x, y) is pixel(x, y); written with sf::Image so the game's own decoder reads it.
+template <typename PixelFn>
+inline void writeImage(const std::filesystem::path& file, unsigned width, unsigned height, PixelFn pixel)
+{
+    sf::Image image;
+    image.create(width, height);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x)
+            image.setPixel(x, y, pixel(x, y));
+    }
+    std::filesystem::create_directories(file.parent_path());
+    image.saveToFile(file.string());
 }
 
 /// A fresh folder under the system temp dir, removed with everything in it when the object goes.

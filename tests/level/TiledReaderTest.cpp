@@ -229,11 +229,11 @@ TEST(TiledReader, KeepsShortArrayDataForTheLoaderToReport)
     EXPECT_EQ(map.layers[0].tiles.size(), 3u);
 }
 
-TEST(TiledReader, DropsIdsBeyondTheLayerSizeWithANote)
+TEST(TiledReader, NotesIdsBeyondTheLayerSize)
 {
     const TiledMap map = parse(test::tiledMap(2, 1, 16, {test::tileLayer("Ground", 2, 1, {1, 2, 3, 4})}));
     ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    EXPECT_EQ(map.layers[0].tiles, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(map.layers[0].tiles, (std::vector<std::uint32_t>{1, 2, 3, 4}));
     ASSERT_EQ(map.notes.size(), 1u);
     EXPECT_NE(map.notes[0].find("layer 'Ground'"), std::string::npos);
 }

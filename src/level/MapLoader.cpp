@@ -1,0 +1,267 @@
+#include "level/MapLoader.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Err.hpp>
+
+#include "app/AssetManager.hpp"
+#include "app/Globals.hpp"
+#include "level/TiledReader.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+
+namespace loam {
+
+namespace {
+
+constexpr int kGridCells = MapLoader::kGridSize * MapLoader::kGridSize;
+
+/// The ids the walk grid reads from one layer, or nullptr when the layer is missing.
+const std::vector<std::uint32_t>* gridLayer(const TiledMap& map, const std::string& name, const char* countsAs,
+                                            std::vector<std::string>& problems)
+{
+    const TiledLayer* layer = map.getLayer(name);
+    if (!layer) {
+        problems.push_back("Walk grid: the map has no layer '" + name + "'; its cells count as " + countsAs);
+        return nullptr;
+    }
+    if (layer->tiles.size() < static_cast<std::size_t>(kGridCells))
+        problems.push_back("Walk grid: layer '" + name + "' has " + std::to_string(layer->tiles.size())
+                           + " tile ids, fewer than " + std::to_string(kGridCells)
+                           + " (60 x 60); the missing cells count as " + countsAs);
+    return &layer->tiles;
+}
+
+bool hasTile(const std::vector<std::uint32_t>* tiles, std::size_t index)
+{
+    return tiles && index < tiles->size() && (*tiles)[index] != 0;
+}
+
+struct SkippedTiles {
+    long long uncovered = 0;
+    long long noTexture = 0;
+    long long narrowTexture = 0;
+    long long beyondRange = 0;
+
+    long long total() const { return uncovered + noTexture + narrowTexture + beyondRange; }
+};
+
+void reportSkipped(const TiledLayer& layer, const TiledMap& map, long long expected, long long nonEmpty,
+                   bool sizeZero, const SkippedTiles& skipped)
+{
+    std::vector<std::string> reasons;
+    if (static_cast<long long>(layer.tiles.size()) < expected)
+        reasons.push_back("its data holds " + std::to_string(layer.tiles.size()) + " of its "
+                          + std::to_string(layer.width) + " x " + std::to_string(layer.height)
+                          + " tile ids, the rest stay empty");
+    if (sizeZero && nonEmpty > 0)
+        reasons.push_back("the map's tile size is " + std::to_string(map.tileWidth) + " x "
+                          + std::to_string(map.tileHeight) + ", so none of its " + std::to_string(nonEmpty)
+                          + " tiles is drawn");
+    if (expected == 0 && std::any_of(layer.tiles.begin(), layer.tiles.end(), [](std::uint32_t id) { return id != 0; }))
+        reasons.push_back("it is " + std::to_string(layer.width) + " x " + std::to_string(layer.height)
+                          + " tiles, so none of its tiles is drawn");
+    if (skipped.uncovered > 0)
+        reasons.push_back(std::to_string(skipped.uncovered) + " tiles have ids no tileset covers");
+    if (skipped.noTexture > 0)
+        reasons.push_back(std::to_string(skipped.noTexture) + " tiles belong to a tileset whose texture did not load");
+    if (skipped.narrowTexture > 0)
+        reasons.push_back(std::to_string(skipped.narrowTexture)
+                          + " tiles belong to a tileset whose texture is narrower than one tile");
+    if (skipped.beyondRange > 0)
+        reasons.push_back(std::to_string(skipped.beyondRange) + " tiles lie too far into their tileset image");
+    if (reasons.empty())
+        return;
+    std::string line = "Tile layer '" + layer.name + "': ";
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        line += (i ? "; " : "") + reasons[i];
+    sf::err() << line << std::endl;
+}
+
+TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
+{
+    TileLayerData data;
+    data.name = layer.name;
+    data.width = layer.width;
+    data.height = layer.height;
+    data.tileWidth = map.tileWidth;
+    data.tileHeight = map.tileHeight;
+
+    const long long expected = static_cast<long long>(layer.width) * layer.height;
+    const std::size_t available = static_cast<std::size_t>(std::min<long long>(expected, layer.tiles.size()));
+    const bool sizeZero = map.tileWidth <= 0 || map.tileHeight <= 0;
+    long long nonEmpty = 0;
+    SkippedTiles skipped;
+    AssetManager& assets = AssetManager::getInstance();
+
+    for (std::size_t i = 0; i < available; ++i) {
+        const std::uint32_t raw = layer.tiles[i];
+        if (raw == 0)
+            continue;
+        ++nonEmpty;
+        if (sizeZero)
+            continue;
+        const TiledTileset* tileset = map.findTileset(raw);
+        if (!tileset) {
+            ++skipped.uncovered;
+            continue;
+        }
+        const std::shared_ptr<sf::Texture> texture = assets.getTexture(tileset->name);
+        if (!texture) {
+            ++skipped.noTexture;
+            continue;
+        }
+        const unsigned columns = texture->getSize().x / static_cast<unsigned>(map.tileWidth);
+        if (columns == 0) {
+            ++skipped.narrowTexture;
+            continue;
+        }
+        sf::IntRect rect;
+        if (!MapLoader::tileRect((raw & ~kTileFlagMask) - tileset->firstgid, columns, map.tileWidth,
+                                 map.tileHeight, rect)) {
+            ++skipped.beyondRange;
+            continue;
+        }
+        const int column = static_cast<int>(i % static_cast<std::size_t>(layer.width));
+        const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
+        const sf::Vector2f cell(static_cast<float>(map.tileWidth) * static_cast<float>(column),
+                                static_cast<float>(row) * static_cast<float>(map.tileHeight));
+        auto sprite = std::make_shared<sf::Sprite>();
+        sprite->setTexture(*texture);
+        sprite->setTextureRect(rect);
+        MapLoader::placeTile(*sprite, raw, cell, map.tileWidth, map.tileHeight);
+        data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite)});
+    }
+    reportSkipped(layer, map, expected, nonEmpty, sizeZero, skipped);
+    return data;
+}
+
+}
+
+MapLoader::WalkGridResult MapLoader::buildWalkGrid(const TiledMap& map)
+{
+    WalkGridResult result;
+    std::vector<std::string> problems;
+    const bool parsed = map.status == ParseStatus::OK;
+    const auto* ground = gridLayer(map, "Ground", "having no ground", problems);
+    const auto* cows = gridLayer(map, "Cows", "empty", problems);
+    const auto* collider = gridLayer(map, "Collider", "empty", problems);
+    if (parsed)
+        result.problems = std::move(problems);
+
+    result.grid.reserve(kGridSize);
+    for (int r = 0; r < kGridSize; ++r) {
+        std::vector<int>& row = result.grid.emplace_back();
+        row.reserve(kGridSize);
+        for (int c = 0; c < kGridSize; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r) * kGridSize + static_cast<std::size_t>(c);
+            row.push_back(hasTile(ground, i) && !hasTile(cows, i) && !hasTile(collider, i) ? 1 : 0);
+        }
+    }
+    return result;
+}
+
+void MapLoader::loadMap(const TiledMap& map, const std::string& mapFolder)
+{
+    WalkGridResult walk = buildWalkGrid(map);
+    WalkGrid = std::move(walk.grid);
+    for (const std::string& problem : walk.problems)
+        sf::err() << problem << std::endl;
+
+    if (map.status != ParseStatus::OK) {
+        std::cout << "Parse error: " << map.statusMessage << std::endl;
+        return;
+    }
+    AssetManager& assets = AssetManager::getInstance();
+    for (const TiledTileset& tileset : map.tilesets) {
+        const std::string path = (std::filesystem::path(mapFolder) / tileset.image).string();
+        assets.loadTexture(tileset.name, path);
+        if (!assets.getTexture(tileset.name))
+            sf::err() << "Could not load texture " << std::quoted(path) << std::endl;
+    }
+}
+
+std::vector<TileLayerData> MapLoader::buildTileLayers(const TiledMap& map)
+{
+    std::vector<TileLayerData> records;
+    records.reserve(map.layers.size());
+    for (const TiledLayer& layer : map.layers)
+        records.push_back(buildLayer(layer, map));
+    return records;
+}
+
+void MapLoader::createTileLayers(GameObject& mapObject, const TiledMap& map)
+{
+    RenderManager& render = RenderManager::getInstance();
+    const std::vector<TileLayerData> records = buildTileLayers(map);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        render.addLayer(records[k].name, static_cast<int>(k), records[k].name == "Objects");
+        auto component = std::make_shared<TileLayerCmp>(mapObject, render.getWindow(), records[k]);
+        render.addToLayer(records[k].name, component);
+        mapObject.addComponent(component);
+    }
+}
+
+bool MapLoader::tileRect(std::uint32_t local, unsigned columns, int tileWidth, int tileHeight, sf::IntRect& rect)
+{
+    if (columns == 0)
+        return false;
+    const long long left = static_cast<long long>(tileWidth) * (local % columns);
+    const long long top = static_cast<long long>(tileHeight) * (local / columns);
+    if (left + tileWidth > INT_MAX || top + tileHeight > INT_MAX)
+        return false;
+    rect = sf::IntRect(static_cast<int>(left), static_cast<int>(top), tileWidth, tileHeight);
+    return true;
+}
+
+void MapLoader::placeTile(sf::Sprite& sprite, std::uint32_t rawGid, sf::Vector2f cellPosition, int tileWidth,
+                          int tileHeight)
+{
+    const bool horizontal = (rawGid & kTileFlipHorizontal) != 0;
+    const bool vertical = (rawGid & kTileFlipVertical) != 0;
+    const bool diagonal = (rawGid & kTileFlipDiagonal) != 0;
+    if (!horizontal && !vertical && !diagonal) {
+        sprite.setPosition(cellPosition);
+        return;
+    }
+    // Turned about the cell's centre so the tile stays in its cell. Tiled's diagonal flip swaps x and y;
+    // with SFML's clockwise rotation, a quarter turn and a mirrored y make that swap, and the
+    // horizontal and vertical flips applied after it become mirrored axes of that turned sprite.
+    const sf::Vector2f half(static_cast<float>(tileWidth) / 2.f, static_cast<float>(tileHeight) / 2.f);
+    sprite.setOrigin(half);
+    sprite.setPosition(cellPosition + half);
+    const float flipX = horizontal ? -1.f : 1.f;
+    const float flipY = vertical ? -1.f : 1.f;
+    if (diagonal) {
+        sprite.setRotation(90.f);
+        sprite.setScale(flipY, -flipX);
+    } else {
+        sprite.setScale(flipX, flipY);
+    }
+}
+
+std::shared_ptr<GameObject> MapLoader::loadLevel(const std::string& mapFolder, const std::string& fileName,
+                                                 const ObjectHandler& onObject)
+{
+    const TiledMap map = TiledReader::parseFile(std::filesystem::path(mapFolder) / fileName);
+    loadMap(map, mapFolder);
+    auto mapObject = std::make_shared<GameObject>("map");
+    createTileLayers(*mapObject, map);
+    if (onObject) {
+        for (const TiledLayer& layer : map.layers) {
+            for (const TiledObject& object : layer.objects)
+                onObject(object, layer);
+        }
+    }
+    mapObject->init();
+    GameObjectManager::getInstance().addGameObject(mapObject);
+    return mapObject;
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Rect.hpp>
+
+#include "level/TileLayerCmp.hpp"
+#include "level/TiledMap.hpp"
+
+namespace loam {
+
+class GameObject;
+
+/// Turns a parsed map into what the game keeps of it: the walk grid, the cached tileset
+/// textures, and one draw layer with one TileLayerCmp per map layer. Stateless.
+class MapLoader {
+public:
+    /// The walk grid is always this many rows of this many cells, read from the layers as 60 wide.
+    static constexpr int kGridSize = 60;
+
+    struct WalkGridResult {
+        std::vector<std::vector<int>> grid;
+        /// One line per "Ground", "Cows" or "Collider" layer that is missing or too short.
+        std::vector<std::string> problems;
+    };
+
+    /// A cell is 1 where "Ground" has a tile and neither "Cows" nor "Collider" has one.
+    /// Missing cells count as no ground, or as empty for "Cows" and "Collider". A map that
+    /// failed to parse gives a grid of 0s and no problem lines (the parse error says enough).
+    static WalkGridResult buildWalkGrid(const TiledMap& map);
+
+    /// Rebuilds WalkGrid (its problems go to sf::err()), then either writes "Parse error: "
+    /// and the map's message to std::cout, or loads every tileset image from `mapFolder`
+    /// joined with its path into the asset cache under the tileset's name.
+    static void loadMap(const TiledMap& map, const std::string& mapFolder);
+
+    /// One record per map layer, in map order, with sprites for the tiles it can draw.
+    /// Tiles it cannot draw (an id no tileset covers, a tileset texture that is not cached or
+    /// narrower than one tile, a tile size of 0, data shorter than the layer) are left out,
+    /// with one line per layer on sf::err(). Textures come from the asset cache.
+    static std::vector<TileLayerData> buildTileLayers(const TiledMap& map);
+
+    /// For each record of buildTileLayers, the k-th in map order: a draw layer of its name and
+    /// order k (depth-sorted only if named "Objects"), and a TileLayerCmp on the render
+    /// manager's window added to that layer and to `mapObject`'s components.
+    static void createTileLayers(GameObject& mapObject, const TiledMap& map);
+
+    /// Where in its tileset image a tile sits: `local` is the id minus the tileset's firstgid,
+    /// `columns` the image width divided by the tile width (at least 1). False when the
+    /// rectangle would lie beyond what a texture coordinate can hold.
+    static bool tileRect(std::uint32_t local, unsigned columns, int tileWidth, int tileHeight, sf::IntRect& rect);
+
+    /// Sets the sprite's placement for a tile at `cellPosition`, turned as Tiled shows it for
+    /// the flip flags of `rawGid` (diagonal flip first, then horizontal, then vertical).
+    static void placeTile(sf::Sprite& sprite, std::uint32_t rawGid, sf::Vector2f cellPosition, int tileWidth,
+                          int tileHeight);
+
+    using ObjectHandler = std::function<void(const TiledObject&, const TiledLayer&)>;
+
+    /// The play state's map-loading sequence: parses `mapFolder` joined with `fileName`,
+    /// runs loadMap, creates the game object "map", runs createTileLayers, calls `onObject`
+    /// for every object of every layer in file order (the object factory's place), and
+    /// finally initialises "map" and adds it to the GameObjectManager. The parsed map is
+    /// released on return. A map that fails to parse still yields an empty "map" object.
+    /// Returns the "map" object.
+    static std::shared_ptr<GameObject> loadLevel(const std::string& mapFolder, const std::string& fileName,
+                                                 const ObjectHandler& onObject);
+};
+
+}
