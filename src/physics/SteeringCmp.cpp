@@ -53,6 +53,7 @@ bool SteeringCmp::init()
         return true;
 
     path = findPath(PathNode {start.first, start.second, 0, 0, 0}, goal);
+    passedWaypoint = false;
     return true;
 }
 
@@ -71,9 +72,10 @@ void SteeringCmp::update(float deltaTime)
     const float dist = static_cast<float>(
         std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y));
 
+    const float step = deltaTime * 50.f;
     if (dist != 0.f) {
         const sf::Vector2f dir = d / dist;
-        const sf::Vector2f next = position + dir * (deltaTime * 50.f);
+        const sf::Vector2f next = position + dir * step;
 
         const bool moving = std::fabs(dir.x) > 0.001f || std::fabs(dir.y) > 0.001f;
         if (moving && std::fabs(dir.x) >= std::fabs(dir.y)) {
@@ -88,8 +90,16 @@ void SteeringCmp::update(float deltaTime)
         gameObject.setPosition(next);
     }
 
-    if (dist < 0.2f)
+    // A step that crosses the waypoint twice in a row is swinging about it.
+    // Waiting for a landing within 0.2 px alone would, at a steady frame
+    // rate, keep it swinging for good about most waypoints.
+    const bool passes = dist < step;
+    if (dist < 0.2f || (passes && passedWaypoint)) {
         path.pop_back();
+        passedWaypoint = false;
+    } else {
+        passedWaypoint = passes;
+    }
 }
 
 }

@@ -11,6 +11,8 @@ namespace loam {
 
 /// Walks its owner along an A* path over WalkGrid to a plant chosen at random,
 /// at 50 px/s, facing left or right. Only cows carry it; CowAICmp decides when.
+/// Steps are never shortened; a waypoint is reached when it is closer than
+/// 0.2 px before a step, or when a second step in a row crosses it.
 class SteeringCmp : public IComponent {
 public:
     SteeringCmp(GameObject& owner, float tileSize);
@@ -24,7 +26,11 @@ public:
     void setArrived(bool value) { arrived = value; }
     bool isActive() const { return active; }
     void setActive(bool value) { active = value; }
-    void clearPath() { path.clear(); }
+    void clearPath()
+    {
+        path.clear();
+        passedWaypoint = false;
+    }
     const std::vector<GridCell>& getPath() const { return path; }
 
     /// The cell of a world point: one row and one column past the tile it lies on.
@@ -36,6 +42,7 @@ private:
     bool active = false;
     float tileSize;
     std::vector<GridCell> path; // the next waypoint is the last element
+    bool passedWaypoint = false; // the last step crossed the next waypoint
 };
 
 }
