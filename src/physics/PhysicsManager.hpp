@@ -34,6 +34,7 @@ public:
     /// Pushes overlapping solid boxes apart and records each trigger's first contact.
     void findCollisions();
 
+    /// Registered boxes; those whose object has gone are forgotten by the next pass.
     std::size_t getColliderCount() const { return colliders.size(); }
 
 private:
