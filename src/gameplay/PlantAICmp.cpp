@@ -1,0 +1,156 @@
+#include "gameplay/PlantAICmp.hpp"
+
+#include "app/AssetManager.hpp"
+#include "gameplay/PatchCmp.hpp"
+#include "gameplay/PlantCmp.hpp"
+#include "physics/CameraCmp.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace loam {
+namespace {
+
+constexpr float kCalmSanity = 50.f;
+constexpr float kArrivalDistance = 2.f;
+
+constexpr int kStandAnimation = 4;
+constexpr int kWalkAnimation = 3;
+constexpr int kWarningAnimation = 24;
+constexpr int kExplodeAnimation = 27;
+constexpr int kBlastAnimation = 30;
+constexpr int kBlastFrame = 5;
+constexpr int kGoneFrame = 4;
+
+}
+
+PlantAICmp::PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch)
+    : IComponent(owner)
+    , patch(std::move(patch))
+{
+}
+
+bool PlantAICmp::init()
+{
+    if (const auto buffer = AssetManager::getInstance().getSoundBuffer("Explosion"))
+        explosionSound.setBuffer(*buffer);
+    return true;
+}
+
+void PlantAICmp::update(float deltaTime)
+{
+    decideState();
+    if (state == Wandering)
+        wander(deltaTime);
+    else if (state == Exploding)
+        explode();
+}
+
+void PlantAICmp::decideState()
+{
+    const auto needs = gameObject.getComponent<PlantCmp>();
+    if (!needs)
+        return;
+    const float sanity = needs->sanity;
+    const bool recovering = needs->regenerating;
+
+    // The tests run in this order on purpose: a plant reaches exploding only
+    // from warning, so even a plunge to below zero shows the warning once.
+    if ((sanity > kCalmSanity || recovering) && state != Exploding) {
+        state = Wandering;
+    } else if ((sanity < kCalmSanity || !recovering) && state != Warning && state != Exploding) {
+        state = Warning;
+        setAnimation(kWarningAnimation);
+    } else if (sanity <= 0.f && state != Exploding) {
+        state = Exploding;
+        setAnimation(kExplodeAnimation);
+    }
+}
+
+void PlantAICmp::wander(float deltaTime)
+{
+    if (timer == 0.f)
+        setAnimation(kStandAnimation);
+    timer += deltaTime;
+    if (timer > waitTime && !moving) {
+        moving = true;
+        setAnimation(kWalkAnimation);
+        chooseTarget();
+    }
+    if (moving)
+        walk(deltaTime);
+}
+
+void PlantAICmp::chooseTarget()
+{
+    // With the bed gone, or an object there that is no bed, the plant keeps
+    // walking to the point it had.
+    const auto bed = patch.lock();
+    if (!bed)
+        return;
+    const auto bedCmp = bed->getComponent<PatchCmp>();
+    if (!bedCmp)
+        return;
+    const sf::FloatRect& area = bedCmp->getArea();
+    const int r1 = std::rand();
+    target.x = static_cast<float>(r1 / 32767.0 * area.width + area.left);
+    const int r2 = std::rand();
+    target.y = static_cast<float>(r2 / 32767.0 * area.height + area.top);
+}
+
+void PlantAICmp::walk(float deltaTime)
+{
+    const sf::Vector2f centre = gameObject.getPosition() + gameObject.getCenterOffset();
+    const sf::Vector2f toTarget = target - centre;
+    if (std::hypot(toTarget.x, toTarget.y) < kArrivalDistance) {
+        timer = 0.f;
+        moving = false;
+    }
+
+    sf::Vector2f halfFrame;
+    if (const auto animation = gameObject.getComponent<SpriteAnimationCmp>()) {
+        const sf::IntRect frame = animation->getSprite()->getTextureRect();
+        halfFrame = sf::Vector2f(static_cast<float>(frame.width) * 0.5f, static_cast<float>(frame.height) * 0.5f);
+    }
+    const float t = std::clamp(deltaTime, 0.f, 1.f);
+    const sf::Vector2f nextCentre = centre * (1.f - t) + target * t;
+    gameObject.setPosition(nextCentre - halfFrame);
+}
+
+void PlantAICmp::explode()
+{
+    const auto animation = gameObject.getComponent<SpriteAnimationCmp>();
+    const int frame = animation ? animation->currentFrame : -1;
+
+    if (blastPending)
+        blast();
+    if (frame == kBlastFrame) {
+        setAnimation(kBlastAnimation);
+        blastPending = true;
+    }
+    if (animation && animation->getAnimation() == kBlastAnimation && frame == kGoneFrame)
+        gameObject.markForDelete();
+}
+
+void PlantAICmp::blast()
+{
+    // The bang is heard even when no camera is there to shake.
+    if (const auto player = GameObjectManager::getInstance().getGameObject("Player")) {
+        if (const auto camera = player->getComponent<CameraCmp>())
+            camera->shake();
+    }
+    explosionSound.play();
+    blastPending = false;
+}
+
+void PlantAICmp::setAnimation(int key) const
+{
+    if (const auto animation = gameObject.getComponent<SpriteAnimationCmp>())
+        animation->setAnimation(key);
+}
+
+}

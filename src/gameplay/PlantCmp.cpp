@@ -1,0 +1,124 @@
+#include "gameplay/PlantCmp.hpp"
+
+#include "gameplay/IconCmp.hpp"
+#include "scene/GameObject.hpp"
+
+namespace loam {
+namespace {
+
+constexpr float kRampPeriod = 30.f;
+constexpr float kRampStep = 0.1f;
+constexpr float kNeedThreshold = 60.f;
+constexpr float kEatenRate = 3.f;
+
+}
+
+PlantCmp::PlantCmp(GameObject& owner)
+    : IComponent(owner)
+{
+}
+
+bool PlantCmp::init()
+{
+    return true;
+}
+
+void PlantCmp::update(float deltaTime)
+{
+    rampUp();
+    decay(deltaTime);
+    suffer(deltaTime);
+    recover(deltaTime);
+    sufferCows(deltaTime);
+    showLevels();
+}
+
+std::optional<int> PlantCmp::iconLevel(float value)
+{
+    if (value >= 80.f && value <= 100.f)
+        return 47;
+    if (value >= 60.f && value < 80.f)
+        return 48;
+    if (value >= 40.f && value < 60.f)
+        return 49;
+    if (value >= 20.f && value < 40.f)
+        return 50;
+    if (value >= 0.f && value < 20.f)
+        return 51;
+    return std::nullopt;
+}
+
+void PlantCmp::rampUp()
+{
+    if (rampClock.getElapsedTime().asSeconds() >= kRampPeriod) {
+        heartDecayRate += kRampStep;
+        waterDecayRate += kRampStep;
+        rampClock.restart();
+    }
+}
+
+void PlantCmp::decay(float deltaTime)
+{
+    water -= deltaTime * waterDecayRate;
+    heart -= deltaTime * heartDecayRate;
+}
+
+void PlantCmp::suffer(float deltaTime)
+{
+    if (water < kNeedThreshold)
+        sanity -= deltaTime * waterDecayRate;
+    if (heart < kNeedThreshold)
+        sanity -= deltaTime * heartDecayRate;
+}
+
+void PlantCmp::recover(float deltaTime)
+{
+    if (water > kNeedThreshold && heart > kNeedThreshold) {
+        // Above the cap sanity holds, and so does the flag: the plant is still
+        // counted as recovering.
+        if (sanity <= sanityRegenCap) {
+            regenerating = true;
+            sanity += deltaTime * sanityRegenRate;
+        }
+    } else {
+        regenerating = false;
+    }
+}
+
+void PlantCmp::sufferCows(float deltaTime)
+{
+    if (beingEaten)
+        sanity -= deltaTime * kEatenRate;
+    beingEaten = false;
+}
+
+void PlantCmp::showLevels()
+{
+    for (const auto& component : gameObject.getComponents()) {
+        const auto icon = std::dynamic_pointer_cast<IconCmp>(component);
+        if (!icon)
+            continue;
+        const auto value = valueShownBy(*icon);
+        if (!value)
+            continue;
+        // A value outside 0..100 keeps the level last shown.
+        if (const auto level = iconLevel(*value))
+            icon->setAnimation(*level);
+    }
+}
+
+std::optional<float> PlantCmp::valueShownBy(const IconCmp& icon) const
+{
+    switch (icon.getKind()) {
+    case IconCmp::Sanity:
+        return sanity;
+    case IconCmp::Heart:
+        return heart;
+    case IconCmp::Water:
+        return water;
+    default:
+        return std::nullopt;
+    }
+}
+
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "gameplay/IconCmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "physics/SteeringCmp.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/RenderManager.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace loam {
+namespace {
+
+struct BarCase {
+    int capacity;
+    int charges;
+    float fillWidth;
+};
+
+TEST(WaterNotiCmp, FillIsTheShareOfChargesOfTheFrameWidth)
+{
+    GameObject player("Player");
+    player.setPosition(100.f, 200.f);
+    WaterNotiCmp bar(player, RenderManager::getInstance().getWindow(), 5, 5, sf::Vector2f(16.f, 8.f));
+    EXPECT_EQ(bar.getBackground().getSize(), sf::Vector2f(0.f, 0.f));
+    ASSERT_TRUE(bar.init());
+    EXPECT_EQ(bar.getBackground().getSize(), sf::Vector2f(15.f, 3.f));
+    EXPECT_EQ(bar.getBackground().getFillColor(), sf::Color(30, 30, 30, 200));
+    EXPECT_EQ(bar.getFill().getFillColor(), sf::Color(0, 130, 252, 255));
+
+    const std::vector<BarCase> cases = {{5, 5, 15.f}, {5, 2, 6.f}, {5, 0, 0.f}, {0, 3, 0.f}};
+    for (const BarCase& c : cases) {
+        WaterNotiCmp can(player, RenderManager::getInstance().getWindow(), c.capacity, 5, sf::Vector2f(16.f, 8.f));
+        can.init();
+        can.setCharges(c.charges);
+        can.update(0.f);
+        EXPECT_EQ(can.getFill().getSize(), sf::Vector2f(c.fillWidth, 2.f)) << c.charges << " of " << c.capacity;
+        EXPECT_EQ(can.getFill().getPosition(), sf::Vector2f(116.f, 208.f));
+        EXPECT_EQ(can.getBackground().getPosition(), sf::Vector2f(116.f, 208.f));
+    }
+}
+
+TEST(IconCmp, FollowsItsOwnerAtItsOffsetAndShowsTheRowOfItsLevel)
+{
+    GameObject cow("Cow");
+    cow.addComponent(std::make_shared<SteeringCmp>(cow, 16.f));
+    cow.setPosition(40.f, 60.f);
+    auto sheet = std::make_shared<sf::Texture>();
+    ASSERT_TRUE(sheet->create(16, 80));
+    IconCmp icon(cow, RenderManager::getInstance().getWindow(), sheet, 1, 5, false, 1.f, IconCmp::Heart);
+    icon.addAnimations({{47, 1}, {48, 1}, {49, 1}, {50, 1}, {51, 1}});
+    ASSERT_TRUE(icon.init());
+    EXPECT_EQ(icon.getKind(), IconCmp::Heart);
+    EXPECT_EQ(icon.getOffset(), sf::Vector2f(1.f, 1.f));
+
+    icon.setOffset(sf::Vector2f(0.f, 21.5f));
+    icon.setAnimation(49);
+    icon.update(2.5f);
+    EXPECT_EQ(icon.getSprite()->getPosition(), sf::Vector2f(40.f, 81.5f));
+    EXPECT_EQ(icon.getSprite()->getTextureRect(), sf::IntRect(0, 32, 16, 16));
+    EXPECT_EQ(icon.elapsedFrames, 2.5f);
+
+    icon.setAnimation(52);
+    icon.update(0.f);
+    EXPECT_EQ(icon.getAnimation(), 49);
+}
+
+}
+}
