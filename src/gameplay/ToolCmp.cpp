@@ -1,0 +1,132 @@
+#include "gameplay/ToolCmp.hpp"
+
+#include "app/Globals.hpp"
+#include "app/InputManager.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+
+namespace loam {
+namespace {
+
+constexpr int kLastToolFrame = 7;
+
+/// The facing of a walking or idle animation: 0 up, 1 left, 2 right, 3 down; -1 for any other.
+int facingOf(int animation)
+{
+    switch (animation) {
+    case 0:
+    case 5:
+        return 0;
+    case 1:
+    case 6:
+        return 1;
+    case 2:
+    case 7:
+        return 2;
+    case 3:
+    case 4:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+/// Tool animations by facing (up, left, right, down).
+constexpr int kAxeAnimations[] = {17, 18, 19, 16};
+constexpr int kWaterAnimations[] = {21, 22, 23, 20};
+
+/// The idle pose a tool animation ends in, or -1 for an animation that is no tool's.
+int idleAfter(int animation)
+{
+    switch (animation) {
+    case 16:
+    case 20:
+        return 4;
+    case 17:
+    case 21:
+        return 5;
+    case 18:
+    case 22:
+        return 6;
+    case 19:
+    case 23:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+void startTool(SpriteAnimationCmp& animation, const int (&byFacing)[4])
+{
+    animation.currentFrame = 0;
+    toolBusy = true;
+    animation.elapsedFrames = 0.f;
+    const int facing = facingOf(animation.getAnimation());
+    if (facing >= 0)
+        animation.setAnimation(byFacing[facing]);
+}
+
+}
+
+ToolCmp::ToolCmp(GameObject& owner)
+    : IComponent(owner)
+{
+    toolBusy = false;
+}
+
+bool ToolCmp::init()
+{
+    return true;
+}
+
+void ToolCmp::update(float)
+{
+    const auto animation = gameObject.getComponent<SpriteAnimationCmp>();
+    if (!animation)
+        return;
+    swingAxe(*animation);
+    pourWater(*animation);
+    finishTool(*animation);
+}
+
+void ToolCmp::swingAxe(SpriteAnimationCmp& animation)
+{
+    const bool clicked = InputManager::getInstance().isMouseDown("leftclick");
+    if (clicked && !axeLatch && !toolBusy) {
+        startTool(animation, kAxeAnimations);
+        axeLatch = true;
+    } else if (!clicked) {
+        axeLatch = false;
+    }
+}
+
+void ToolCmp::pourWater(SpriteAnimationCmp& animation)
+{
+    const bool space = InputManager::getInstance().isKeyDown("space", 1);
+    if (space && !toolBusy && hasCharge() && !waterLatch) {
+        startTool(animation, kWaterAnimations);
+        waterLatch = true;
+    } else if (!space) {
+        waterLatch = false;
+    }
+}
+
+void ToolCmp::finishTool(SpriteAnimationCmp& animation) const
+{
+    if (animation.currentFrame != kLastToolFrame)
+        return;
+    const int idle = idleAfter(animation.getAnimation());
+    if (idle < 0)
+        return;
+    toolBusy = false;
+    animation.setAnimation(idle);
+}
+
+bool ToolCmp::hasCharge() const
+{
+    const auto can = gameObject.getComponent<WaterNotiCmp>();
+    return can && can->getCharges() >= 1;
+}
+
+}
