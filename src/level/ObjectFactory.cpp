@@ -1,0 +1,316 @@
+#include "level/ObjectFactory.hpp"
+
+#include "app/AssetManager.hpp"
+#include "gameplay/CowAICmp.hpp"
+#include "gameplay/IconCmp.hpp"
+#include "gameplay/PatchCmp.hpp"
+#include "gameplay/PlantAICmp.hpp"
+#include "gameplay/PlantCmp.hpp"
+#include "gameplay/ToolCmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "physics/BoxCollisionCmp.hpp"
+#include "physics/CameraCmp.hpp"
+#include "physics/MoveCmp.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/SteeringCmp.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace loam {
+namespace {
+
+using AnimationTable = std::vector<std::pair<int, int>>;
+
+AnimationTable playerAnimations()
+{
+    AnimationTable table {{4, 8}, {5, 8}, {6, 8}, {7, 8}, {3, 8}, {0, 8}, {2, 8}, {1, 8}};
+    for (int key = 8; key <= 23; ++key)
+        table.emplace_back(key, 8);
+    return table;
+}
+
+const AnimationTable kCowAnimations {{31, 3}, {32, 8}, {33, 7}, {34, 3}, {35, 4}, {36, 7}, {37, 4}, {38, 6},
+    {39, 3}, {40, 8}, {41, 7}, {42, 3}, {43, 4}, {44, 7}, {45, 4}, {46, 6}};
+
+const AnimationTable kPlantAnimations {{4, 4}, {6, 4}, {5, 4}, {3, 6}, {1, 6}, {0, 6}, {24, 4}, {25, 4}, {26, 4},
+    {27, 7}, {28, 7}, {29, 2}, {30, 6}};
+
+const AnimationTable kIconAnimations {{47, 1}, {48, 1}, {49, 1}, {50, 1}, {51, 1}};
+
+constexpr int kPlayerType = 3;
+constexpr int kPlantType = 1;
+constexpr int kCowType = 2;
+constexpr int kWaterTriggerType = 5;
+
+struct IconRecipe {
+    const char* key;
+    const char* file;
+    int kind;
+};
+
+// Drawn and listed in this order.
+const IconRecipe kIcons[] = {
+    {"SanityIcon", "../Engine/Assets/Thornpop/Sanity.png", IconCmp::Sanity},
+    {"WaterIcon", "../Engine/Assets/Thornpop/WaterIcon.png", IconCmp::Water},
+    {"HeartIcon", "../Engine/Assets/Thornpop/HeartIcon.png", IconCmp::Heart},
+};
+
+std::shared_ptr<GameObject> startObject(const TiledObject& object)
+{
+    auto gameObject = std::make_shared<GameObject>(object.name);
+    gameObject->setPosition(static_cast<float>(object.x), static_cast<float>(object.y));
+    return gameObject;
+}
+
+/// Loads the texture named by the object's "Texture" property under the
+/// object's name; empty when the property is missing or empty.
+std::weak_ptr<sf::Texture> readTexture(const TiledObject& object)
+{
+    AssetManager& assets = AssetManager::getInstance();
+    std::weak_ptr<sf::Texture> texture;
+    for (const TiledProperty& property : object.properties) {
+        if (property.name != "Texture" || property.text.empty())
+            continue;
+        assets.loadTexture(object.name, property.text);
+        texture = assets.getTexture(object.name);
+    }
+    return texture;
+}
+
+sf::IntRect frameOf(const SpriteAnimationCmp& animation)
+{
+    return animation.getSprite()->getTextureRect();
+}
+
+void addToLayer(const TiledLayer& layer, const std::shared_ptr<IRenderComponent>& component)
+{
+    RenderManager::getInstance().addToLayer(layer.name, component);
+}
+
+void registerCollider(const std::shared_ptr<BoxCollisionCmp>& collider)
+{
+    PhysicsManager::getInstance().addCollider(collider);
+}
+
+void finish(const std::shared_ptr<GameObject>& gameObject)
+{
+    gameObject->init();
+    GameObjectManager::getInstance().addGameObject(gameObject);
+}
+
+std::shared_ptr<IconCmp> makeIcon(GameObject& plant, const IconRecipe& recipe, float frameWidth)
+{
+    AssetManager& assets = AssetManager::getInstance();
+    if (!assets.getTexture(recipe.key))
+        assets.loadTexture(recipe.key, recipe.file);
+    const auto texture = assets.getTexture(recipe.key);
+    if (!texture)
+        return {};
+
+    auto icon = std::make_shared<IconCmp>(
+        plant, RenderManager::getInstance().getWindow(), texture, 1, 5, false, 1.f, recipe.kind);
+    icon->addAnimations(kIconAnimations);
+    switch (recipe.kind) {
+    case IconCmp::Sanity:
+        icon->setOffset(sf::Vector2f(static_cast<float>(frameWidth / 2.9), -3.f));
+        break;
+    case IconCmp::Water:
+        icon->setOffset(sf::Vector2f(0.f, static_cast<float>(frameWidth / 2.2)));
+        break;
+    default:
+        icon->setOffset(sf::Vector2f(0.f, static_cast<float>(frameWidth / 1.5)));
+        break;
+    }
+    icon->getSprite()->setScale(0.5f, 0.5f);
+    icon->setAnimation(47);
+    return icon;
+}
+
+}
+
+void ObjectFactory::createObject(const TiledObject& object, const TiledLayer& layer)
+{
+    if (object.type == "Player")
+        createPlayer(object, layer);
+    if (object.type == "Patch")
+        createPatch(object, layer);
+    if (object.type == "Collider")
+        createCollider(object);
+    if (object.type == "Cow")
+        createCow(object, layer);
+}
+
+void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& layer)
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    const auto player = startObject(object);
+    player->setType(kPlayerType);
+    const auto texture = readTexture(object);
+
+    // Only the object named "Player" is the farmer: the play state finds him
+    // by that id. Any other gets his body but no sprite, camera or controls.
+    std::shared_ptr<SpriteAnimationCmp> animation;
+    if (object.name == "Player") {
+        player->setPlayerIndex(1);
+        animation = std::make_shared<SpriteAnimationCmp>(*player, window, 8, 24, false, 16.f, texture);
+        animation->addAnimations(playerAnimations());
+
+        const sf::Vector2u windowSize = window.getSize();
+        auto camera = std::make_shared<CameraCmp>(*player, window,
+            sf::Vector2f(static_cast<float>(windowSize.x) * 0.5f, static_cast<float>(windowSize.y) * 0.5f));
+        camera->setTarget(player);
+        player->addComponent(camera);
+        addToLayer(layer, camera);
+
+        player->addComponent(std::make_shared<MoveCmp>(*player, 150.f));
+        player->addComponent(std::make_shared<ToolCmp>(*player));
+    } else {
+        sf::err() << "Object " << object.name << " of type Player is not named Player: it gets no sprite, camera,"
+                  << " movement or tool" << std::endl;
+    }
+
+    const sf::FloatRect body(player->getPosition().x, player->getPosition().y, static_cast<float>(object.width / 2),
+        static_cast<float>(object.height / 2));
+    const auto solid = std::make_shared<BoxCollisionCmp>(*player, body, false);
+    player->addComponent(solid);
+    const auto trigger = std::make_shared<BoxCollisionCmp>(*player, body, true);
+    player->addComponent(trigger);
+
+    const auto waterBar = std::make_shared<WaterNotiCmp>(*player, window, 5, 5, sf::Vector2f(16.f, 8.f));
+    addToLayer(layer, waterBar);
+    player->addComponent(waterBar);
+
+    registerCollider(solid);
+    registerCollider(trigger);
+
+    if (animation) {
+        animation->init();
+        addToLayer(layer, animation);
+        player->addComponent(animation);
+        player->setSortOffset(sf::Vector2f(0.f, static_cast<float>(frameOf(*animation).height) / 1.5f));
+    }
+
+    finish(player);
+}
+
+void ObjectFactory::createCow(const TiledObject& object, const TiledLayer& layer)
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    const auto cow = startObject(object);
+    cow->setType(kCowType);
+    const auto texture = readTexture(object);
+
+    const auto animation = std::make_shared<SpriteAnimationCmp>(*cow, window, 8, 16, false, 4.f, texture);
+    animation->addAnimations(kCowAnimations);
+    cow->addComponent(std::make_shared<SteeringCmp>(*cow, 16.f));
+    cow->addComponent(std::make_shared<CowAICmp>(*cow));
+
+    animation->init();
+    const sf::IntRect frame = frameOf(*animation);
+    const auto box = std::make_shared<BoxCollisionCmp>(*cow,
+        sf::FloatRect(0.f, 0.f, static_cast<float>(frame.width), static_cast<float>(frame.height)), true);
+    cow->setSortOffset(sf::Vector2f(0.f, static_cast<float>(frame.height / 2)));
+    cow->addComponent(box);
+    registerCollider(box);
+
+    animation->init();
+    addToLayer(layer, animation);
+    cow->addComponent(animation);
+
+    finish(cow);
+}
+
+void ObjectFactory::createCollider(const TiledObject& object)
+{
+    const auto collider = startObject(object);
+    const sf::FloatRect rect(collider->getPosition().x, collider->getPosition().y, static_cast<float>(object.width),
+        static_cast<float>(object.height));
+
+    const bool isWaterTrigger = object.name == "Trigger";
+    const auto box = std::make_shared<BoxCollisionCmp>(*collider, rect, isWaterTrigger);
+    collider->addComponent(box);
+    registerCollider(box);
+    if (isWaterTrigger)
+        collider->setType(kWaterTriggerType);
+
+    finish(collider);
+}
+
+void ObjectFactory::createPatch(const TiledObject& object, const TiledLayer& layer)
+{
+    const auto patch = startObject(object);
+
+    std::weak_ptr<sf::Texture> texture;
+    std::string plantType;
+    AssetManager& assets = AssetManager::getInstance();
+    for (const TiledProperty& property : object.properties) {
+        if (property.name == "Texture" && !property.text.empty()) {
+            assets.loadTexture(object.name, property.text);
+            texture = assets.getTexture(object.name);
+        }
+        if (property.name == "Type")
+            plantType = property.text;
+    }
+
+    const sf::FloatRect area(static_cast<float>(object.x), static_cast<float>(object.y),
+        static_cast<float>(object.width), static_cast<float>(object.height));
+    const auto bed = std::make_shared<PatchCmp>(*patch, area);
+    for (int index = 0; index < 4; ++index)
+        bed->addPlant(createPlant(layer, index, patch, plantType, texture));
+
+    patch->addComponent(std::make_shared<BoxCollisionCmp>(*patch,
+        sf::FloatRect(patch->getPosition().x, patch->getPosition().y, static_cast<float>(object.width),
+            static_cast<float>(object.height)),
+        true));
+    patch->addComponent(bed);
+
+    finish(patch);
+}
+
+std::shared_ptr<GameObject> ObjectFactory::createPlant(const TiledLayer& layer, int index,
+    const std::shared_ptr<GameObject>& patch, const std::string& plantType, std::weak_ptr<sf::Texture> texture)
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    auto plant = std::make_shared<GameObject>(plantType + std::to_string(index));
+    plant->setType(kPlantType);
+
+    const auto animation = std::make_shared<SpriteAnimationCmp>(*plant, window, 7, 13, false, 3.f, std::move(texture));
+    animation->addAnimations(kPlantAnimations);
+    animation->setAnimation(4);
+    addToLayer(layer, animation);
+    plant->addComponent(animation);
+    animation->init();
+    const sf::IntRect frame = frameOf(*animation);
+    const float width = static_cast<float>(frame.width);
+    const float height = static_cast<float>(frame.height);
+
+    const auto box = std::make_shared<BoxCollisionCmp>(
+        *plant, sf::FloatRect(static_cast<float>(frame.left), static_cast<float>(frame.top), width, height), true);
+    plant->addComponent(box);
+    registerCollider(box);
+
+    plant->addComponent(std::make_shared<PlantCmp>(*plant));
+    plant->addComponent(std::make_shared<PlantAICmp>(*plant, patch));
+
+    for (const IconRecipe& recipe : kIcons) {
+        if (const auto icon = makeIcon(*plant, recipe, width)) {
+            plant->addComponent(icon);
+            addToLayer(layer, icon);
+        }
+    }
+
+    plant->setCenterOffset(sf::Vector2f(width * 0.5f, height * 0.5f));
+    plant->setSortOffset(sf::Vector2f(0.f, height));
+
+    finish(plant);
+    return plant;
+}
+
+}

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include "app/AssetManager.hpp"
+#include "gameplay/GardenFixtures.hpp"
+#include "gameplay/IconCmp.hpp"
+#include "gameplay/PatchCmp.hpp"
+#include "gameplay/PlantAICmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "level/ObjectFactory.hpp"
+#include "physics/BoxCollisionCmp.hpp"
+#include "physics/CameraCmp.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+#include "support/TestSupport.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace loam {
+namespace {
+
+using Names = std::vector<std::string>;
+
+/// A fresh game folder, the game window and an unsorted draw layer "Things".
+class ObjectFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetGame();
+        test::openGameWindow();
+        RenderManager::getInstance().addLayer(kLayer.name, 0, false);
+    }
+
+    static TiledObject mapObject(const std::string& name, const std::string& type, int x, int y, int width,
+        int height, std::vector<TiledProperty> properties = {})
+    {
+        TiledObject object;
+        object.name = name;
+        object.type = type;
+        object.x = x;
+        object.y = y;
+        object.width = width;
+        object.height = height;
+        object.properties = std::move(properties);
+        return object;
+    }
+
+    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value}; }
+
+    static std::shared_ptr<GameObject> find(const std::string& id)
+    {
+        return GameObjectManager::getInstance().getGameObject(id);
+    }
+
+    static std::size_t colliders() { return PhysicsManager::getInstance().getColliderCount(); }
+    static std::size_t layerSize() { return RenderManager::getInstance().getLayerSize(kLayer.name); }
+
+    /// Draws the layer in the window's default view and reads the picture back.
+    static sf::Image drawLayer()
+    {
+        sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+        window.setView(window.getDefaultView());
+        window.clear(sf::Color::Black);
+        RenderManager::getInstance().draw();
+        sf::Texture shot;
+        shot.create(window.getSize().x, window.getSize().y);
+        shot.update(window);
+        return shot.copyToImage();
+    }
+
+    static inline const TiledLayer kLayer {"Things", "objectgroup", 0, 0, {}, {}};
+    test::GameDir dir;
+};
+
+struct DispatchCase {
+    const char* type;
+    const char* name;
+    int expectedType;
+};
+
+TEST_F(ObjectFactoryTest, DispatchesOnTheExactTypeName)
+{
+    test::addIcons(dir);
+    test::CaptureStream errors(sf::err());
+    const std::vector<DispatchCase> cases = {
+        {"Player", "Player", 3},
+        {"Cow", "Cow1", 2},
+        {"Collider", "Wall", 0},
+        {"Collider", "Trigger", 5},
+        {"Patch", "Bed", 0},
+        {"player", "Lower", -1},
+        {"Cow ", "Spaced", -1},
+        {"Trigger", "Trigger2", -1},
+        {"", "Nameless", -1},
+    };
+    for (const DispatchCase& c : cases) {
+        ObjectFactory::createObject(mapObject(c.name, c.type, 10, 20, 32, 32), kLayer);
+        const auto object = find(c.name);
+        if (c.expectedType < 0) {
+            EXPECT_FALSE(object) << c.type;
+            continue;
+        }
+        ASSERT_TRUE(object) << c.type;
+        EXPECT_EQ(object->getType(), c.expectedType) << c.name;
+        EXPECT_EQ(object->getPosition(), sf::Vector2f(10.f, 20.f)) << c.name;
+    }
+}
+
+TEST_F(ObjectFactoryTest, ColliderIsSolidUnlessItIsTheWaterTrigger)
+{
+    const std::size_t before = colliders();
+    ObjectFactory::createObject(mapObject("Wall", "Collider", 10, 20, 30, 40), kLayer);
+    ObjectFactory::createObject(mapObject("Trigger", "Collider", 50, 60, 70, 80), kLayer);
+    EXPECT_EQ(colliders(), before + 2);
+
+    EXPECT_EQ(test::componentNames(*find("Wall")), Names {"solid BoxCollisionCmp"});
+    EXPECT_EQ(find("Wall")->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(10.f, 20.f, 30.f, 40.f));
+    EXPECT_EQ(test::componentNames(*find("Trigger")), Names {"trigger BoxCollisionCmp"});
+    EXPECT_EQ(find("Trigger")->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(50.f, 60.f, 70.f, 80.f));
+    EXPECT_EQ(layerSize(), 0u);
+}
+
+TEST_F(ObjectFactoryTest, PlayerRecipe)
+{
+    const std::string sheet = dir.addImage("Farmer.png", 256, 768, sf::Color::Green);
+    const std::size_t before = colliders();
+    ObjectFactory::createObject(mapObject("Player", "Player", 100, 200, 33, 47, {text("Texture", sheet)}), kLayer);
+
+    const auto player = find("Player");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(test::componentNames(*player),
+        (Names {"CameraCmp", "MoveCmp", "ToolCmp", "solid BoxCollisionCmp", "trigger BoxCollisionCmp",
+            "WaterNotiCmp", "SpriteAnimationCmp"}));
+    EXPECT_EQ(player->getType(), 3);
+    EXPECT_EQ(player->getPlayerIndex(), 1);
+    EXPECT_EQ(colliders(), before + 2);
+    EXPECT_EQ(layerSize(), 3u);
+
+    for (const std::size_t index : {3u, 4u}) {
+        const auto box = std::dynamic_pointer_cast<BoxCollisionCmp>(player->getComponents()[index]);
+        EXPECT_EQ(box->getShape(), sf::FloatRect(100.f, 200.f, 16.f, 23.f));
+    }
+
+    const auto animation = player->getComponent<SpriteAnimationCmp>();
+    EXPECT_EQ(animation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(animation->getFrameCount(23), 8);
+    EXPECT_EQ(player->getSortOffset(), sf::Vector2f(0.f, 32.f / 1.5f));
+    EXPECT_EQ(AssetManager::getInstance().getTexture("Player").get(), animation->getSprite()->getTexture());
+
+    const sf::Vector2f view = player->getComponent<CameraCmp>()->getView().getSize();
+    EXPECT_FLOAT_EQ(view.x, 960.f * 0.42f);
+    EXPECT_FLOAT_EQ(view.y, 540.f * 0.42f);
+
+    const auto can = player->getComponent<WaterNotiCmp>();
+    EXPECT_EQ(can->getCapacity(), 5);
+    EXPECT_EQ(can->getCharges(), 5);
+}
+
+TEST_F(ObjectFactoryTest, APlayerOfAnotherNameGetsItsBodyAndOneWarning)
+{
+    const std::string sheet = dir.addImage("Farmer.png", 256, 768, sf::Color::Green);
+    const std::size_t before = colliders();
+    test::CaptureStream errors(sf::err());
+    ObjectFactory::createObject(mapObject("Farmer2", "Player", 100, 200, 33, 47, {text("Texture", sheet)}), kLayer);
+
+    const auto body = find("Farmer2");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(test::componentNames(*body), (Names {"solid BoxCollisionCmp", "trigger BoxCollisionCmp", "WaterNotiCmp"}));
+    EXPECT_EQ(body->getType(), 3);
+    EXPECT_EQ(body->getPlayerIndex(), 0);
+    EXPECT_EQ(colliders(), before + 2);
+    EXPECT_EQ(layerSize(), 1u);
+
+    const std::string text = errors.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("Farmer2"), std::string::npos) << text;
+}
+
+TEST_F(ObjectFactoryTest, CowRecipe)
+{
+    const std::string sheet = dir.addImage("Cow.png", 256, 528, sf::Color::White);
+    const std::size_t before = colliders();
+    ObjectFactory::createObject(mapObject("Cow1", "Cow", 300, 310, 32, 32, {text("Texture", sheet)}), kLayer);
+
+    const auto cow = find("Cow1");
+    ASSERT_TRUE(cow);
+    EXPECT_EQ(test::componentNames(*cow),
+        (Names {"SteeringCmp", "CowAICmp", "trigger BoxCollisionCmp", "SpriteAnimationCmp"}));
+    EXPECT_EQ(colliders(), before + 1);
+    EXPECT_EQ(layerSize(), 1u);
+
+    // 256 x 528 over 8 x 16 frames: 32 x 33, so the depth is 33 div 2.
+    EXPECT_EQ(cow->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 32.f, 33.f));
+    EXPECT_EQ(cow->getSortOffset(), sf::Vector2f(0.f, 16.f));
+    const auto animation = cow->getComponent<SpriteAnimationCmp>();
+    EXPECT_EQ(animation->getAnimation(), 35);
+    EXPECT_EQ(animation->getFrameCount(46), 6);
+    EXPECT_TRUE(AssetManager::getInstance().getTexture("Cow1"));
+}
+
+TEST_F(ObjectFactoryTest, PatchMakesFourPlantsNamedAfterItsTypeAndPlacesThem)
+{
+    test::addIcons(dir);
+    const std::string sheet = dir.addImage("Rose.png", 224, 416, sf::Color::Red);
+    const std::size_t before = colliders();
+    ObjectFactory::createObject(
+        mapObject("RoseBed", "Patch", 300, 400, 64, 64, {text("Texture", sheet), text("Type", "Rose")}), kLayer);
+
+    const auto patch = find("RoseBed");
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(test::componentNames(*patch), (Names {"trigger BoxCollisionCmp", "PatchCmp"}));
+    EXPECT_EQ(patch->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(300.f, 400.f, 64.f, 64.f));
+    EXPECT_EQ(patch->getComponent<PatchCmp>()->getArea(), sf::FloatRect(300.f, 400.f, 64.f, 64.f));
+    EXPECT_EQ(colliders(), before + 4);
+    EXPECT_EQ(layerSize(), 16u);
+    EXPECT_TRUE(AssetManager::getInstance().getTexture("RoseBed"));
+
+    const auto& plants = patch->getComponent<PatchCmp>()->getPlants();
+    ASSERT_EQ(plants.size(), 4u);
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        const auto plant = plants[index].lock();
+        ASSERT_TRUE(plant);
+        EXPECT_EQ(plant->getId(), "Rose" + std::to_string(index));
+        EXPECT_EQ(find(plant->getId()), plant);
+        EXPECT_EQ(plant->getType(), 1);
+        EXPECT_EQ(plant->getPosition(), sf::Vector2f(316.f, 416.f));
+    }
+}
+
+TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
+{
+    test::addIcons(dir);
+    const std::string sheet = dir.addImage("Rose.png", 224, 416, sf::Color::Red);
+    ObjectFactory::createObject(
+        mapObject("RoseBed", "Patch", 300, 400, 64, 64, {text("Texture", sheet), text("Type", "Rose")}), kLayer);
+    const auto plant = find("Rose2");
+    ASSERT_TRUE(plant);
+
+    EXPECT_EQ(test::componentNames(*plant),
+        (Names {"SpriteAnimationCmp", "trigger BoxCollisionCmp", "PlantCmp", "PlantAICmp", "IconCmp", "IconCmp",
+            "IconCmp"}));
+    EXPECT_EQ(plant->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 32.f, 32.f));
+    EXPECT_EQ(plant->getCenterOffset(), sf::Vector2f(16.f, 16.f));
+    EXPECT_EQ(plant->getSortOffset(), sf::Vector2f(0.f, 32.f));
+    EXPECT_EQ(plant->getComponent<SpriteAnimationCmp>()->getAnimation(), 4);
+
+    const auto ai = plant->getComponent<PlantAICmp>();
+    EXPECT_EQ(ai->state, PlantAICmp::Wandering);
+    EXPECT_EQ(ai->waitTime, 3.f);
+    EXPECT_EQ(ai->target, sf::Vector2f(0.f, 0.f));
+
+    struct IconExpectation {
+        int kind;
+        sf::Vector2f offset;
+        const char* key;
+    };
+    const std::vector<IconExpectation> icons = {
+        {IconCmp::Sanity, {static_cast<float>(32.0 / 2.9), -3.f}, "SanityIcon"},
+        {IconCmp::Water, {0.f, static_cast<float>(32.0 / 2.2)}, "WaterIcon"},
+        {IconCmp::Heart, {0.f, static_cast<float>(32.0 / 1.5)}, "HeartIcon"},
+    };
+    for (std::size_t k = 0; k < icons.size(); ++k) {
+        SCOPED_TRACE(icons[k].key);
+        const auto icon = std::dynamic_pointer_cast<IconCmp>(plant->getComponents()[4 + k]);
+        EXPECT_EQ(icon->getKind(), icons[k].kind);
+        EXPECT_EQ(icon->getOffset(), icons[k].offset);
+        EXPECT_EQ(icon->getSprite()->getScale(), sf::Vector2f(0.5f, 0.5f));
+        EXPECT_EQ(icon->getAnimation(), 47);
+        EXPECT_EQ(icon->getSprite()->getTextureRect(), sf::IntRect(0, 0, 16, 16));
+        EXPECT_EQ(icon->getSprite()->getTexture(), AssetManager::getInstance().getTexture(icons[k].key).get());
+    }
+    EXPECT_NEAR(icons[0].offset.x, 11.034f, 1e-3f);
+    EXPECT_NEAR(icons[1].offset.y, 14.545f, 1e-3f);
+    EXPECT_NEAR(icons[2].offset.y, 21.333f, 1e-3f);
+}
+
+TEST_F(ObjectFactoryTest, APlantIsDrawnUnderItsIconsHeartOverWater)
+{
+    test::addIcons(dir, sf::Color::Blue, sf::Color::Cyan, sf::Color::White);
+    const std::string sheet = dir.addImage("Rose.png", 224, 416, sf::Color::Red);
+    ObjectFactory::createObject(
+        mapObject("RoseBed", "Patch", 100, 100, 64, 64, {text("Texture", sheet), text("Type", "Rose")}), kLayer);
+    GameObjectManager::getInstance().update(0.f);
+
+    // Every plant stands at (116, 116); its 32 px sprite lies under all three 8 px icons.
+    const sf::Image picture = drawLayer();
+    EXPECT_EQ(picture.getPixel(120, 120), sf::Color::Red);
+    EXPECT_EQ(picture.getPixel(130, 116), sf::Color::Blue);
+    EXPECT_EQ(picture.getPixel(119, 133), sf::Color::Cyan);
+    EXPECT_EQ(picture.getPixel(119, 137), sf::Color::White);
+}
+
+TEST_F(ObjectFactoryTest, ThePlayersCameraViewHoldsForTheBarAndTheSpriteCoversTheBar)
+{
+    const std::string sheet = dir.addImage("Farmer.png", 256, 768, sf::Color::Green);
+    ObjectFactory::createObject(mapObject("Player", "Player", 100, 200, 33, 47, {text("Texture", sheet)}), kLayer);
+    GameObjectManager::getInstance().update(0.f);
+
+    const sf::Image picture = drawLayer();
+    const sf::View& view = find("Player")->getComponent<CameraCmp>()->getView();
+    const sf::Vector2i onBar = RenderManager::getInstance().getWindow().mapCoordsToPixel(sf::Vector2f(120.f, 209.f), view);
+    EXPECT_EQ(picture.getPixel(onBar.x, onBar.y), sf::Color::Green);
+    EXPECT_EQ(picture.getPixel(120, 209), sf::Color::Black);
+}
+
+TEST_F(ObjectFactoryTest, APatchWithoutTextureOrTypeStillMakesItsPlants)
+{
+    test::addIcons(dir);
+    test::CaptureStream errors(sf::err());
+    ObjectFactory::createObject(mapObject("Bare", "Patch", 0, 0, 64, 64), kLayer);
+
+    for (const char* id : {"0", "1", "2", "3"}) {
+        const auto plant = find(id);
+        ASSERT_TRUE(plant) << id;
+        EXPECT_EQ(plant->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 0.f, 0.f));
+        EXPECT_EQ(plant->getComponents().size(), 7u);
+        EXPECT_NE(errors.text().find(std::string("Could not initialize component of object ") + id + "\n"),
+            std::string::npos);
+    }
+}
+
+TEST_F(ObjectFactoryTest, AnIconThatCannotLoadIsLeftOutOfEveryPlant)
+{
+    dir.addImage("Thornpop/WaterIcon.png", 16, 80, sf::Color::Cyan);
+    dir.addImage("Thornpop/HeartIcon.png", 16, 80, sf::Color::White);
+    const std::string sheet = dir.addImage("Rose.png", 224, 416, sf::Color::Red);
+    test::CaptureStream out(std::cout);
+    test::CaptureStream errors(sf::err());
+    ObjectFactory::createObject(
+        mapObject("RoseBed", "Patch", 0, 0, 64, 64, {text("Texture", sheet), text("Type", "Rose")}), kLayer);
+
+    const auto plant = find("Rose3");
+    ASSERT_TRUE(plant);
+    const auto& components = plant->getComponents();
+    ASSERT_EQ(components.size(), 6u);
+    EXPECT_EQ(std::dynamic_pointer_cast<IconCmp>(components[4])->getKind(), IconCmp::Water);
+    EXPECT_EQ(std::dynamic_pointer_cast<IconCmp>(components[5])->getKind(), IconCmp::Heart);
+
+    const std::string line = "Fehler beim Laden der Textur SanityIcon aus der Datei ../Engine/Assets/Thornpop/Sanity.png\n";
+    std::size_t reports = 0;
+    for (std::size_t at = out.text().find(line); at != std::string::npos; at = out.text().find(line, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 4u);
+}
+
+}
+}
