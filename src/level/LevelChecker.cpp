@@ -1,0 +1,557 @@
+#include "level/LevelChecker.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+
+#include "level/MapLoader.hpp"
+#include "level/TiledReader.hpp"
+#include "physics/PathSearch.hpp"
+#include "physics/SteeringCmp.hpp"
+#include "scene/GameObject.hpp"
+
+namespace loam {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCellSize = 16;
+constexpr int kMinimumPlants = 12;
+constexpr int kPlantsPerPatch = 4;
+// The plant sheet is 7 frames wide and 13 rows high; 32 x 32 frames unless the sheet says otherwise.
+constexpr unsigned kPlantColumns = 7;
+constexpr unsigned kPlantRows = 13;
+constexpr float kDefaultPlantFrame = 32.f;
+
+const char* const kKnownTypes[] = {"Player", "Patch", "Collider", "Cow"};
+
+std::string inQuotes(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+bool isKnownType(const std::string& type)
+{
+    return std::find(std::begin(kKnownTypes), std::end(kKnownTypes), type) != std::end(kKnownTypes);
+}
+
+bool readsTexture(const TiledObject& object)
+{
+    return object.type == "Player" || object.type == "Patch" || object.type == "Cow";
+}
+
+bool isTrigger(const TiledObject& object)
+{
+    return object.type == "Collider" && object.name == "Trigger";
+}
+
+std::string label(const TiledObject& object, const TiledLayer& layer)
+{
+    std::string text = object.name.empty() ? "unnamed object #" + std::to_string(object.id)
+                                           : "object " + inQuotes(object.name);
+    if (!object.type.empty())
+        text += " (" + object.type + ")";
+    return text + " in layer " + inQuotes(layer.name);
+}
+
+/// The overlap test of the collision pass: boxes that only touch do not overlap.
+bool overlaps(const TiledObject& a, const TiledObject& b)
+{
+    const float aw = static_cast<float>(a.width), ah = static_cast<float>(a.height);
+    const float bw = static_cast<float>(b.width), bh = static_cast<float>(b.height);
+    const float dx = (static_cast<float>(b.x) + bw * 0.5f) - (static_cast<float>(a.x) + aw * 0.5f);
+    const float px = (bw * 0.5f + aw * 0.5f) - std::abs(dx);
+    if (px <= 0.f)
+        return false;
+    const float dy = (static_cast<float>(b.y) + bh * 0.5f) - (static_cast<float>(a.y) + ah * 0.5f);
+    const float py = (ah * 0.5f + bh * 0.5f) - std::abs(dy);
+    return py > 0.f;
+}
+
+std::string trimmedLower(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+struct PlacedObject {
+    const TiledObject* object;
+    const TiledLayer* layer;
+};
+
+struct ImageInfo {
+    enum Kind { Missing, Unreadable, Ok } kind = Missing;
+    sf::Vector2u size;
+};
+
+class Checker {
+public:
+    Checker(const fs::path& mapFile, const fs::path& gameFolder, LevelChecker::Report& report)
+        : mapFile(mapFile)
+        , gameFolder(gameFolder)
+        , report(report)
+        , probe("levelcheck")
+        , steering(probe, static_cast<float>(kCellSize))
+    {
+    }
+
+    void run()
+    {
+        map = TiledReader::parseFile(mapFile);
+        if (map.status != ParseStatus::OK) {
+            report.status = LevelChecker::Unreadable;
+            report.problems.push_back("cannot read the map: " + map.statusMessage);
+            return;
+        }
+        report.notes = map.notes;
+        for (const TiledLayer& layer : map.layers) {
+            for (const TiledObject& object : layer.objects)
+                objects.push_back({&object, &layer});
+        }
+        describeMap();
+        checkWalkGrid();
+        checkTiles();
+        checkTilesets();
+        checkPlayer();
+        checkTrigger();
+        checkPatches();
+        checkTextures();
+        checkCows();
+        checkReachability();
+        checkNames();
+        report.status = report.problems.empty() ? LevelChecker::Playable : LevelChecker::HasProblems;
+    }
+
+private:
+    void problem(std::string line) { report.problems.push_back(std::move(line)); }
+
+    std::vector<PlacedObject> ofType(const std::string& type) const
+    {
+        std::vector<PlacedObject> found;
+        for (const PlacedObject& placed : objects) {
+            if (placed.object->type == type)
+                found.push_back(placed);
+        }
+        return found;
+    }
+
+    ImageInfo image(const fs::path& path)
+    {
+        const std::string key = path.string();
+        const auto cached = images.find(key);
+        if (cached != images.end())
+            return cached->second;
+        ImageInfo info;
+        std::error_code error;
+        if (fs::is_regular_file(path, error)) {
+            // SFML explains every failed decode on its error stream; the checker says it in its own words.
+            std::ostringstream discarded;
+            std::streambuf* previous = sf::err().rdbuf(discarded.rdbuf());
+            sf::Image decoded;
+            const bool loaded = decoded.loadFromFile(key);
+            sf::err().rdbuf(previous);
+            info.kind = loaded ? ImageInfo::Ok : ImageInfo::Unreadable;
+            info.size = decoded.getSize();
+        }
+        images[key] = info;
+        return info;
+    }
+
+    void describeMap()
+    {
+        std::vector<std::string>& out = report.findings;
+        out.push_back("Map: " + mapFile.string());
+        out.push_back("Size: " + std::to_string(map.width) + " x " + std::to_string(map.height) + " tiles of "
+                      + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight) + " pixels");
+        for (const TiledLayer& layer : map.layers) {
+            if (layer.kind == "tilelayer") {
+                const long long tiles = std::count_if(layer.tiles.begin(), layer.tiles.end(),
+                                                      [](std::uint32_t id) { return id != 0; });
+                out.push_back("Layer " + inQuotes(layer.name) + ": tile layer, " + std::to_string(layer.width) + " x "
+                              + std::to_string(layer.height) + ", " + std::to_string(tiles) + " tiles");
+            } else {
+                out.push_back("Layer " + inQuotes(layer.name) + ": object layer, "
+                              + std::to_string(layer.objects.size()) + " objects");
+            }
+        }
+        for (const TiledTileset& tileset : map.tilesets) {
+            std::string line = "Tileset " + inQuotes(tileset.name) + ": ";
+            if (tileset.tilecount == 0)
+                line += "no tiles";
+            else
+                line += "ids " + std::to_string(tileset.firstgid) + " to "
+                    + std::to_string(static_cast<unsigned long long>(tileset.firstgid) + tileset.tilecount - 1);
+            line += ", image " + inQuotes(tileset.image);
+            if (!tileset.source.empty())
+                line += ", from " + inQuotes(tileset.source);
+            out.push_back(line);
+        }
+        std::map<std::string, int> byType;
+        for (const PlacedObject& placed : objects)
+            ++byType[placed.object->type];
+        std::string counts = "Objects:";
+        if (byType.empty())
+            counts += " none";
+        for (const auto& [type, count] : byType) {
+            counts += (counts.back() == ':' ? " " : ", ") + (type.empty() ? std::string("(no type)") : type) + " "
+                + std::to_string(count);
+            if (!isKnownType(type))
+                counts += " (creates nothing)";
+        }
+        out.push_back(counts);
+    }
+
+    void checkWalkGrid()
+    {
+        MapLoader::WalkGridResult walk = MapLoader::buildWalkGrid(map);
+        grid = std::move(walk.grid);
+        for (const std::string& line : walk.problems)
+            problem(line);
+        for (const char* name : {"Ground", "Cows", "Collider"}) {
+            const TiledLayer* layer = map.getLayer(name);
+            if (layer && layer->kind != "tilelayer")
+                problem("layer " + inQuotes(name) + " is an object layer; the walk grid reads it as a tile layer");
+            else if (layer && layer->width != MapLoader::kGridSize)
+                problem("layer " + inQuotes(name) + " is " + std::to_string(layer->width)
+                        + " tiles wide, not 60: the walk grid reads it as 60 wide and would not line up");
+        }
+        if (map.width != MapLoader::kGridSize)
+            problem("the map is " + std::to_string(map.width)
+                    + " tiles wide, not 60: the cows' walk grid would not line up with the world");
+        if (map.tileWidth != kCellSize || map.tileHeight != kCellSize)
+            problem("the map's tiles are " + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight)
+                    + " pixels, not 16 x 16: the cows' walk grid would not line up with the world");
+    }
+
+    void checkTiles()
+    {
+        for (const TiledLayer& layer : map.layers) {
+            const std::size_t used = std::min<std::size_t>(
+                layer.tiles.size(), static_cast<std::size_t>(static_cast<long long>(layer.width) * layer.height));
+            long long uncovered = 0;
+            std::size_t first = 0;
+            for (std::size_t i = 0; i < used; ++i) {
+                if (layer.tiles[i] != 0 && !map.findTileset(layer.tiles[i]) && uncovered++ == 0)
+                    first = i;
+            }
+            if (uncovered == 0)
+                continue;
+            const std::size_t width = static_cast<std::size_t>(layer.width);
+            problem("layer " + inQuotes(layer.name) + ": " + std::to_string(uncovered)
+                    + " tiles have ids no tileset covers (the first at column " + std::to_string(first % width)
+                    + ", row " + std::to_string(first / width) + ", id "
+                    + std::to_string(layer.tiles[first] & ~kTileFlagMask) + "); they are not drawn");
+        }
+        if ((map.tileWidth <= 0 || map.tileHeight <= 0) && !map.layers.empty())
+            problem("the map's tile size is 0: no tile can be drawn");
+    }
+
+    void checkTilesets()
+    {
+        const fs::path folder = mapFile.parent_path();
+        for (const TiledTileset& tileset : map.tilesets) {
+            const std::string where = "tileset " + inQuotes(tileset.name);
+            if (tileset.image.empty()) {
+                problem(where + " has no single image (an image collection): the game cannot draw its tiles");
+                continue;
+            }
+            const fs::path path = folder / tileset.image;
+            const ImageInfo info = image(path);
+            if (info.kind == ImageInfo::Missing)
+                problem(where + ": its image " + inQuotes(path.string()) + " does not exist");
+            else if (info.kind == ImageInfo::Unreadable)
+                problem(where + ": its image " + inQuotes(path.string()) + " cannot be read as an image");
+            else if (map.tileWidth > 0 && info.size.x < static_cast<unsigned>(map.tileWidth))
+                problem(where + ": its image is " + std::to_string(info.size.x)
+                        + " pixels wide, narrower than one tile: its tiles are not drawn");
+            if (tileset.margin != 0 || tileset.spacing != 0)
+                problem(where + " has a margin or spacing; the game cuts tiles edge to edge, so they would be drawn "
+                        "shifted");
+            if ((tileset.tileWidth != 0 && tileset.tileWidth != map.tileWidth)
+                || (tileset.tileHeight != 0 && tileset.tileHeight != map.tileHeight))
+                problem(where + " has " + std::to_string(tileset.tileWidth) + " x " + std::to_string(tileset.tileHeight)
+                        + " tiles but the map " + std::to_string(map.tileWidth) + " x "
+                        + std::to_string(map.tileHeight) + "; the game cuts every tileset at the map's tile size");
+        }
+    }
+
+    void checkPlayer()
+    {
+        bool found = false;
+        for (const PlacedObject& placed : ofType("Player")) {
+            if (placed.object->name == "Player")
+                found = true;
+            else
+                problem(label(*placed.object, *placed.layer)
+                        + " is of type Player but not named \"Player\": it gets no sprite and is not the player");
+        }
+        if (!found)
+            problem("no object named \"Player\" of type Player: the level has no farmer");
+    }
+
+    void checkTrigger()
+    {
+        const std::vector<PlacedObject> colliders = ofType("Collider");
+        bool found = false;
+        for (const PlacedObject& trigger : colliders) {
+            if (!isTrigger(*trigger.object))
+                continue;
+            found = true;
+            for (const PlacedObject& other : colliders) {
+                if (other.object != trigger.object && !isTrigger(*other.object)
+                    && overlaps(*trigger.object, *other.object))
+                    problem(label(*trigger.object, *trigger.layer) + " overlaps " + label(*other.object, *other.layer)
+                            + ": the game may find the wall there instead of the player, and the can would not refill");
+            }
+        }
+        if (!found)
+            problem("no object named \"Trigger\" of type Collider: the watering can can never be refilled");
+    }
+
+    void checkPatches()
+    {
+        std::map<std::string, const PlacedObject*> byPlantType;
+        for (const PlacedObject& placed : ofType("Patch")) {
+            const std::string plantType = placed.object->getPropertyText("Type");
+            if (plantType.empty()) {
+                problem(label(*placed.object, *placed.layer)
+                        + " has no \"Type\" text: its plants would be named 0 to 3 and clash with any other such patch");
+                continue;
+            }
+            const auto earlier = byPlantType.find(plantType);
+            if (earlier != byPlantType.end())
+                problem(label(*placed.object, *placed.layer) + " has the same \"Type\" " + inQuotes(plantType) + " as "
+                        + label(*earlier->second->object, *earlier->second->layer)
+                        + ": its plants would replace the other patch's");
+            else
+                byPlantType[plantType] = &placed;
+        }
+    }
+
+    void checkTextures()
+    {
+        for (const PlacedObject& placed : objects) {
+            if (!readsTexture(*placed.object))
+                continue;
+            const std::string where = label(*placed.object, *placed.layer);
+            const TiledProperty* property = placed.object->getProperty("Texture");
+            if (!property) {
+                problem(where + " has no \"Texture\" property: it would have no sprite");
+                continue;
+            }
+            if (property->type != "string") {
+                problem(where + ": its \"Texture\" property is of type " + property->type
+                        + "; the game reads only string properties, so it would have no sprite");
+                continue;
+            }
+            if (property->text.empty()) {
+                problem(where + ": its \"Texture\" is empty: it would have no sprite");
+                continue;
+            }
+            const fs::path path = gameFolder / property->text;
+            const ImageInfo info = image(path);
+            if (info.kind == ImageInfo::Missing)
+                problem(where + ": its Texture " + inQuotes(property->text) + " does not exist (looked for "
+                        + inQuotes(path.lexically_normal().string()) + ")");
+            else if (info.kind == ImageInfo::Unreadable)
+                problem(where + ": its Texture " + inQuotes(property->text) + " cannot be read as an image");
+        }
+    }
+
+    bool walkable(GridCell cell) const
+    {
+        return cell.first >= 0 && cell.first < static_cast<int>(grid.size()) && cell.second >= 0
+            && cell.second < static_cast<int>(grid[cell.first].size()) && grid[cell.first][cell.second] == 1;
+    }
+
+    GridCell cellOf(float x, float y) const { return steering.cellOf(sf::Vector2f(x, y)); }
+
+    void checkCows()
+    {
+        for (const PlacedObject& cow : ofType("Cow")) {
+            const GridCell cell = cellOf(static_cast<float>(cow.object->x), static_cast<float>(cow.object->y));
+            if (!walkable(cell))
+                problem(label(*cow.object, *cow.layer) + " starts on cell (row " + std::to_string(cell.first)
+                        + ", column " + std::to_string(cell.second) + "), which the walk grid blocks");
+        }
+    }
+
+    sf::Vector2f plantFrame(const TiledObject& patch)
+    {
+        const std::string texture = patch.getPropertyText("Texture");
+        if (!texture.empty()) {
+            const ImageInfo info = image(gameFolder / texture);
+            if (info.kind == ImageInfo::Ok && info.size.x >= kPlantColumns && info.size.y >= kPlantRows)
+                return {static_cast<float>(info.size.x / kPlantColumns), static_cast<float>(info.size.y / kPlantRows)};
+        }
+        return {kDefaultPlantFrame, kDefaultPlantFrame};
+    }
+
+    /// Every walkable cell a cow could be sent to for a plant of this patch: where the plants start,
+    /// and wherever they wander with their centre inside the patch.
+    std::set<GridCell> plantCells(const TiledObject& patch)
+    {
+        const sf::Vector2f frame = plantFrame(patch);
+        const auto sampleAxis = [](float low, float high) {
+            // Past the grid's edge every cell is off the grid, so the samples stop there.
+            const float limit = static_cast<float>((MapLoader::kGridSize + 2) * kCellSize);
+            std::vector<float> samples;
+            for (float p = std::max(low, -limit); p <= std::min(high, limit); p += 1.f)
+                samples.push_back(p);
+            samples.push_back(high);
+            return samples;
+        };
+        const sf::Vector2f position(static_cast<float>(patch.x), static_cast<float>(patch.y));
+        const sf::Vector2f size(static_cast<float>(patch.width), static_cast<float>(patch.height));
+        std::set<int> rows, columns;
+        for (const float x : sampleAxis(position.x - frame.x * 0.5f, position.x + size.x - frame.x * 0.5f))
+            columns.insert(cellOf(x, 0.f).second);
+        for (const float y : sampleAxis(position.y - frame.y * 0.5f, position.y + size.y - frame.y * 0.5f))
+            rows.insert(cellOf(0.f, y).first);
+        std::set<GridCell> cells;
+        for (const int row : rows) {
+            for (const int column : columns) {
+                if (walkable({row, column}))
+                    cells.insert({row, column});
+            }
+        }
+        const float start = static_cast<float>(kPlantsPerPatch);
+        const GridCell first = cellOf(position.x + size.x / start, position.y + size.y / start);
+        if (walkable(first))
+            cells.insert(first);
+        return cells;
+    }
+
+    void checkReachability()
+    {
+        const std::vector<PlacedObject> cows = ofType("Cow");
+        if (cows.empty())
+            return;
+        for (const PlacedObject& patch : ofType("Patch")) {
+            const std::set<GridCell> goals = plantCells(*patch.object);
+            bool reached = false;
+            for (const PlacedObject& cow : cows) {
+                const GridCell start = cellOf(static_cast<float>(cow.object->x), static_cast<float>(cow.object->y));
+                for (const GridCell& goal : goals) {
+                    if (!findPath(grid, PathNode{start.first, start.second, 0, 0, 0}, goal).empty()) {
+                        reached = true;
+                        break;
+                    }
+                }
+                if (reached)
+                    break;
+            }
+            if (!reached)
+                problem("no cow can reach " + label(*patch.object, *patch.layer)
+                        + (goals.empty() ? ": the walk grid blocks every cell under it" : ""));
+        }
+    }
+
+    /// Replays the order in which the game registers objects by id, to find which replace others.
+    void checkNames()
+    {
+        struct Registered {
+            std::string what;
+            bool plant;
+        };
+        std::map<std::string, Registered> registry;
+        int plants = 0;
+        const auto add = [&](const std::string& id, const Registered& entry) {
+            const auto earlier = registry.find(id);
+            if (earlier != registry.end()) {
+                if (earlier->second.plant)
+                    --plants;
+                // Plants of two patches with one Type are already told as such.
+                if (!(earlier->second.plant && entry.plant))
+                    problem(entry.what + " has the id " + inQuotes(id) + " that " + earlier->second.what
+                            + " already has: it replaces it in the game");
+            }
+            if (entry.plant)
+                ++plants;
+            registry[id] = entry;
+        };
+        for (const PlacedObject& placed : objects) {
+            const TiledObject& object = *placed.object;
+            if (!isKnownType(object.type)) {
+                for (const char* known : kKnownTypes) {
+                    if (!object.type.empty() && trimmedLower(object.type) == trimmedLower(known))
+                        problem(label(object, *placed.layer) + " has the type " + inQuotes(object.type)
+                                + "; types are compared exactly, so it creates nothing (did you mean " + known + "?)");
+                }
+                continue;
+            }
+            const std::string what = label(object, *placed.layer);
+            if (object.type == "Patch") {
+                const std::string plantType = object.getPropertyText("Type");
+                for (int i = 0; i < kPlantsPerPatch; ++i)
+                    add(plantType + std::to_string(i), {"plant " + inQuotes(plantType + std::to_string(i)) + " of " + what, true});
+            }
+            add(object.name, {what, false});
+        }
+        add("map", {"the map's own object", false});
+        report.findings.push_back("Plants: " + std::to_string(plants));
+        if (plants < kMinimumPlants)
+            problem("the level makes " + std::to_string(plants) + " plants, fewer than 12: the game would end at once");
+    }
+
+    fs::path mapFile;
+    fs::path gameFolder;
+    LevelChecker::Report& report;
+    TiledMap map;
+    std::vector<PlacedObject> objects;
+    std::vector<std::vector<int>> grid;
+    std::map<std::string, ImageInfo> images;
+    GameObject probe;
+    SteeringCmp steering;
+};
+
+}
+
+LevelChecker::Report LevelChecker::check(const std::filesystem::path& mapFile, const std::filesystem::path& gameFolder)
+{
+    Report report;
+    try {
+        Checker(mapFile, gameFolder, report).run();
+    } catch (const std::exception& exception) {
+        report = Report();
+        report.problems.push_back(std::string("cannot check the map: ") + exception.what());
+    }
+    return report;
+}
+
+void LevelChecker::print(const Report& report, std::ostream& out)
+{
+    for (const std::string& line : report.findings)
+        out << line << '\n';
+    for (const std::string& line : report.notes)
+        out << "Note: " << line << '\n';
+    for (const std::string& line : report.problems)
+        out << "Problem: " << line << '\n';
+    switch (report.status) {
+    case Playable:
+        out << "The level is playable.\n";
+        break;
+    case HasProblems:
+        out << report.problems.size() << (report.problems.size() == 1 ? " problem" : " problems")
+            << ": the level loads, but does not play as it should.\n";
+        break;
+    case Unreadable:
+        out << "The level cannot be read.\n";
+        break;
+    }
+    out.flush();
+}
+
+}

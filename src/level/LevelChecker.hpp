@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace loam {
+
+/// What peaflare-levelcheck does: reads a level through the game's own reader and walk-grid code
+/// and says whether the game can play it. Needs no window or OpenGL context; images are only
+/// decoded, never uploaded. Never throws, whatever the file holds.
+class LevelChecker {
+public:
+    enum ExitStatus { Playable = 0, HasProblems = 1, Unreadable = 2 };
+
+    struct Report {
+        ExitStatus status = Unreadable;
+        /// What the level holds: size, layers, tilesets, objects, plants.
+        std::vector<std::string> findings;
+        /// What the reader passed over.
+        std::vector<std::string> notes;
+        /// One line each, naming the layer, tileset or object.
+        std::vector<std::string> problems;
+    };
+
+    /// `gameFolder` is the game's working directory (build/bin), against which the objects'
+    /// "Texture" paths are resolved, as the game does.
+    static Report check(const std::filesystem::path& mapFile, const std::filesystem::path& gameFolder);
+
+    /// Findings, then "Note: " lines, then "Problem: " lines, then a one-line verdict.
+    static void print(const Report& report, std::ostream& out);
+};
+
+}

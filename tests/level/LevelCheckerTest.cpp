@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/LevelChecker.hpp"
+#include "level/LevelFixtures.hpp"
+
+namespace loam {
+namespace {
+
+using test::json;
+
+json texture(const std::string& path)
+{
+    return json::array({test::stringProperty("Texture", path)});
+}
+
+json patch(const std::string& name, const std::string& plantType, int x, int y)
+{
+    json properties = texture("plant.png");
+    properties.push_back(test::stringProperty("Type", plantType));
+    return test::mapObject(name, "Patch", x, y, 64, 64, properties);
+}
+
+json& objectsLayer(json& level)
+{
+    return level["layers"][3]["objects"];
+}
+
+json& wallsLayer(json& level)
+{
+    return level["layers"][4]["objects"];
+}
+
+json& layerData(json& level, int k)
+{
+    return level["layers"][k]["data"];
+}
+
+std::size_t cellIndex(int row, int column)
+{
+    return static_cast<std::size_t>(row) * 60 + static_cast<std::size_t>(column);
+}
+
+/// A small level the game can play: open ground, four patches, two cows, a wall and the water trigger.
+class LevelCheckerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto flat = [](unsigned, unsigned) { return sf::Color(90, 160, 60); };
+        test::writeImage(dir.path() / "terrain.png", 32, 16, flat);
+        test::writeImage(dir.path() / "plant.png", 224, 416, flat);
+        test::writeImage(dir.path() / "cow.png", 16, 16, flat);
+        test::writeImage(dir.path() / "farmer.png", 16, 16, flat);
+        level = test::tiledMap(
+            60, 60, 16,
+            {test::tileLayer("Ground", 60, 60, std::vector<std::uint32_t>(3600, 1)),
+             test::tileLayer("Cows", 60, 60, std::vector<std::uint32_t>(3600, 0)),
+             test::tileLayer("Collider", 60, 60, std::vector<std::uint32_t>(3600, 0)),
+             test::objectLayer("Objects",
+                               {test::mapObject("Player", "Player", 480, 480, 32, 48, texture("farmer.png")),
+                                patch("RoseBed", "Rose", 200, 200), patch("TulipBed", "Tulip", 400, 200),
+                                patch("LilyBed", "Lily", 200, 400), patch("FernBed", "Fern", 400, 400),
+                                test::mapObject("Cow1", "Cow", 100, 100, 32, 32, texture("cow.png")),
+                                test::mapObject("Cow2", "Cow", 800, 800, 32, 32, texture("cow.png"))}),
+             test::objectLayer("Walls", {test::mapObject("Wall", "Collider", 0, 0, 960, 16),
+                                         test::mapObject("Trigger", "Collider", 600, 600, 32, 32)})},
+            {test::tileset("terrain", "../terrain.png", 1, 2)});
+    }
+
+    LevelChecker::Report check()
+    {
+        return LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path());
+    }
+
+    test::TempDir dir;
+    json level;
+};
+
+TEST_F(LevelCheckerTest, APlayableLevelHasNoProblems)
+{
+    const LevelChecker::Report report = check();
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+
+    std::ostringstream out;
+    LevelChecker::print(report, out);
+    const std::string text = out.str();
+    for (const char* line : {"Size: 60 x 60 tiles of 16 x 16 pixels\n", "Layer 'Ground': tile layer, 60 x 60, 3600 tiles\n",
+                             "Layer 'Walls': object layer, 2 objects\n", "Tileset 'terrain': ids 1 to 2, image '../terrain.png'\n",
+                             "Objects: Collider 2, Cow 2, Patch 4, Player 1\n", "Plants: 16\n", "The level is playable.\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+}
+
+struct Breakage {
+    const char* what;
+    std::function<void(json&)> apply;
+    std::vector<const char*> problemParts;
+};
+
+TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
+{
+    const json good = level;
+    const std::vector<Breakage> cases = {
+        {"no Cows layer", [](json& l) { l["layers"].erase(1); }, {"Walk grid: the map has no layer 'Cows'"}},
+        {"a short Collider layer", [](json& l) { layerData(l, 2) = std::vector<std::uint32_t>(100, 0); },
+         {"layer 'Collider' has 100 tile ids, fewer than 3600"}},
+        {"a map 50 wide", [](json& l) { l["width"] = 50; }, {"the map is 50 tiles wide, not 60"}},
+        {"32-pixel tiles", [](json& l) { l["tilewidth"] = 32; l["tileheight"] = 32; },
+         {"the map's tiles are 32 x 32 pixels, not 16 x 16"}},
+        {"no player", [](json& l) { objectsLayer(l).erase(0); }, {"no object named \"Player\" of type Player"}},
+        {"a player of another name", [](json& l) { objectsLayer(l)[0]["name"] = "Farmer"; },
+         {"object 'Farmer' (Player) in layer 'Objects' is of type Player but not named \"Player\"",
+          "no object named \"Player\""}},
+        {"a patch without Type", [](json& l) { objectsLayer(l)[1]["properties"].erase(1); },
+         {"object 'RoseBed' (Patch) in layer 'Objects' has no \"Type\""}},
+        {"two patches of one Type", [](json& l) { objectsLayer(l)[2]["properties"][1]["value"] = "Rose"; },
+         {"object 'TulipBed' (Patch) in layer 'Objects' has the same \"Type\" 'Rose' as object 'RoseBed'"}},
+        {"two patches only", [](json& l) { objectsLayer(l).erase(1); objectsLayer(l).erase(1); },
+         {"the level makes 8 plants, fewer than 12"}},
+        {"a texture that is not there", [](json& l) { objectsLayer(l)[5]["properties"][0]["value"] = "gone.png"; },
+         {"object 'Cow1' (Cow) in layer 'Objects': its Texture 'gone.png' does not exist"}},
+        {"a texture of file type", [](json& l) { objectsLayer(l)[0]["properties"][0]["type"] = "file"; },
+         {"object 'Player' (Player) in layer 'Objects': its \"Texture\" property is of type file"}},
+        {"a tileset image that is not there", [](json& l) { l["tilesets"][0]["image"] = "terrain.png"; },
+         {"tileset 'terrain': its image", "does not exist"}},
+        {"tile ids no tileset covers",
+         [](json& l) { layerData(l, 0)[cellIndex(2, 7)] = 3; layerData(l, 0)[cellIndex(3, 0)] = 3 | 0x80000000u; },
+         {"layer 'Ground': 2 tiles have ids no tileset covers (the first at column 7, row 2, id 3)"}},
+        {"a cow on a blocked cell", [](json& l) { layerData(l, 1)[cellIndex(7, 7)] = 1; },
+         {"object 'Cow1' (Cow) in layer 'Objects' starts on cell (row 7, column 7), which the walk grid blocks"}},
+        {"a patch fenced in",
+         [](json& l) {
+             for (int i = 8; i <= 20; ++i) {
+                 for (const auto& [row, column] : {std::pair{8, i}, std::pair{20, i}, std::pair{i, 8}, std::pair{i, 20}})
+                     layerData(l, 2)[cellIndex(row, column)] = 1;
+             }
+         },
+         {"no cow can reach object 'RoseBed' (Patch) in layer 'Objects'"}},
+        {"no trigger", [](json& l) { wallsLayer(l).erase(1); }, {"no object named \"Trigger\" of type Collider"}},
+        {"a trigger over a wall", [](json& l) { wallsLayer(l)[1]["y"] = 10; wallsLayer(l)[1]["x"] = 100; },
+         {"object 'Trigger' (Collider) in layer 'Walls' overlaps object 'Wall' (Collider) in layer 'Walls'"}},
+        {"two walls of one name",
+         [](json& l) { wallsLayer(l).push_back(test::mapObject("Wall", "Collider", 0, 944, 960, 16)); },
+         {"object 'Wall' (Collider) in layer 'Walls' has the id 'Wall' that object 'Wall' (Collider) in layer 'Walls' "
+          "already has: it replaces it in the game"}},
+        {"a type in the wrong case", [](json& l) { objectsLayer(l)[6]["type"] = "cow"; },
+         {"object 'Cow2' (cow) in layer 'Objects' has the type 'cow'", "did you mean Cow?"}},
+    };
+    for (const Breakage& breakage : cases) {
+        SCOPED_TRACE(breakage.what);
+        level = good;
+        breakage.apply(level);
+        const LevelChecker::Report report = check();
+        EXPECT_EQ(report.status, LevelChecker::HasProblems);
+        std::string all;
+        for (const std::string& line : report.problems)
+            all += line + "\n";
+        for (const char* part : breakage.problemParts)
+            EXPECT_NE(all.find(part), std::string::npos) << part << "\nin\n" << all;
+    }
+}
+
+TEST_F(LevelCheckerTest, FindsTheCowsCellAsTheSteeringDoes)
+{
+    // Cow1 at (100, 100) stands in tile (row 6, column 6), which the steering counts as cell (7, 7).
+    layerData(level, 1)[cellIndex(6, 6)] = 1;
+    EXPECT_EQ(check().status, LevelChecker::Playable);
+    objectsLayer(level)[5]["x"] = 100.9;
+    objectsLayer(level)[5]["y"] = 95;
+    layerData(level, 1)[cellIndex(6, 7)] = 1;
+    const LevelChecker::Report report = check();
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("cell (row 6, column 7)"), std::string::npos) << report.problems[0];
+}
+
+TEST_F(LevelCheckerTest, CountsTouchingBoxesAsApart)
+{
+    wallsLayer(level)[1]["x"] = 0;
+    wallsLayer(level)[1]["y"] = 16;
+    EXPECT_EQ(check().status, LevelChecker::Playable);
+}
+
+TEST_F(LevelCheckerTest, AnUnreadableMapExitsWithTwo)
+{
+    LevelChecker::Report report = LevelChecker::check(dir.write("broken.tmj", "{\"layers\": [1, 2"), dir.path());
+    EXPECT_EQ(report.status, LevelChecker::Unreadable);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].rfind("cannot read the map: ", 0), 0u) << report.problems[0];
+
+    report = LevelChecker::check(dir.path() / "nothing.tmj", dir.path());
+    EXPECT_EQ(report.status, LevelChecker::Unreadable);
+    std::ostringstream out;
+    LevelChecker::print(report, out);
+    EXPECT_NE(out.str().find("Problem: cannot read the map: the map file"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("The level cannot be read.\n"), std::string::npos);
+}
+
+TEST_F(LevelCheckerTest, SurvivesExtremeValues)
+{
+    json& objects = objectsLayer(level);
+    objects[1]["x"] = 2147483647;
+    objects[1]["width"] = 2147483647;
+    objects[2]["x"] = -2147483648;
+    objects[2]["height"] = -2147483648;
+    objects[3]["properties"][0]["value"] = std::string("\0", 1);
+    objects[5]["y"] = 2147483647;
+    objects[6]["x"] = -2147483648;
+    wallsLayer(level)[1]["width"] = 2147483647;
+    level["tilesets"][0]["image"] = "";
+    level["tilesets"][0]["tilecount"] = 4294967295u;
+    level["tilewidth"] = 0;
+    const LevelChecker::Report report = check();
+    EXPECT_EQ(report.status, LevelChecker::HasProblems);
+    EXPECT_FALSE(report.problems.empty());
+}
+
+}
+}
