@@ -1,0 +1,83 @@
+#include "states/EndState.hpp"
+
+#include "app/AssetManager.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/Globals.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "scene/SpriteRenderCmp.hpp"
+
+#include <SFML/Graphics/Text.hpp>
+
+#include <string>
+
+namespace loam {
+
+void EndState::init()
+{
+    AssetManager& assets = AssetManager::getInstance();
+    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
+    assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
+
+    secondsSurvived = static_cast<int>(survivalClock.getElapsedTime().asSeconds());
+
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    const sf::Vector2u size = window.getSize();
+    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+
+    auto picture = std::make_shared<GameObject>("endScreen");
+    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
+    picture->addComponent(sprite);
+    sprite->getSprite()->setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    picture->init();
+
+    RenderManager& render = RenderManager::getInstance();
+    render.addLayer("hud", 1, false);
+    render.addToLayer("hud", sprite);
+    GameObjectManager::getInstance().addGameObject(picture);
+}
+
+void EndState::exit()
+{
+    RenderManager::getInstance().clearLayers();
+    GameObjectManager::getInstance().clear();
+    AssetManager::getInstance().clear();
+}
+
+void EndState::update(float deltaTime)
+{
+    GameObjectManager::getInstance().update(deltaTime);
+    returnTimer += deltaTime;
+    if (returnTimer > 7.f) {
+        returnTimer = 0.f;
+        GameStateManager::getInstance().setState("MenuState");
+    }
+}
+
+void EndState::draw()
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.clear(sf::Color(0, 0, 0, 255));
+
+    // Without its font the number cannot be drawn; the picture still is.
+    const auto font = AssetManager::getInstance().getFont("font");
+    sf::Text text;
+    if (font) {
+        text.setFont(*font);
+        text.setCharacterSize(100);
+        text.setFillColor(sf::Color::White);
+        text.setOutlineColor(sf::Color::Black);
+        text.setOutlineThickness(2.f);
+        text.setString(std::to_string(secondsSurvived));
+        const sf::Vector2f viewSize = window.getView().getSize();
+        const sf::FloatRect bounds = text.getGlobalBounds();
+        text.setPosition((viewSize.x - bounds.width) * 0.5f - 50.f, (viewSize.y - bounds.height) * 0.5f + 10.f);
+    }
+
+    RenderManager::getInstance().draw();
+    if (font)
+        window.draw(text, sf::RenderStates::Default);
+    window.display();
+}
+
+}

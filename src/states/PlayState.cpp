@@ -1,0 +1,215 @@
+#include "states/PlayState.hpp"
+
+#include "app/AssetManager.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/Globals.hpp"
+#include "app/InputManager.hpp"
+#include "gameplay/CowAICmp.hpp"
+#include "gameplay/PlantCmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "level/MapLoader.hpp"
+#include "level/ObjectFactory.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "states/MenuState.hpp"
+
+namespace loam {
+namespace {
+
+const std::string kSoundFolder = "../Engine/Assets/Sounds/";
+const std::string kMapFolder = "../Engine/Assets/Tiled";
+const std::string kMapFile = "game.tmj";
+
+void useBuffer(sf::Sound& sound, const std::string& key)
+{
+    // A sound whose buffer failed to load stays silent.
+    if (const auto buffer = AssetManager::getInstance().getSoundBuffer(key))
+        sound.setBuffer(*buffer);
+    else
+        sound.resetBuffer();
+}
+
+std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr<GameObject>>& handles)
+{
+    std::vector<std::shared_ptr<GameObject>> alive;
+    alive.reserve(handles.size());
+    for (const auto& handle : handles) {
+        if (auto object = handle.lock())
+            alive.push_back(std::move(object));
+    }
+    return alive;
+}
+
+}
+
+float PlayState::distanceSquared(const GameObject& a, const GameObject& b)
+{
+    const double dx = static_cast<double>(a.getPosition().x) - b.getPosition().x;
+    const double dy = static_cast<double>(a.getPosition().y) - b.getPosition().y;
+    return static_cast<float>(dx * dx + dy * dy);
+}
+
+void PlayState::init()
+{
+    loadSounds();
+    survivalClock.restart();
+    loadLevel();
+    startMusicAndSounds();
+}
+
+void PlayState::loadSounds()
+{
+    AssetManager& assets = AssetManager::getInstance();
+    assets.loadMusic("BackGround", kSoundFolder + "8-bit-dream-land-142093.mp3");
+    assets.loadSoundBuffer("Explosion", kSoundFolder + "hq-explosion-6288.mp3");
+    assets.loadSoundBuffer("axe", kSoundFolder + "axe-slash-1-106748.mp3");
+    assets.loadSoundBuffer("pet", kSoundFolder + "seHm.mp3");
+    assets.loadSoundBuffer("water", kSoundFolder + "splash-6213.mp3");
+    assets.loadSoundBuffer("cow", kSoundFolder + "animalhowling-107316.mp3");
+}
+
+void PlayState::loadLevel()
+{
+    MapLoader::loadLevel(kMapFolder, kMapFile,
+        [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
+    hadPlants = !GameObjectManager::getInstance().getGameObjectsByType(1).empty();
+}
+
+void PlayState::startMusicAndSounds()
+{
+    if (const auto music = AssetManager::getInstance().getMusic("BackGround")) {
+        music->setVolume(40.f);
+        music->play();
+        music->setLoop(true);
+    }
+    useBuffer(waterSound, "water");
+    useBuffer(petSound, "pet");
+    useBuffer(axeSound, "axe");
+    petSound.setVolume(60.f);
+}
+
+void PlayState::exit()
+{
+    MenuState::clearRegistries();
+}
+
+void PlayState::draw()
+{
+    MenuState::drawLayers();
+}
+
+void PlayState::update(float deltaTime)
+{
+    GameObjectManager& objects = GameObjectManager::getInstance();
+    objects.update(deltaTime);
+
+    PhysicsManager& physics = PhysicsManager::getInstance();
+    physics.clearTriggerContacts();
+    physics.findCollisions();
+
+    const std::size_t plantsLeft = objects.getGameObjectsByType(1).size();
+    if (checkEndOfGame(plantsLeft))
+        return;
+
+    if (const auto player = objects.getGameObject("Player")) {
+        water(*player);
+        petOrSwingAxe(*player);
+    }
+    letCowsEat();
+    refillAtTrigger();
+}
+
+bool PlayState::checkEndOfGame(std::size_t plantsLeft)
+{
+    // Also when the last plants all go in one frame: an empty garden is lost too.
+    if (!hadPlants || plantsLeft >= 12)
+        return false;
+    GameStateManager::getInstance().setState("EndState");
+    return true;
+}
+
+void PlayState::water(GameObject& player)
+{
+    const bool space = InputManager::getInstance().isKeyDown("space", 1);
+    const auto can = player.getComponent<WaterNotiCmp>();
+    if (space && !spaceHeld && can && can->getCharges() >= 1) {
+        can->setCharges(can->getCharges() - 1);
+        waterSound.play();
+        for (const auto& plant : lockAll(GameObjectManager::getInstance().getGameObjectsByType(1))) {
+            if (distanceSquared(player, *plant) >= interactionRangeSq)
+                continue;
+            if (const auto needs = plant->getComponent<PlantCmp>())
+                needs->water = needs->refillValue;
+        }
+    }
+    spaceHeld = space;
+}
+
+void PlayState::petOrSwingAxe(GameObject& player)
+{
+    InputManager& input = InputManager::getInstance();
+    GameObjectManager& objects = GameObjectManager::getInstance();
+
+    if (input.isKeyDown("pet", 1)) {
+        for (const auto& plant : lockAll(objects.getGameObjectsByType(1))) {
+            if (distanceSquared(player, *plant) >= interactionRangeSq)
+                continue;
+            if (const auto needs = plant->getComponent<PlantCmp>()) {
+                petSound.play();
+                needs->heart = needs->refillValue;
+            }
+        }
+        return;
+    }
+
+    if (!input.isMouseDown("leftclick")) {
+        leftClickHeld = false;
+        return;
+    }
+    if (leftClickHeld)
+        return;
+    leftClickHeld = true;
+    axeSound.play();
+    for (const auto& cow : lockAll(objects.getGameObjectsByType(2))) {
+        if (distanceSquared(player, *cow) >= interactionRangeSq)
+            continue;
+        if (const auto behaviour = cow->getComponent<CowAICmp>())
+            behaviour->requestShoo();
+    }
+}
+
+void PlayState::letCowsEat()
+{
+    if (!cowEating)
+        return;
+    GameObjectManager& objects = GameObjectManager::getInstance();
+    const auto plants = lockAll(objects.getGameObjectsByType(1));
+    for (const auto& cow : lockAll(objects.getGameObjectsByType(2))) {
+        if (!cow->getComponent<CowAICmp>())
+            continue;
+        for (const auto& plant : plants) {
+            if (distanceSquared(*cow, *plant) >= 4.f * interactionRangeSq)
+                continue;
+            if (const auto needs = plant->getComponent<PlantCmp>()) {
+                petSound.play();
+                needs->beingEaten = true;
+            }
+        }
+    }
+}
+
+void PlayState::refillAtTrigger()
+{
+    const auto contacts = PhysicsManager::getInstance().getTriggerContacts();
+    for (const auto& [trigger, other] : contacts) {
+        if (trigger->getType() != 5 || other->getType() != 3)
+            continue;
+        if (!InputManager::getInstance().isKeyDown("space", 1))
+            continue;
+        waterSound.play();
+        if (const auto can = other->getComponent<WaterNotiCmp>())
+            can->setCharges(can->getCapacity());
+    }
+}
+
+}
