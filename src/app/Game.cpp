@@ -11,10 +11,40 @@
 #include <iostream>
 #include <memory>
 
+#if defined(__unix__) && !defined(__APPLE__)
+#include <dlfcn.h>
+#endif
+
 namespace loam {
 namespace {
 
 const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
+
+// SFML aborts the process when it cannot reach the X server, so ask the
+// server ourselves first. libX11 is already loaded by SFML's window module.
+bool displayReachable()
+{
+#if defined(__unix__) && !defined(__APPLE__)
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!x11)
+        return true;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    const auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+    bool reachable = true;
+    if (openDisplay && closeDisplay) {
+        void* display = openDisplay(nullptr);
+        reachable = display != nullptr;
+        if (display)
+            closeDisplay(display);
+    }
+    dlclose(x11);
+    return reachable;
+#else
+    return true;
+#endif
+}
 
 }
 
@@ -38,10 +68,16 @@ void Game::bindActions()
 
 bool Game::init()
 {
+    const char* const windowFailure = "Could not open the 1920x1080 game window; is a display available?";
+    // Even the unopened window of the render manager needs the display.
+    if (!displayReachable()) {
+        std::cerr << windowFailure << std::endl;
+        return false;
+    }
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.create(sf::VideoMode(1920, 1080, 32), "Peaflare", sf::Style::Fullscreen);
     if (!window.isOpen()) {
-        std::cerr << "Could not open the 1920x1080 game window; is a display available?" << std::endl;
+        std::cerr << windowFailure << std::endl;
         return false;
     }
     window.setVerticalSyncEnabled(true);
@@ -52,9 +88,10 @@ bool Game::init()
     sf::Texture cursorTexture;
     if (cursorTexture.loadFromFile(kCursorPath)) {
         const sf::Image pixels = cursorTexture.copyToImage();
-        cursor.loadFromPixels(pixels.getPixelsPtr(), cursorTexture.getSize(), sf::Vector2u(0, 0));
+        cursor.emplace();
+        cursor->loadFromPixels(pixels.getPixelsPtr(), cursorTexture.getSize(), sf::Vector2u(0, 0));
         window.setMouseCursorVisible(true);
-        window.setMouseCursor(cursor);
+        window.setMouseCursor(*cursor);
     } else {
         // Without the paw the game is still playable with the system's arrow.
         sf::err() << "Could not load the mouse cursor " << kCursorPath << ", using the system cursor" << std::endl;
@@ -91,20 +128,25 @@ void Game::step(float deltaTime)
 void Game::processEvents()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    GameStateManager& states = GameStateManager::getInstance();
     sf::Event event;
-    while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed) {
-            states.shutdown();
-            window.close();
-        }
-        InputManager::getInstance().handleEvent(event);
-        const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
-        if (keyEvent && event.key.code == sf::Keyboard::Escape)
-            states.shutdown();
-        if (states.isCloseRequested())
-            window.close();
+    while (window.pollEvent(event))
+        handleEvent(event);
+}
+
+void Game::handleEvent(const sf::Event& event)
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    GameStateManager& states = GameStateManager::getInstance();
+    if (event.type == sf::Event::Closed) {
+        states.shutdown();
+        window.close();
     }
+    InputManager::getInstance().handleEvent(event);
+    const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
+    if (keyEvent && event.key.code == sf::Keyboard::Escape)
+        states.shutdown();
+    if (states.isCloseRequested())
+        window.close();
 }
 
 }

@@ -3,6 +3,9 @@
 #include "platform/Clock.hpp"
 
 #include <SFML/Window/Cursor.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <optional>
 
 namespace loam {
 
@@ -15,8 +18,12 @@ public:
 
     /// One-time set-up; false when the window could not be created.
     bool init();
-    /// Drains the window's events into the input state; honours close requests.
+    /// Drains the window's events through handleEvent.
     void processEvents();
+    /// One event of the loop: presses and releases become held input, the
+    /// close event and Escape shut the game down, and a pending close request
+    /// closes the window.
+    static void handleEvent(const sf::Event& event);
 
     /// One frame of the current state: its update, then the draw of whichever
     /// state is current afterwards (so a switch is drawn in the same frame).
@@ -27,7 +34,9 @@ public:
 
 private:
     Clock frameClock;
-    sf::Cursor cursor;
+    /// Made once the window is open: on X11 an sf::Cursor connects to the
+    /// display as it is constructed, and SFML aborts when there is none.
+    std::optional<sf::Cursor> cursor;
 };
 
 }
