@@ -15,59 +15,81 @@ FONT_REGULAR = os.path.join(FONT_DIR, 'LiberationSans-Regular.ttf')
 FONT_BOLD = os.path.join(FONT_DIR, 'LiberationSans-Bold.ttf')
 FONT_LICENSE = '/usr/share/doc/fonts-liberation/copyright'
 
-LEVELS = [1.0, 0.72, 0.5, 0.28, 0.0]
+LEVELS = [1.0, 0.75, 0.5, 0.25, 0.0]
 
 
 # ----------------------------------------------------------------- icons ----
+# Drawn on an 8 x 8 grid and doubled: the game shows them at half size, and
+# whichever pixel of each 2 x 2 block is sampled, the picture survives.
 
-def _fill_from_bottom(c, shape, level, full, full_l, empty):
-    ys = [y for y in range(16) for x in range(16) if shape.opaque(x, y)]
-    top, bottom = min(ys), max(ys)
-    cut = bottom + 1 - level * (bottom + 1 - top)
-    for y in range(16):
-        for x in range(16):
-            if shape.opaque(x, y):
-                c.put(x, y, full if y >= cut else empty)
-    return cut
+HEART = [
+    '.XX..XX.',
+    'XhfXXffX',
+    'XffffffX',
+    'XffffffX',
+    '.XffffX.',
+    '..XffX..',
+    '...XX...',
+    '........',
+]
+DROP = [
+    '...XX...',
+    '..XffX..',
+    '..XffX..',
+    '.XfffdX.',
+    'XhffffdX',
+    'XhfffddX',
+    '.XffddX.',
+    '..XXXX..',
+]
+FACE = [
+    '..XXXX..',
+    '.XffffX.',
+    'XfffffdX',
+    'XfffffdX',
+    'XfffffdX',
+    'XfffffdX',
+    '.XfffdX.',
+    '..XXXX..',
+]
+MOODS = {
+    'grin': {(2, 2): 'X', (2, 5): 'X', (4, 2): 'X', (4, 3): 'W', (4, 4): 'W', (4, 5): 'X', (5, 3): 'X', (5, 4): 'X'},
+    'smile': {(2, 2): 'X', (2, 5): 'X', (4, 2): 'X', (4, 5): 'X', (5, 3): 'X', (5, 4): 'X'},
+    'flat': {(2, 2): 'X', (2, 5): 'X', (5, 2): 'X', (5, 3): 'X', (5, 4): 'X', (5, 5): 'X'},
+    'frown': {(1, 2): 'X', (1, 5): 'X', (2, 2): 'X', (2, 5): 'X', (4, 3): 'X', (4, 4): 'X', (5, 2): 'X',
+              (5, 5): 'X'},
+    'rage': {(1, 1): 'X', (2, 2): 'X', (1, 6): 'X', (2, 5): 'X', (4, 2): 'X', (4, 3): 'W', (4, 4): 'W',
+             (4, 5): 'X', (5, 2): 'X', (5, 3): 'X', (5, 4): 'X', (5, 5): 'X'},
+}
+
+
+def _grid_icon(rows, colours, level=1.0, empty=None, overrides=None):
+    """Paints an 8 x 8 map; fill cells above the level take the empty colour."""
+    inside = [y for y, row in enumerate(rows) if any(ch in 'fhd' for ch in row)]
+    top, bottom = min(inside), max(inside)
+    filled_from = bottom + 1 - int(round(level * (bottom + 1 - top)))
+    c = Canvas(8, 8)
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            ch = (overrides or {}).get((y, x), ch)
+            if ch == '.':
+                continue
+            if ch in 'fhd' and empty is not None and y < filled_from:
+                col = empty[0] if ch != 'd' else empty[1]
+            else:
+                col = colours[ch]
+            c.put(x, y, col)
+    return c.upscale(2)
 
 
 def water_icon(level):
-    shape = Canvas(16, 16)
-    shape.disc(8, 10, 5.2, P['w2'])
-    shape.poly([(8, 1.2), (3.4, 9), (12.6, 9)], P['w2'])
-    c = Canvas(16, 16)
-    cut = _fill_from_bottom(c, shape, level, P['w2'], P['w3'], P['st4'])
-    for y in range(16):
-        for x in range(16):
-            if shape.opaque(x, y) and y >= cut and (x - 8) * (x - 8) + (y - 13) ** 2 > 7 and x > 9:
-                c.put(x, y, P['w1'])
-    if level > 0.3:
-        c.vline(5, max(int(cut) + 1, 8), 10, P['foam'])
-        c.put(6, max(int(cut) + 1, 7), P['foam'])
-    if 0 < level < 1:
-        c.hline(3, 12, int(cut), P['w3'])
-        for x in range(16):
-            if not shape.opaque(x, int(cut)):
-                c.put(x, int(cut), (0, 0, 0, 0))
-    c.outline(P['ink'])
-    return c
+    return _grid_icon(DROP, {'X': P['ink'], 'f': P['w2'], 'h': P['foam'], 'd': P['w1']}, level,
+                      empty=(P['st4'], P['st3']))
 
 
 def heart_icon(level):
-    shape = Canvas(16, 16)
-    shape.disc(4.8, 5.6, 3.6, P['r2'])
-    shape.disc(11.2, 5.6, 3.6, P['r2'])
-    shape.poly([(1.3, 6.6), (14.7, 6.6), (8, 14.4)], P['r2'])
-    c = Canvas(16, 16)
-    cut = _fill_from_bottom(c, shape, level, P['r2'], P['r3'], P['st3'])
-    if level > 0.5:
-        c.rect(4, 4, 5, 5, P['r4'])
-    for y in range(16):
-        for x in range(16):
-            if shape.opaque(x, y) and y >= cut and x + y > 17:
-                c.put(x, y, P['r1'])
-    c.outline(P['ink'])
-    return c
+    return _grid_icon(HEART, {'X': P['ink'], 'f': P['r2'], 'h': P['r4'], 'd': P['r1']}, level,
+                      empty=(P['st3'], P['st2']))
 
 
 SANITY = [
@@ -78,39 +100,8 @@ SANITY = [
 
 def sanity_icon(row):
     col, mood = SANITY[row]
-    c = Canvas(16, 16)
-    c.shaded_ellipse(8, 8, 6.6, 6.6, col, mix(col, P['ink'], 0.3), mix(col, P['white'], 0.45))
-    ink = P['ink']
-    if mood == 'rage':
-        c.line(3, 4, 6, 6, ink)
-        c.line(12, 4, 9, 6, ink)
-        c.rect(5, 7, 6, 8, ink)
-        c.rect(9, 7, 10, 8, ink)
-    else:
-        c.rect(5, 5, 6, 7, ink)
-        c.rect(9, 5, 10, 7, ink)
-        if mood == 'frown':
-            c.line(4, 4, 6, 3, ink)
-            c.line(11, 4, 9, 3, ink)
-    if mood == 'grin':
-        c.rect(4, 9, 11, 10, ink)
-        c.rect(5, 11, 10, 11, ink)
-        c.rect(5, 9, 10, 9, P['white'])
-    elif mood == 'smile':
-        c.put(4, 9, ink)
-        c.put(11, 9, ink)
-        c.rect(5, 10, 10, 11, ink)
-    elif mood == 'flat':
-        c.rect(5, 10, 10, 11, ink)
-    elif mood == 'frown':
-        c.rect(5, 10, 10, 11, ink)
-        c.put(4, 12, ink)
-        c.put(11, 12, ink)
-    else:
-        c.rect(4, 10, 11, 12, ink)
-        c.hline(5, 10, 11, P['white'])
-    c.outline(P['ink'])
-    return c
+    return _grid_icon(FACE, {'X': P['ink'], 'f': col, 'd': mix(col, P['ink'], 0.3), 'W': P['white']},
+                      overrides=MOODS[mood])
 
 
 def icon_sheets():
