@@ -54,9 +54,11 @@ void SpriteAnimationCmp::advanceFrame(float deltaTime)
 {
     elapsedFrames += deltaTime * framesPerSecond;
     const int count = getFrameCount(currentAnimation);
-    // An animation without frames keeps its frame rather than divide by zero.
-    if (count > 0)
-        currentFrame = static_cast<int>(elapsedFrames) % count;
+    // An animation without frames has nothing to show: the sprite keeps the
+    // frame it shows rather than divide by zero.
+    if (count <= 0)
+        return;
+    currentFrame = static_cast<int>(elapsedFrames) % count;
 
     const auto position = std::find(animationKeys.begin(), animationKeys.end(), currentAnimation);
     const int index = position == animationKeys.end() ? -1 : static_cast<int>(position - animationKeys.begin());
