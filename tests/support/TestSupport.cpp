@@ -8,7 +8,76 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
 namespace loam::test {
+
+namespace fs = std::filesystem;
+
+GameDir::GameDir()
+{
+    std::random_device seed;
+    const fs::path base = fs::temp_directory_path();
+    do {
+        rootPath = base / ("peaflare-test-" + std::to_string(seed()));
+    } while (fs::exists(rootPath));
+    fs::create_directories(rootPath / "bin");
+    fs::create_directories(rootPath / "Engine" / "Assets");
+    previousWorkDir = fs::current_path();
+    fs::current_path(rootPath / "bin");
+}
+
+GameDir::~GameDir()
+{
+    std::error_code ignored;
+    fs::current_path(previousWorkDir, ignored);
+    fs::remove_all(rootPath, ignored);
+}
+
+fs::path GameDir::assetFile(const std::string& name) const
+{
+    const fs::path file = rootPath / "Engine" / "Assets" / name;
+    fs::create_directories(file.parent_path());
+    return file;
+}
+
+std::string GameDir::addImage(const std::string& name, unsigned width, unsigned height, sf::Color color) const
+{
+    sf::Image image;
+    image.create(width, height, color);
+    if (!image.saveToFile(assetFile(name).string()))
+        throw std::runtime_error("cannot write fixture image " + name);
+    return "../Engine/Assets/" + name;
+}
+
+std::string GameDir::addSound(const std::string& name, float seconds) const
+{
+    const unsigned rate = 22050;
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<sf::Int16>(8000 * std::sin(2.0 * 3.14159265 * 440.0 * i / rate));
+    sf::SoundBuffer buffer;
+    const fs::path target = assetFile(name);
+    const fs::path wav = rootPath / "fixture-sound.wav";
+    if (!buffer.loadFromSamples(samples.data(), samples.size(), 1, rate) || !buffer.saveToFile(wav.string()))
+        throw std::runtime_error("cannot write fixture sound " + name);
+    fs::rename(wav, target);
+    return "../Engine/Assets/" + name;
+}
+
+std::string GameDir::addFile(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(assetFile(name), std::ios::binary) << bytes;
+    return "../Engine/Assets/" + name;
+}
 
 void resetGame()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -27,6 +29,35 @@ private:
     std::ostream& stream;
     std::ostringstream captured;
     std::streambuf* previous;
+};
+
+/// A throw-away install of the game: a fresh temp folder holding bin/, which
+/// is the working directory while the object lives, and Engine/Assets/ beside
+/// it, so the game's "../Engine/Assets/..." paths land in files the test made.
+/// Everything is removed again at the end.
+class GameDir {
+public:
+    GameDir();
+    ~GameDir();
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+
+    /// Writes a one-colour PNG under Engine/Assets/ and returns the path the
+    /// game would use for it ("../Engine/Assets/" + name).
+    std::string addImage(const std::string& name, unsigned width, unsigned height, sf::Color color) const;
+    /// Writes a short mono tone (WAV data, whatever the name says) under
+    /// Engine/Assets/ and returns the game's path for it.
+    std::string addSound(const std::string& name, float seconds = 0.5f) const;
+    /// Writes arbitrary bytes under Engine/Assets/ and returns the game's path.
+    std::string addFile(const std::string& name, const std::string& bytes) const;
+
+    const std::filesystem::path& root() const { return rootPath; }
+
+private:
+    std::filesystem::path assetFile(const std::string& name) const;
+
+    std::filesystem::path rootPath;
+    std::filesystem::path previousWorkDir;
 };
 
 /// Empties every registry and state table, releases all input and clears the
