@@ -1,0 +1,72 @@
+#include "support/TestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace loam {
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The real program in a fixture install, driven by real X input: it waits for
+// the window, performs the input, and records the exit status.
+struct GameRun {
+    std::string out;
+    std::string err;
+    std::string status;
+};
+
+GameRun runGame(const std::string& input)
+{
+    const std::string game = std::string(PEAFLARE_BIN_DIR) + "/peaflare";
+    std::ofstream("run.sh") << "timeout 60 " << game << " >out.txt 2>err.txt &\n"
+                            << "pid=$!\n"
+                            << "for i in $(seq 200); do\n"
+                            << "  xdotool search --name '^Peaflare$' >/dev/null 2>&1 && break\n"
+                            << "  sleep 0.1\n"
+                            << "done\n"
+                            << "sleep 0.5\n"
+                            << input << "\n"
+                            << "wait $pid\n"
+                            << "echo $? >status.txt\n";
+    std::system("bash run.sh");
+    return {readFile("out.txt"), readFile("err.txt"), readFile("status.txt")};
+}
+
+TEST(GameRunPointerTest, EscapeQuitsWithStatusZeroAndAMissingCursorOnlyCostsThePaw)
+{
+    test::GameDir dir;
+    const GameRun run = runGame("xdotool key Escape");
+    EXPECT_EQ(run.status, "0\n");
+    EXPECT_NE(run.err.find("Could not load the mouse cursor ../Engine/Assets/CatpawMouseScale.png, using the system cursor"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("Fehler beim Laden der Textur startScreen aus der Datei ../Engine/Assets/Startscreen.png\n"),
+        std::string::npos)
+        << run.out;
+}
+
+TEST(GameRunPointerTest, ExitButtonShutsDownAndTheReleaseClosesTheWindow)
+{
+    test::GameDir dir;
+    dir.addImage("CatpawMouseScale.png", 16, 16, sf::Color::Yellow);
+    dir.addImage("Startscreen.png", 1920, 1080, sf::Color::Black);
+    dir.addImage("Play.png", 200, 80, sf::Color::Green);
+    dir.addImage("Exit.png", 200, 80, sf::Color::Red);
+    const GameRun run = runGame("xdotool mousemove 400 690 mousedown 1 sleep 0.3 mouseup 1");
+    EXPECT_EQ(run.status, "0\n") << run.err;
+    EXPECT_EQ(run.err.find("Could not load the mouse cursor"), std::string::npos) << run.err;
+}
+
+}
+}

@@ -1,0 +1,176 @@
+#include "app/Game.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "support/TestSupport.hpp"
+
+#include <SFML/System/Err.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace loam {
+namespace {
+
+class CountingState : public GameState {
+public:
+    void init() override {}
+    void exit() override { ++exits; }
+    void update(float) override {}
+    void draw() override {}
+    int exits = 0;
+};
+
+sf::Event makeEvent(sf::Event::EventType type)
+{
+    sf::Event event;
+    event.type = type;
+    if (type == sf::Event::MouseButtonPressed || type == sf::Event::MouseButtonReleased)
+        event.mouseButton = {sf::Mouse::Left, 10, 10};
+    if (type == sf::Event::MouseMoved)
+        event.mouseMove = {10, 10};
+    return event;
+}
+
+sf::Event makeKey(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event;
+    event.type = type;
+    event.key = {code, false, false, false, false};
+    return event;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::resetGame(); }
+    void TearDown() override
+    {
+        RenderManager::getInstance().getWindow().close();
+        test::resetGame();
+    }
+};
+
+TEST_F(GameTest, OnlyCloseAndEscapeShutTheGameDown)
+{
+    struct Case {
+        const char* name;
+        sf::Event event;
+        bool shutsDown;
+    };
+    const std::vector<Case> cases {
+        {"close", makeEvent(sf::Event::Closed), true},
+        {"Escape pressed", makeKey(sf::Event::KeyPressed, sf::Keyboard::Escape), true},
+        {"Escape released", makeKey(sf::Event::KeyReleased, sf::Keyboard::Escape), true},
+        {"other key", makeKey(sf::Event::KeyPressed, sf::Keyboard::Q), false},
+        {"mouse button", makeEvent(sf::Event::MouseButtonPressed), false},
+        {"mouse move", makeEvent(sf::Event::MouseMoved), false},
+        {"focus lost", makeEvent(sf::Event::LostFocus), false},
+    };
+    for (const Case& c : cases) {
+        test::resetGame();
+        const sf::RenderWindow& window = test::openGameWindow();
+        auto state = std::make_shared<CountingState>();
+        GameStateManager::getInstance().registerState("MenuState", state);
+        GameStateManager::getInstance().setState("MenuState");
+
+        Game::handleEvent(c.event);
+        EXPECT_EQ(GameStateManager::getInstance().isCloseRequested(), c.shutsDown) << c.name;
+        EXPECT_EQ(state->exits, c.shutsDown ? 1 : 0) << c.name;
+        EXPECT_EQ(window.isOpen(), !c.shutsDown) << c.name;
+    }
+}
+
+TEST_F(GameTest, EventsBecomeHeldInputWhetherBoundOrNot)
+{
+    test::openGameWindow();
+    Game::bindActions();
+    Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::W));
+    Game::handleEvent(makeEvent(sf::Event::MouseButtonPressed));
+    Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::Q));
+    EXPECT_TRUE(InputManager::getInstance().isKeyDown("up", 1));
+    EXPECT_TRUE(InputManager::getInstance().isMouseDown("leftclick"));
+
+    // Q was recorded although nothing was bound to it.
+    InputManager::getInstance().bind("quit", sf::Keyboard::Q);
+    EXPECT_TRUE(InputManager::getInstance().isKeyDown("quit", 1));
+
+    Game::handleEvent(makeEvent(sf::Event::MouseButtonReleased));
+    EXPECT_FALSE(InputManager::getInstance().isMouseDown("leftclick"));
+}
+
+TEST_F(GameTest, AnEarlierShutdownClosesTheWindowAtTheNextEvent)
+{
+    const sf::RenderWindow& window = test::openGameWindow();
+    GameStateManager::getInstance().shutdown();
+    EXPECT_TRUE(window.isOpen());
+    Game::handleEvent(makeEvent(sf::Event::MouseButtonReleased));
+    EXPECT_FALSE(window.isOpen());
+}
+
+TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorImage)
+{
+    const std::string cursorReport
+        = "Could not load the mouse cursor ../Engine/Assets/CatpawMouseScale.png, using the system cursor\n";
+    for (const bool cursorPresent : {true, false}) {
+        test::resetGame();
+        test::GameDir dir;
+        if (cursorPresent)
+            dir.addImage("CatpawMouseScale.png", 32, 32, sf::Color::Yellow);
+
+        Game game;
+        test::CaptureStream sfmlErrors(sf::err());
+        test::CaptureStream out(std::cout);
+        ASSERT_TRUE(game.init());
+
+        const sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+        EXPECT_TRUE(window.isOpen());
+        EXPECT_EQ(window.getSize(), sf::Vector2u(1920, 1080));
+        EXPECT_EQ(InputManager::getInstance().getWindow(), &window);
+        EXPECT_EQ(sfmlErrors.text().find(cursorReport) != std::string::npos, !cursorPresent) << sfmlErrors.text();
+        EXPECT_NE(GameStateManager::getInstance().getCurrentState(), nullptr);
+        EXPECT_NE(GameObjectManager::getInstance().getGameObject("StartButton"), nullptr);
+
+        Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::Space));
+        EXPECT_TRUE(InputManager::getInstance().isKeyDown("space", 1));
+
+        GameStateManager::getInstance().shutdown();
+        RenderManager::getInstance().getWindow().close();
+    }
+}
+
+struct ProgramResult {
+    int status = -1;
+    std::string output;
+};
+
+ProgramResult runProgram(const std::string& command)
+{
+    ProgramResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return result;
+}
+
+TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)
+{
+    const std::string game = std::string(PEAFLARE_BIN_DIR) + "/peaflare";
+    for (const char* environment : {"env -u DISPLAY", "env DISPLAY=:7391"}) {
+        const ProgramResult result = runProgram(std::string(environment) + " " + game + " 2>&1 >/dev/null");
+        EXPECT_EQ(result.status, 1) << environment;
+        EXPECT_EQ(result.output, "Could not open the 1920x1080 game window; is a display available?\n") << environment;
+    }
+}
+
+}
+}

@@ -1,0 +1,149 @@
+#include "app/Game.hpp"
+#include "app/InputManager.hpp"
+#include "support/TestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace loam {
+namespace {
+
+sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event;
+    event.type = type;
+    event.key = {code, false, false, false, false};
+    return event;
+}
+
+sf::Event buttonEvent(sf::Event::EventType type, sf::Mouse::Button button)
+{
+    sf::Event event;
+    event.type = type;
+    event.mouseButton = {button, 0, 0};
+    return event;
+}
+
+void press(sf::Keyboard::Key key) { InputManager::getInstance().handleEvent(keyEvent(sf::Event::KeyPressed, key)); }
+void release(sf::Keyboard::Key key) { InputManager::getInstance().handleEvent(keyEvent(sf::Event::KeyReleased, key)); }
+void press(sf::Mouse::Button button)
+{
+    InputManager::getInstance().handleEvent(buttonEvent(sf::Event::MouseButtonPressed, button));
+}
+
+class InputManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetGame();
+        Game::bindActions();
+    }
+    void TearDown() override { test::resetGame(); }
+
+    InputManager& input = InputManager::getInstance();
+};
+
+struct QueryCase {
+    const char* held;
+    bool keyboard;
+    const char* action;
+    int player;
+    bool expected;
+};
+
+TEST_F(InputManagerTest, AnswersFromBindingsHeldFlagsAndPlayer)
+{
+    // Keyboard code 0 is A and mouse code 0 is the left button: the query,
+    // not the binding, decides which table is asked.
+    const std::vector<QueryCase> cases {
+        {"W", true, "up", 1, true},
+        {"W", true, "up", 0, false},
+        {"W", true, "up", -1, false},
+        {"W", true, "down", 1, false},
+        {"A", true, "left", 1, true},
+        {"A", false, "left", 1, false},
+        {"A", true, "leftclick", 1, true},
+        {"A", false, "leftclick", 1, false},
+        {"mouse", false, "leftclick", 1, true},
+        {"mouse", true, "leftclick", 1, false},
+        {"mouse", true, "left", 1, false},
+        {"W", true, "jump", 1, false},
+        {"none", true, "up", 1, false},
+        {"none", false, "leftclick", 1, false},
+    };
+    for (const QueryCase& query : cases) {
+        test::resetGame();
+        Game::bindActions();
+        const std::string held = query.held;
+        if (held == "W")
+            press(sf::Keyboard::W);
+        else if (held == "A")
+            press(sf::Keyboard::A);
+        else if (held == "mouse")
+            press(sf::Mouse::Left);
+        const bool answer = query.keyboard ? input.isKeyDown(query.action, query.player)
+                                           : input.isMouseDown(query.action);
+        EXPECT_EQ(answer, query.expected) << query.held << " held, " << (query.keyboard ? "isKeyDown(" : "isMouseDown(")
+                                          << query.action << ", " << query.player << ")";
+    }
+}
+
+TEST_F(InputManagerTest, BindingKeyAloneDoesNotMatchAnotherPlayer)
+{
+    // "up1" of player 1 is stored as "up11", the same text as "up" of player 11.
+    input.bind("up1", sf::Keyboard::Up);
+    press(sf::Keyboard::Up);
+    EXPECT_FALSE(input.isKeyDown("up", 11));
+    EXPECT_TRUE(input.isKeyDown("up1", 1));
+}
+
+TEST_F(InputManagerTest, RebindingReplacesTheCode)
+{
+    input.bind("up", sf::Keyboard::Up);
+    press(sf::Keyboard::W);
+    EXPECT_FALSE(input.isKeyDown("up", 1));
+    press(sf::Keyboard::Up);
+    EXPECT_TRUE(input.isKeyDown("up", 1));
+}
+
+TEST_F(InputManagerTest, ReleaseBetweenFramesLeavesNothingHeld)
+{
+    press(sf::Keyboard::Space);
+    release(sf::Keyboard::Space);
+    EXPECT_FALSE(input.isKeyDown("space", 1));
+}
+
+TEST_F(InputManagerTest, ClearedBindingsAnswerFalseButKeepTheHeldState)
+{
+    press(sf::Keyboard::W);
+    press(sf::Mouse::Left);
+    input.clearBindings();
+    EXPECT_FALSE(input.isKeyDown("up", 1));
+    EXPECT_FALSE(input.isMouseDown("leftclick"));
+
+    Game::bindActions();
+    EXPECT_TRUE(input.isKeyDown("up", 1));
+    EXPECT_TRUE(input.isMouseDown("leftclick"));
+}
+
+TEST_F(InputManagerTest, LosingFocusReleasesEveryKeyAndButton)
+{
+    press(sf::Keyboard::W);
+    press(sf::Keyboard::Space);
+    press(sf::Mouse::Left);
+    sf::Event lostFocus;
+    lostFocus.type = sf::Event::LostFocus;
+    input.handleEvent(lostFocus);
+
+    EXPECT_FALSE(input.isKeyDown("up", 1));
+    EXPECT_FALSE(input.isKeyDown("space", 1));
+    EXPECT_FALSE(input.isMouseDown("leftclick"));
+
+    press(sf::Keyboard::W);
+    EXPECT_TRUE(input.isKeyDown("up", 1));
+}
+
+}
+}
