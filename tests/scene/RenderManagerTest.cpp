@@ -1,0 +1,198 @@
+#include "scene/GameObject.hpp"
+#include "scene/RenderManager.hpp"
+#include "support/TestSupport.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace loam {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A 20 x 20 square at its owner's position that notes each draw.
+class SquareCmp : public IRenderComponent {
+public:
+    SquareCmp(GameObject& owner, sf::RenderTarget& target, sf::Color color, Log& log)
+        : IRenderComponent(owner, target)
+        , color(color)
+        , log(log)
+    {
+    }
+    bool init() override { return true; }
+    void update(float) override {}
+    void draw() override
+    {
+        log.push_back(gameObject.getId());
+        sf::RectangleShape square({20.f, 20.f});
+        square.setPosition(gameObject.getPosition());
+        square.setFillColor(color);
+        renderWindow.draw(square);
+    }
+
+private:
+    sf::Color color;
+    Log& log;
+};
+
+class RenderManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetGame();
+        ASSERT_TRUE(target.create(64, 64));
+        target.clear(sf::Color::Black);
+    }
+    void TearDown() override { test::resetGame(); }
+
+    struct Thing {
+        std::shared_ptr<GameObject> object;
+        std::shared_ptr<SquareCmp> square;
+    };
+
+    Thing make(const std::string& id, float y, sf::Color color = sf::Color::White)
+    {
+        auto object = std::make_shared<GameObject>(id);
+        object->setPosition(0.f, y);
+        auto square = std::make_shared<SquareCmp>(*object, target, color, log);
+        object->addComponent(square);
+        return {object, square};
+    }
+
+    sf::Color pixel(unsigned x, unsigned y)
+    {
+        target.display();
+        return target.getTexture().copyToImage().getPixel(x, y);
+    }
+
+    RenderManager& render = RenderManager::getInstance();
+    sf::RenderTexture target;
+    Log log;
+};
+
+TEST_F(RenderManagerTest, YSortedLayerDrawsTheLowerFootOnTopFromTheNextFrameOn)
+{
+    render.addLayer("Objects", 0, true);
+    const Thing red = make("red", 10.f, sf::Color::Red);
+    const Thing blue = make("blue", 5.f, sf::Color::Blue);
+    render.addToLayer("Objects", red.square);
+    render.addToLayer("Objects", blue.square);
+
+    render.draw();
+    EXPECT_EQ(pixel(5, 15), sf::Color::Red);
+
+    blue.object->setPosition(0.f, 20.f);
+    render.draw();
+    EXPECT_EQ(pixel(5, 25), sf::Color::Blue);
+
+    // The key is position.y + sortOffset.y.
+    red.object->setSortOffset({0.f, 100.f});
+    render.draw();
+    EXPECT_EQ(pixel(5, 25), sf::Color::Red);
+}
+
+TEST_F(RenderManagerTest, UnsortedLayerKeepsInsertionOrderAndLayersGoByAscendingOrder)
+{
+    render.addLayer("top", 5, false);
+    render.addLayer("bottom", -1, false);
+    render.addLayer("middle", 0, false);
+    const Thing low = make("low", 30.f);
+    const Thing high = make("high", 0.f);
+    const Thing mid = make("mid", 0.f);
+    const Thing last = make("last", 0.f);
+    render.addToLayer("top", last.square);
+    render.addToLayer("middle", mid.square);
+    render.addToLayer("bottom", low.square);
+    render.addToLayer("bottom", high.square);
+
+    render.draw();
+    EXPECT_EQ(log, (Log {"low", "high", "mid", "last"}));
+    ASSERT_EQ(render.getLayers().size(), 3u);
+    EXPECT_EQ(render.getLayers().front().name, "bottom");
+    EXPECT_EQ(render.getLayers().back().name, "top");
+}
+
+TEST_F(RenderManagerTest, ExpiredEntriesAreDroppedAndInactiveOwnersSkippedButKept)
+{
+    render.addLayer("Objects", 0, true);
+    std::vector<Thing> things;
+    Log expected;
+    // Depths run against insertion order, with expired and inactive entries
+    // scattered between the live ones.
+    for (int i = 0; i < 30; ++i) {
+        const std::string id = "thing" + std::to_string(i);
+        things.push_back(make(id, static_cast<float>(300 - 10 * i)));
+        render.addToLayer("Objects", things.back().square);
+    }
+    std::size_t kept = 0;
+    for (int i = 29; i >= 0; --i) {
+        if (i % 3 == 0) {
+            things[i] = {};
+            continue;
+        }
+        ++kept;
+        if (i % 5 == 0)
+            things[i].object->setActive(false);
+        else
+            expected.push_back("thing" + std::to_string(i));
+    }
+
+    render.draw();
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(render.getLayerSize("Objects"), kept);
+
+    log.clear();
+    render.draw();
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(RenderManagerTest, DuplicateAndMissingLayersAreReportedAndChangeNothing)
+{
+    render.addLayer("hud", 1, false);
+    const Thing first = make("first", 0.f);
+    render.addToLayer("hud", first.square);
+
+    test::CaptureStream err(std::cerr);
+    render.addLayer("hud", 7, true);
+    render.addToLayer("map", first.square);
+    EXPECT_EQ(err.text(), "Layer 'hud' already exists\nLayer 'map' Does not exist '\n");
+
+    ASSERT_EQ(render.getLayers().size(), 1u);
+    EXPECT_EQ(render.getLayers()[0].order, 1);
+    EXPECT_EQ(render.getLayerSize("hud"), 1u);
+
+    render.addLayer("map", 0, false);
+    render.draw();
+    EXPECT_EQ(log, (Log {"first"}));
+}
+
+TEST_F(RenderManagerTest, ClearedLayersDrawNothingAndRefuseEntriesUntilMadeAgain)
+{
+    render.addLayer("Objects", 0, true);
+    const Thing below = make("below", 50.f);
+    const Thing above = make("above", 0.f);
+    render.addToLayer("Objects", below.square);
+    render.clearLayers();
+    render.draw();
+    EXPECT_TRUE(log.empty());
+
+    test::CaptureStream err(std::cerr);
+    render.addToLayer("Objects", below.square);
+    EXPECT_EQ(err.text(), "Layer 'Objects' Does not exist '\n");
+
+    // A name once made y-sorted stays sorted, and an entry added twice is drawn twice.
+    render.addLayer("Objects", 0, false);
+    render.addToLayer("Objects", below.square);
+    render.addToLayer("Objects", above.square);
+    render.addToLayer("Objects", above.square);
+    render.draw();
+    EXPECT_EQ(log, (Log {"above", "above", "below"}));
+}
+
+}
+}
