@@ -1,0 +1,127 @@
+#include "app/Game.hpp"
+#include "app/InputManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "states/MenuStateFixture.hpp"
+
+#include <SFML/Window/Mouse.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace loam {
+namespace {
+
+// These move the display's one mouse pointer, so they run one at a time.
+class MenuPointerTest : public test::MenuStateFixture {
+protected:
+    void pointAt(int x, int y) { sf::Mouse::setPosition({x, y}, *window); }
+
+    void setLeftButton(bool down)
+    {
+        sf::Event event;
+        event.type = down ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+        event.mouseButton = {sf::Mouse::Left, 0, 0};
+        InputManager::getInstance().handleEvent(event);
+    }
+
+    /// One menu update; returns what it wrote to standard error.
+    std::string updateMenu()
+    {
+        test::CaptureStream err(std::cerr);
+        menu->update(1.f / 60.f);
+        return err.text();
+    }
+
+    bool shutDown() const { return GameStateManager::getInstance().isCloseRequested(); }
+
+    /// Enters the menu and runs its first frame with the button up: sprites
+    /// take their objects' positions only in an update, so before it the
+    /// buttons still sit at (0, 0).
+    void showMenu()
+    {
+        Game::bindActions();
+        enterMenu();
+        setLeftButton(false);
+        EXPECT_EQ(updateMenu(), "");
+    }
+};
+
+TEST_F(MenuPointerTest, HeldLeftButtonOverAButtonFiresIt)
+{
+    enum Outcome { Nothing, Play, Exit };
+    struct Case {
+        const char* name;
+        sf::Vector2i pointer;
+        bool held;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases {
+        {"over Play", {360, 410}, true, Play},
+        {"Play's top-left corner", {350, 400}, true, Play},
+        {"just right of Play", {550, 410}, true, Nothing},
+        {"just below Play", {360, 480}, true, Nothing},
+        {"over Play, button up", {360, 410}, false, Nothing},
+        {"over Exit", {360, 660}, true, Exit},
+        {"Exit's bottom-right pixel", {549, 729}, true, Exit},
+        {"over Exit, button up", {360, 660}, false, Nothing},
+        {"outside both", {100, 100}, true, Nothing},
+    };
+    for (const Case& c : cases) {
+        GameStateManager::getInstance().shutdown();
+        test::resetGame();
+        showMenu();
+        pointAt(c.pointer.x, c.pointer.y);
+        setLeftButton(c.held);
+
+        const std::string errors = updateMenu();
+        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
+        EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
+        EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), c.outcome == Exit ? 0u : 3u) << c.name;
+        EXPECT_EQ(GameStateManager::getInstance().getCurrentState(), menu) << c.name;
+    }
+}
+
+TEST_F(MenuPointerTest, MovingOntoExitWithTheButtonAlreadyHeldShutsDown)
+{
+    showMenu();
+    pointAt(100, 100);
+    setLeftButton(true);
+    EXPECT_EQ(updateMenu(), "");
+    EXPECT_FALSE(shutDown());
+
+    pointAt(400, 700);
+    EXPECT_EQ(updateMenu(), "");
+    EXPECT_TRUE(shutDown());
+    EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
+}
+
+class TallPlayMenuPointerTest : public MenuPointerTest {
+protected:
+    TallPlayMenuPointerTest() { playHeight = 300; }
+};
+
+TEST_F(TallPlayMenuPointerTest, WhereTheButtonsOverlapExitIsTestedFirst)
+{
+    showMenu();
+    pointAt(360, 660);
+    setLeftButton(true);
+    EXPECT_EQ(updateMenu(), "");
+    EXPECT_TRUE(shutDown());
+}
+
+TEST_F(MenuPointerTest, AButtonWithoutItsPictureCanNeverBeHit)
+{
+    std::filesystem::remove(dir.root() / "Engine" / "Assets" / "Exit.png");
+    test::CaptureStream sfmlErrors(sf::err());
+    showMenu();
+    pointAt(350, 650);
+    setLeftButton(true);
+    EXPECT_EQ(updateMenu(), "");
+    EXPECT_FALSE(shutDown());
+}
+
+}
+}
