@@ -254,21 +254,24 @@ def smear(cx, cy, r, a0, a1, color=(255, 250, 230, 170)):
     return s
 
 
+CAN, CAN_D, CAN_L, CAN_H = P['o2'], P['o1'], P['o3'], P['y3']
+
+
 def can_canvas():
     """A small watering can, spout to the right, grip (its handle) at (10, 12)."""
     c = Canvas(FW, FH)
-    c.rect(8, 13, 13, 17, P['m1'])
-    c.hline(8, 13, 13, P['m2'])
-    c.vline(8, 14, 17, P['m2'])
-    c.vline(13, 14, 17, P['m0'])
-    c.hline(8, 13, 17, P['m0'])
-    c.hline(9, 12, 15, P['m3'])
-    c.line(14, 16, 17, 13, P['m1'])
-    c.line(14, 17, 17, 14, P['m0'])
-    c.rect(17, 12, 18, 13, P['m2'])
-    c.hline(9, 12, 11, P['m0'])
-    c.put(8, 12, P['m0'])
-    c.put(13, 12, P['m0'])
+    c.rect(8, 13, 13, 17, CAN)
+    c.hline(8, 13, 13, CAN_L)
+    c.vline(8, 14, 17, CAN_L)
+    c.vline(13, 14, 17, CAN_D)
+    c.hline(8, 13, 17, CAN_D)
+    c.hline(9, 12, 15, CAN_H)
+    c.line(14, 16, 17, 13, CAN)
+    c.line(14, 17, 17, 14, CAN_D)
+    c.rect(17, 12, 18, 13, CAN_L)
+    c.hline(9, 12, 11, CAN_D)
+    c.put(8, 12, CAN_D)
+    c.put(13, 12, CAN_D)
     return c
 
 
