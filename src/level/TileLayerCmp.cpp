@@ -1,13 +1,81 @@
 #include "level/TileLayerCmp.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include "scene/DrawStats.hpp"
 
 namespace loam {
+
+namespace {
+
+// How far a tile may reach past its cell before it could cover a neighbour's pixels; turned
+// tiles land a few millionths of a pixel off their cell.
+constexpr float kCellTolerance = 1.f / 1024.f;
+
+/// The six corners (two triangles) of a tile, placed exactly as sf::Sprite places its own four
+/// corners when it is drawn with default render states, so both ways rasterise alike.
+void appendTile(const sf::Sprite& sprite, std::vector<sf::Vertex>& out)
+{
+    const sf::IntRect rect = sprite.getTextureRect();
+    const float width = static_cast<float>(std::abs(rect.width));
+    const float height = static_cast<float>(std::abs(rect.height));
+    const float left = static_cast<float>(rect.left);
+    const float right = left + static_cast<float>(rect.width);
+    const float top = static_cast<float>(rect.top);
+    const float bottom = top + static_cast<float>(rect.height);
+
+    sf::Transform transform = sf::Transform::Identity;
+    transform *= sprite.getTransform();
+    const sf::Color color = sprite.getColor();
+    const sf::Vertex corners[4] = {
+        sf::Vertex(transform.transformPoint(0.f, 0.f), color, sf::Vector2f(left, top)),
+        sf::Vertex(transform.transformPoint(0.f, height), color, sf::Vector2f(left, bottom)),
+        sf::Vertex(transform.transformPoint(width, 0.f), color, sf::Vector2f(right, top)),
+        sf::Vertex(transform.transformPoint(width, height), color, sf::Vector2f(right, bottom)),
+    };
+    // The strip's second triangle in the order OpenGL takes it from a strip.
+    for (const int corner : {0, 1, 2, 2, 1, 3})
+        out.push_back(corners[corner]);
+}
+
+sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    const float left = std::min(a.left, b.left);
+    const float top = std::min(a.top, b.top);
+    const float right = std::max(a.left + a.width, b.left + b.width);
+    const float bottom = std::max(a.top + a.height, b.top + b.height);
+    return sf::FloatRect(left, top, right - left, bottom - top);
+}
+
+/// The part of the world the view shows, as an axis-aligned rectangle (also for a turned view).
+sf::FloatRect visibleArea(const sf::View& view)
+{
+    const sf::Transform& toWorld = view.getInverseTransform();
+    sf::Vector2f low = toWorld.transformPoint(-1.f, -1.f);
+    sf::Vector2f high = low;
+    for (const sf::Vector2f corner : {sf::Vector2f(1.f, -1.f), sf::Vector2f(-1.f, 1.f), sf::Vector2f(1.f, 1.f)}) {
+        const sf::Vector2f point = toWorld.transformPoint(corner);
+        low.x = std::min(low.x, point.x);
+        low.y = std::min(low.y, point.y);
+        high.x = std::max(high.x, point.x);
+        high.y = std::max(high.y, point.y);
+    }
+    return sf::FloatRect(low, high - low);
+}
+
+}
 
 TileLayerCmp::TileLayerCmp(GameObject& owner, sf::RenderTarget& target, const TileLayerData& data)
     : IRenderComponent(owner, target)
     , data(data)
+    , buffer(sf::Triangles, sf::VertexBuffer::Static)
 {
+    buildGeometry();
 }
 
 bool TileLayerCmp::init()
@@ -19,10 +87,145 @@ void TileLayerCmp::update(float)
 {
 }
 
+bool TileLayerCmp::tilesKeepToTheirCells() const
+{
+    if (data.width <= 0 || data.tileWidth <= 0 || data.tileHeight <= 0)
+        return false;
+    int previous = -1;
+    for (const TileSprite& tile : data.tiles) {
+        if (!tile.sprite)
+            continue;
+        if (tile.index <= previous)
+            return false;
+        previous = tile.index;
+        const float cellLeft = static_cast<float>(data.tileWidth) * static_cast<float>(tile.index % data.width);
+        const float cellTop = static_cast<float>(tile.index / data.width) * static_cast<float>(data.tileHeight);
+        const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
+        if (bounds.left < cellLeft - kCellTolerance || bounds.top < cellTop - kCellTolerance
+            || bounds.left + bounds.width > cellLeft + static_cast<float>(data.tileWidth) + kCellTolerance
+            || bounds.top + bounds.height > cellTop + static_cast<float>(data.tileHeight) + kCellTolerance)
+            return false;
+    }
+    return true;
+}
+
+void TileLayerCmp::buildGeometry()
+{
+    std::vector<const sf::Sprite*> sprites;
+    sprites.reserve(data.tiles.size());
+    for (const TileSprite& tile : data.tiles) {
+        if (tile.sprite)
+            sprites.push_back(tile.sprite.get());
+    }
+    if (sprites.empty())
+        return;
+
+    // Tiles that stay inside their own cells never cover each other, so the order between
+    // textures and chunks cannot change a pixel: each texture's tiles go together, chunk by
+    // chunk. Tiles that reach into other cells keep their drawing order and are only cut
+    // into runs of one texture.
+    struct Placed {
+        std::size_t texture;
+        std::size_t chunk;
+        const sf::Sprite* sprite;
+    };
+    std::vector<const sf::Texture*> textures;
+    std::vector<Placed> placed;
+    placed.reserve(sprites.size());
+    const bool spatial = tilesKeepToTheirCells();
+    const int chunkColumns = spatial ? (data.width + kChunkTiles - 1) / kChunkTiles : 0;
+    std::size_t tileNumber = 0;
+    for (const TileSprite& tile : data.tiles) {
+        if (!tile.sprite)
+            continue;
+        const sf::Texture* texture = tile.sprite->getTexture();
+        const auto known = std::find(textures.begin(), textures.end(), texture);
+        const std::size_t textureRank = static_cast<std::size_t>(known - textures.begin());
+        if (known == textures.end())
+            textures.push_back(texture);
+        std::size_t chunk = 0;
+        if (spatial) {
+            const int column = tile.index % data.width / kChunkTiles;
+            const int row = tile.index / data.width / kChunkTiles;
+            chunk = static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns)
+                + static_cast<std::size_t>(column);
+        } else {
+            chunk = tileNumber / (kChunkTiles * kChunkTiles);
+        }
+        placed.push_back(Placed{textureRank, chunk, tile.sprite.get()});
+        ++tileNumber;
+    }
+    if (spatial) {
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.texture != b.texture ? a.texture < b.texture : a.chunk < b.chunk;
+        });
+    }
+
+    vertices.reserve(placed.size() * 6);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Placed& tile = placed[i];
+        const sf::Texture* texture = textures[tile.texture];
+        const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
+        const bool sameBatch = i > 0 && !batches.empty() && placed[i - 1].chunk == tile.chunk
+            && batches.back().texture == texture;
+        if (sameBatch) {
+            batches.back().count += 6;
+            batches.back().bounds = unite(batches.back().bounds, bounds);
+        } else {
+            batches.push_back(Batch{texture, vertices.size(), 6, bounds});
+        }
+        appendTile(*tile.sprite, vertices);
+    }
+
+    useBuffer = sf::VertexBuffer::isAvailable() && buffer.create(vertices.size()) && buffer.update(vertices.data());
+    if (useBuffer) {
+        vertices.clear();
+        vertices.shrink_to_fit();
+    }
+}
+
 void TileLayerCmp::draw()
 {
-    for (const TileSprite& tile : data.tiles)
+    if (batches.empty())
+        return;
+    const sf::FloatRect visible = visibleArea(renderWindow.getView());
+    const Batch* pending = nullptr;
+    std::size_t pendingCount = 0;
+    for (const Batch& batch : batches) {
+        if (!batch.bounds.intersects(visible))
+            continue;
+        if (pending && pending->texture == batch.texture && pending->first + pendingCount == batch.first) {
+            pendingCount += batch.count;
+            continue;
+        }
+        if (pending)
+            submit(pending->texture, pending->first, pendingCount);
+        pending = &batch;
+        pendingCount = batch.count;
+    }
+    if (pending)
+        submit(pending->texture, pending->first, pendingCount);
+}
+
+void TileLayerCmp::submit(const sf::Texture* texture, std::size_t first, std::size_t count) const
+{
+    sf::RenderStates states;
+    states.texture = texture;
+    if (useBuffer)
+        renderWindow.draw(buffer, first, count, states);
+    else
+        renderWindow.draw(vertices.data() + first, count, sf::Triangles, states);
+    DrawStats::addTileDrawCall();
+}
+
+void TileLayerCmp::drawEachTile() const
+{
+    for (const TileSprite& tile : data.tiles) {
+        if (!tile.sprite)
+            continue;
         renderWindow.draw(*tile.sprite);
+        DrawStats::addTileDrawCall();
+    }
 }
 
 }

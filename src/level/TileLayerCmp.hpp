@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <SFML/Graphics/VertexBuffer.hpp>
 
 #include "scene/IRenderComponent.hpp"
 
@@ -31,18 +35,49 @@ struct TileLayerData {
 
 /// Draws one map layer's tiles at their fixed world positions (the owner's position is not applied).
 /// The sprites stay valid while the asset cache keeps the tileset textures.
+///
+/// The tiles never change, so the constructor turns them into triangles once, grouped by square
+/// chunks of the layer and by texture; draw() submits only the chunks that meet the target's
+/// current view, merging neighbouring chunks of one texture into one draw call. The pixels are
+/// the same as drawing every tile's sprite in order (drawEachTile).
 class TileLayerCmp : public IRenderComponent {
 public:
+    /// Side of a chunk, in tiles.
+    static constexpr int kChunkTiles = 16;
+
     TileLayerCmp(GameObject& owner, sf::RenderTarget& target, const TileLayerData& data);
 
     bool init() override;
     void update(float deltaTime) override;
     void draw() override;
 
+    /// Draws every tile's own sprite, in order, one draw call each: the reference draw() must
+    /// match pixel for pixel, and the benchmark's baseline.
+    void drawEachTile() const;
+
     const TileLayerData& getData() const { return data; }
 
+    /// Whether the geometry lives in a vertex buffer on the graphics card (else in memory).
+    bool usesVertexBuffer() const { return useBuffer; }
+
 private:
+    /// Consecutive vertices of one texture, and the area they cover in the world.
+    struct Batch {
+        const sf::Texture* texture = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
+        sf::FloatRect bounds;
+    };
+
+    void buildGeometry();
+    bool tilesKeepToTheirCells() const;
+    void submit(const sf::Texture* texture, std::size_t first, std::size_t count) const;
+
     TileLayerData data;
+    std::vector<Batch> batches;
+    std::vector<sf::Vertex> vertices;
+    sf::VertexBuffer buffer;
+    bool useBuffer = false;
 };
 
 }

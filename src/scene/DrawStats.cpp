@@ -1,0 +1,14 @@
+#include "scene/DrawStats.hpp"
+
+namespace loam {
+
+std::uint64_t DrawStats::drawCalls = 0;
+std::uint64_t DrawStats::tileDrawCalls = 0;
+
+void DrawStats::reset()
+{
+    drawCalls = 0;
+    tileDrawCalls = 0;
+}
+
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Err.hpp>
+
+#include "level/LevelFixtures.hpp"
+#include "level/MapLoader.hpp"
+#include "level/TileLayerCmp.hpp"
+#include "level/TiledReader.hpp"
+#include "scene/DrawStats.hpp"
+#include "scene/GameObject.hpp"
+#include "support/TestSupport.hpp"
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+using test::json;
+
+const char* const kLevelFolder = "../Engine/Assets/Tiled";
+// The play screen's view: the window size times the camera's zoom.
+const sf::Vector2f kGameView(1920.f * 0.42f, 1080.f * 0.42f);
+
+struct Camera {
+    sf::Vector2f center;
+    sf::Vector2f size = kGameView;
+    float rotation = 0.f;
+};
+
+/// A map's tile layers as the play state builds them, each drawable both ways.
+class Layers {
+public:
+    Layers(const TiledMap& map, const std::string& folder, sf::RenderTarget& target)
+        : owner("map")
+    {
+        {
+            test::CaptureStream quiet(sf::err());
+            MapLoader::loadMap(map, folder);
+        }
+        for (const TileLayerData& record : MapLoader::buildTileLayers(map))
+            components.push_back(std::make_unique<TileLayerCmp>(owner, target, record));
+    }
+
+    /// Every layer in map order, with something else drawn between the first two layers and
+    /// the rest, as the object layers of the game do.
+    void draw(sf::RenderTarget& target, const sf::View& view, bool eachTile) const
+    {
+        target.setView(view);
+        target.clear(sf::Color(20, 30, 40));
+        sf::RectangleShape between(sf::Vector2f(40.f, 24.f));
+        between.setPosition(view.getCenter());
+        between.setFillColor(sf::Color(200, 40, 160, 180));
+        for (std::size_t k = 0; k < components.size(); ++k) {
+            if (k == 2)
+                target.draw(between);
+            if (eachTile)
+                components[k]->drawEachTile();
+            else
+                components[k]->draw();
+        }
+    }
+
+    std::size_t size() const { return components.size(); }
+    TileLayerCmp& operator[](std::size_t k) const { return *components[k]; }
+
+private:
+    GameObject owner;
+    std::vector<std::unique_ptr<TileLayerCmp>> components;
+};
+
+sf::Image render(sf::RenderTexture& target, const Layers& layers, const sf::View& view, bool eachTile)
+{
+    layers.draw(target, view, eachTile);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+/// Empty when both images agree; otherwise how many pixels differ and where the first one is.
+std::string compare(const sf::Image& expected, const sf::Image& actual)
+{
+    if (expected.getSize() != actual.getSize())
+        return "image sizes differ";
+    const std::uint8_t* a = expected.getPixelsPtr();
+    const std::uint8_t* b = actual.getPixelsPtr();
+    const std::size_t pixels = static_cast<std::size_t>(expected.getSize().x) * expected.getSize().y;
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        if (a[p * 4] != b[p * 4] || a[p * 4 + 1] != b[p * 4 + 1] || a[p * 4 + 2] != b[p * 4 + 2]
+            || a[p * 4 + 3] != b[p * 4 + 3]) {
+            if (differing++ == 0)
+                first = p;
+        }
+    }
+    if (differing == 0)
+        return {};
+    std::ostringstream text;
+    text << differing << " pixels differ, the first at (" << first % expected.getSize().x << ", "
+         << first / expected.getSize().x << ")";
+    return text.str();
+}
+
+sf::View viewOf(const Camera& camera)
+{
+    sf::View view(camera.center, camera.size);
+    view.setRotation(camera.rotation);
+    return view;
+}
+
+/// `layers` must draw into `target`.
+void expectSamePixels(sf::RenderTexture& target, const Layers& layers, const std::vector<Camera>& cameras)
+{
+    for (const Camera& camera : cameras) {
+        const sf::View view = viewOf(camera);
+        const sf::Image expected = render(target, layers, view, true);
+        const sf::Image actual = render(target, layers, view, false);
+        EXPECT_EQ(compare(expected, actual), "")
+            << "camera at (" << camera.center.x << ", " << camera.center.y << "), size " << camera.size.x << " x "
+            << camera.size.y << ", turned " << camera.rotation;
+    }
+}
+
+class TileLayerDraw : public ::testing::Test {
+protected:
+    void SetUp() override { test::resetGame(); }
+    void TearDown() override { test::resetGame(); }
+};
+
+TEST_F(TileLayerDraw, ShippedLevelLooksTheSameAsDrawingEveryTile)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1920, 1080));
+    const TiledMap map = TiledReader::parseFile(fs::path(kLevelFolder) / "game.tmj");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    const Layers layers(map, kLevelFolder, target);
+    ASSERT_GE(layers.size(), 5u);
+
+    expectSamePixels(target, layers,
+                     {
+                         {{403.2f, 226.8f}},            // the top-left corner of the map
+                         {{480.f, 480.f}},              // its middle
+                         {{517.37f, 611.81f}},          // where the farmer's centre falls between pixels
+                         {{700.5f, 900.25f}},           // over the bottom and right edges
+                         {{256.f, 128.f}, {100.f, 60.f}}, // a small view on chunk corners
+                         {{300.f, 520.f}, kGameView, 33.f}, // a turned view
+                     });
+}
+
+TEST_F(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(960, 540));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    fs::copy_file(fs::path(kLevelFolder) / "props.png", dir.path() / "props.png");
+
+    // Every combination of the flip flags on tiles of both tilesets, scattered over a map that
+    // spans several chunks; props carry transparent pixels, so the layer order shows too.
+    std::mt19937 random(8);
+    const std::uint32_t flags[] = {0, kTileFlipHorizontal, kTileFlipVertical, kTileFlipDiagonal};
+    auto tiles = [&](int count, double fill) {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < count; ++i) {
+            if (std::uniform_real_distribution<double>(0, 1)(random) > fill) {
+                ids.push_back(0);
+                continue;
+            }
+            std::uint32_t id = 1 + random() % 272;
+            for (const std::uint32_t flag : flags) {
+                if (random() % 2)
+                    id |= flag;
+            }
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    const int side = 40;
+    const json terrain = test::tileset("terrain", "terrain.png", 1, 144);
+    const json props = test::tileset("props", "props.png", 145, 128);
+    json square = test::tiledMap(side, side, 16,
+                                 {test::tileLayer("Ground", side, side, tiles(side * side, 0.9)),
+                                  test::tileLayer("Decor", side, side, tiles(side * side, 0.4))},
+                                 {terrain, props});
+    // Tiles twice as wide as tall reach into their neighbours' cells when turned.
+    json wide = square;
+    wide["tileheight"] = 8;
+
+    for (const json& map : {square, wide}) {
+        const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+        ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+        const Layers layers(parsed, dir.path().string(), target);
+        const float height = static_cast<float>(side * parsed.tileHeight);
+        expectSamePixels(target, layers,
+                         {
+                             {{320.f, height / 2.f}, {640.f, height}},
+                             {{203.3f, height / 3.f + 0.7f}, {300.f, 170.f}},
+                             {{420.f, height / 2.f}, {400.f, 225.f}, 90.f},
+                         });
+    }
+}
+
+TEST_F(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(64, 36));
+    const TiledMap map = TiledReader::parseFile(fs::path(kLevelFolder) / "game.tmj");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    const Layers layers(map, kLevelFolder, target);
+
+    struct Case {
+        Camera camera;
+        std::uint64_t atMost;
+        std::uint64_t atLeast;
+    };
+    const std::vector<Case> cases = {
+        {{{403.2f, 226.8f}}, 24, 1},
+        {{{480.f, 480.f}}, 24, 1},
+        {{{650.f, 700.f}}, 24, 1},
+        // A view on the inside of one chunk draws that chunk only: one call per texture and layer.
+        {{{40.f, 40.f}, {32.f, 32.f}}, 6, 1},
+        {{{-1000.f, 480.f}}, 0, 0},
+        {{{480.f, 2000.f}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        target.setView(viewOf(c.camera));
+        DrawStats::reset();
+        for (std::size_t k = 0; k < layers.size(); ++k)
+            layers[k].draw();
+        EXPECT_LE(DrawStats::getTileDrawCalls(), c.atMost) << "camera at " << c.camera.center.x << ", "
+                                                           << c.camera.center.y;
+        EXPECT_GE(DrawStats::getTileDrawCalls(), c.atLeast) << "camera at " << c.camera.center.x << ", "
+                                                            << c.camera.center.y;
+    }
+}
+
+}
+}
