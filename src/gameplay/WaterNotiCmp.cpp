@@ -1,5 +1,6 @@
 #include "gameplay/WaterNotiCmp.hpp"
 
+#include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -39,7 +40,9 @@ void WaterNotiCmp::update(float)
 void WaterNotiCmp::draw()
 {
     renderWindow.draw(background, sf::RenderStates::Default);
+    DrawStats::addDrawCall();
     renderWindow.draw(fill, sf::RenderStates::Default);
+    DrawStats::addDrawCall();
 }
 
 }

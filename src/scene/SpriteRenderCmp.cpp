@@ -1,5 +1,6 @@
 #include "scene/SpriteRenderCmp.hpp"
 
+#include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -33,6 +34,7 @@ void SpriteRenderCmp::draw()
     if (sprite->getTexture() && texture.expired())
         return;
     renderWindow.draw(*sprite, sf::RenderStates::Default);
+    DrawStats::addDrawCall();
 }
 
 }

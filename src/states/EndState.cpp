@@ -3,6 +3,7 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/Globals.hpp"
+#include "scene/DrawStats.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -75,8 +76,10 @@ void EndState::draw()
     }
 
     RenderManager::getInstance().draw();
-    if (font)
+    if (font) {
         window.draw(text, sf::RenderStates::Default);
+        DrawStats::addDrawCall();
+    }
     window.display();
 }
 
