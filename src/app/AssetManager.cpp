@@ -2,6 +2,8 @@
 
 #include "platform/AudioFormats.hpp"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include <iostream>
 
 namespace loam {
@@ -53,8 +55,15 @@ void AssetManager::loadSoundBuffer(const std::string& key, const std::string& pa
 
 void AssetManager::loadMusic(const std::string& key, const std::string& path)
 {
-    loadInto(music, key, path, "Fehler beim Laden der Musik ",
-        [&](sf::Music& stream) { return stream.openFromFile(path); });
+    loadInto(music, key, path, "Fehler beim Laden der Musik ", [&](sf::Music& stream) {
+        // SFML 2.5 takes some damaged files for FLAC without a channel count,
+        // opens them as music, and then divides by that count when the music
+        // is stopped or destroyed. Such files are turned away unopened.
+        sf::InputSoundFile probe;
+        if (!probe.openFromFile(path) || probe.getChannelCount() == 0 || probe.getSampleRate() == 0)
+            return false;
+        return stream.openFromFile(path);
+    });
 }
 
 void AssetManager::loadFont(const std::string& key, const std::string& path)
