@@ -96,10 +96,13 @@ void PlantAICmp::chooseTarget()
     if (!bedCmp)
         return;
     const sf::FloatRect& area = bedCmp->getArea();
+    // rand() / RAND_MAX spans 0..1 whatever the C library's range; glibc's is
+    // 2^31 - 1, not 32767, and dividing by 32767 there sends plants miles away.
+    const double range = static_cast<double>(RAND_MAX);
     const int r1 = std::rand();
-    target.x = static_cast<float>(r1 / 32767.0 * area.width + area.left);
+    target.x = static_cast<float>(r1 / range * area.width + area.left);
     const int r2 = std::rand();
-    target.y = static_cast<float>(r2 / 32767.0 * area.height + area.top);
+    target.y = static_cast<float>(r2 / range * area.height + area.top);
 }
 
 void PlantAICmp::walk(float deltaTime)

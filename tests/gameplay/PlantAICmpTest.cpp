@@ -130,8 +130,14 @@ TEST_F(PlantAICmpTest, StandsUntilTheWaitIsOverThenWalksToARandomPointOfTheBed)
     think(100.f, true, 0.25f);
     EXPECT_TRUE(ai->moving);
     EXPECT_EQ(animation->getAnimation(), 3);
-    const sf::Vector2f target(static_cast<float>(r1 / 32767.0 * 64.0 + 100.0), static_cast<float>(r2 / 32767.0 * 64.0 + 100.0));
+    const double range = static_cast<double>(RAND_MAX);
+    const sf::Vector2f target(static_cast<float>(r1 / range * 64.0 + 100.0), static_cast<float>(r2 / range * 64.0 + 100.0));
     EXPECT_EQ(ai->target, target);
+    // Inside the bed (100, 100, 64, 64), whatever the C library's RAND_MAX.
+    EXPECT_GE(ai->target.x, 100.f);
+    EXPECT_LE(ai->target.x, 164.f);
+    EXPECT_GE(ai->target.y, 100.f);
+    EXPECT_LE(ai->target.y, 164.f);
 
     // Each update covers the share deltaTime of the way left to the centre.
     const sf::Vector2f centre(132.f, 132.f);
