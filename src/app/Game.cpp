@@ -20,30 +20,25 @@ namespace {
 
 const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
 
-// SFML aborts the process when it cannot reach the X server, so ask the
-// server ourselves first. libX11 is already loaded by SFML's window module.
-bool displayReachable()
+// SFML aborts the process when it cannot reach the X server, so the game
+// connects first and reports the failure itself. The connection is held until
+// SFML has one of its own: an X server whose last client leaves resets itself
+// and drops the connections made meanwhile. libX11 comes with SFML's window
+// module, so its functions are found among the loaded ones.
+using DisplayConnection = std::unique_ptr<void, void (*)(void*)>;
+
+DisplayConnection connectToDisplay()
 {
 #if defined(__unix__) && !defined(__APPLE__)
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (!x11)
-        return true;
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*)(void*);
-    const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-    const auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-    bool reachable = true;
-    if (openDisplay && closeDisplay) {
-        void* display = openDisplay(nullptr);
-        reachable = display != nullptr;
-        if (display)
-            closeDisplay(display);
-    }
-    dlclose(x11);
-    return reachable;
-#else
-    return true;
+    static const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    static const auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    if (openDisplay && closeDisplay)
+        return DisplayConnection(openDisplay(nullptr), [](void* display) { closeDisplay(display); });
 #endif
+    static int unchecked;
+    return DisplayConnection(&unchecked, [](void*) {});
 }
 
 }
@@ -70,7 +65,8 @@ bool Game::init()
 {
     const char* const windowFailure = "Could not open the 1920x1080 game window; is a display available?";
     // Even the unopened window of the render manager needs the display.
-    if (!displayReachable()) {
+    const DisplayConnection display = connectToDisplay();
+    if (!display) {
         std::cerr << windowFailure << std::endl;
         return false;
     }
