@@ -1,5 +1,6 @@
 #include "support/TestSupport.hpp"
 
+#include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,9 +44,17 @@ GameRun runGame(const std::string& input)
     return {readFile("out.txt"), readFile("err.txt"), readFile("status.txt")};
 }
 
-TEST(GameRunPointerTest, EscapeQuitsWithStatusZeroAndAMissingCursorOnlyCostsThePaw)
-{
+class GameRunPointerTest : public ::testing::Test {
+protected:
     test::GameDir dir;
+    // A connection of our own keeps the X server from resetting itself each
+    // time a short-lived xdotool leaves it without clients, which would drop
+    // the game's connection while it is being made.
+    sf::Context holdsTheDisplay;
+};
+
+TEST_F(GameRunPointerTest, EscapeQuitsWithStatusZeroAndAMissingCursorOnlyCostsThePaw)
+{
     const GameRun run = runGame("xdotool key Escape");
     EXPECT_EQ(run.status, "0\n");
     EXPECT_NE(run.err.find("Could not load the mouse cursor ../Engine/Assets/CatpawMouseScale.png, using the system cursor"),
@@ -56,9 +65,8 @@ TEST(GameRunPointerTest, EscapeQuitsWithStatusZeroAndAMissingCursorOnlyCostsTheP
         << run.out;
 }
 
-TEST(GameRunPointerTest, ExitButtonShutsDownAndTheReleaseClosesTheWindow)
+TEST_F(GameRunPointerTest, ExitButtonShutsDownAndTheReleaseClosesTheWindow)
 {
-    test::GameDir dir;
     dir.addImage("CatpawMouseScale.png", 16, 16, sf::Color::Yellow);
     dir.addImage("Startscreen.png", 1920, 1080, sf::Color::Black);
     dir.addImage("Play.png", 200, 80, sf::Color::Green);
