@@ -90,6 +90,9 @@ void PlayState::startMusicAndSounds()
 
 void PlayState::exit()
 {
+    // After a shutdown the loop still updates this state against the emptied
+    // registries: that must not read as a garden that lost its last plants.
+    hadPlants = false;
     MenuState::clearRegistries();
 }
 
