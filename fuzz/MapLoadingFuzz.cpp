@@ -1,20 +1,20 @@
 // Bytes as the level: written as game.tmj into a copy of a small asset tree
-// whose pictures stand in for the shipped ones, then the whole loading
-// sequence with the object factory, a few frames of the built level (short
-// ones, then long stalls so timers run out), a draw, and the registries
-// emptied as leaving the play state does. Needs an X display for the GL
-// context that textures live in.
+// whose pictures stand in for the shipped ones (it has no sounds), then the
+// play state on it: its init with the whole loading sequence and the object
+// factory, a few frames with every action held now and then (short frames,
+// then long stalls so timers run out), a draw, and its exit. Needs an X
+// display for the GL context that textures live in.
 
 #include "FuzzSupport.hpp"
 
-#include "app/AssetManager.hpp"
+#include "app/Game.hpp"
 #include "app/Globals.hpp"
+#include "app/InputManager.hpp"
 #include "level/MapLoader.hpp"
-#include "level/ObjectFactory.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/PlayState.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -99,20 +99,17 @@ void pinGlDriver()
         nullptr);
 }
 
-void leaveLevel()
+/// Holds a different mix of the game's keys and the mouse button each frame.
+void holdInputs(int frame)
 {
-    GameObjectManager::getInstance().clear();
-    RenderManager::getInstance().clearLayers();
-    AssetManager::getInstance().clear();
-    PhysicsManager::getInstance().clearTriggerContacts();
-}
-
-void runFrame(float deltaTime)
-{
-    TimeSource::advance(sf::seconds(deltaTime));
-    GameObjectManager::getInstance().update(deltaTime);
-    PhysicsManager::getInstance().clearTriggerContacts();
-    PhysicsManager::getInstance().findCollisions();
+    InputManager& input = InputManager::getInstance();
+    input.setKeyDown(sf::Keyboard::W, frame % 4 == 1);
+    input.setKeyDown(sf::Keyboard::D, frame % 3 == 0);
+    input.setKeyDown(sf::Keyboard::S, frame % 5 == 2);
+    input.setKeyDown(sf::Keyboard::A, frame == 7);
+    input.setKeyDown(sf::Keyboard::Space, frame % 2 == 0);
+    input.setKeyDown(sf::Keyboard::E, frame % 3 == 1);
+    input.setMouseDown(sf::Mouse::Left, frame % 4 == 3 || frame == 8);
 }
 
 }
@@ -121,6 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceDiagnostics();
     TimeSource::useManual();
+    Game::bindActions();
     RenderManager::getInstance().getWindow().create(sf::VideoMode(480, 270), "peaflare-fuzz", sf::Style::None);
     pinGlDriver();
     return 0;
@@ -132,20 +130,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(level, fuzz::asText(data, size));
 
     toolBusy = false;
-    const auto mapObject = MapLoader::loadLevel("../Engine/Assets/Tiled", "game.tmj", ObjectFactory::createObject);
-    PEAFLARE_FUZZ_CHECK(GameObjectManager::getInstance().getGameObject("map") == mapObject);
+    PlayState play;
+    play.init();
+    PEAFLARE_FUZZ_CHECK(GameObjectManager::getInstance().getGameObject("map") != nullptr);
     PEAFLARE_FUZZ_CHECK(WalkGrid.size() == MapLoader::kGridSize);
 
-    for (int frame = 0; frame < 6; ++frame)
-        runFrame(1.f / 60.f);
-    for (int frame = 0; frame < 3; ++frame)
-        runFrame(4.f);
-
-    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    window.clear(sf::Color::Black);
-    RenderManager::getInstance().draw();
-
-    leaveLevel();
+    for (int frame = 0; frame < 9; ++frame) {
+        const float deltaTime = frame < 6 ? 1.f / 60.f : 4.f;
+        holdInputs(frame);
+        TimeSource::advance(sf::seconds(deltaTime));
+        play.update(deltaTime);
+    }
+    play.draw();
+    play.exit();
+    InputManager::getInstance().releaseAll();
     PEAFLARE_FUZZ_CHECK(GameObjectManager::getInstance().getGameObjects().empty());
     return 0;
 }
