@@ -3,7 +3,9 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/EndState.hpp"
 #include "states/MenuState.hpp"
+#include "states/PlayState.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -95,6 +97,8 @@ bool Game::init()
 
     GameStateManager& states = GameStateManager::getInstance();
     states.registerState("MenuState", std::make_shared<MenuState>());
+    states.registerState("PlayState", std::make_shared<PlayState>());
+    states.registerState("EndState", std::make_shared<EndState>());
     states.setState("MenuState");
     return true;
 }
