@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/Game.hpp"
+#include "app/GameStateManager.hpp"
+#include "platform/TimeSource.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "states/EndState.hpp"
+#include "states/MenuState.hpp"
+#include "states/PlayState.hpp"
+#include "support/TestSupport.hpp"
+
+#include <SFML/System/Err.hpp>
+#include <SFML/Window/Event.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace loam::test {
+
+/// The whole game as Game::init leaves it, on whatever assets the working
+/// directory leads to (the shipped ones from build/bin): the window open, the
+/// actions bound, the three states registered, the manual clock in use.
+/// Input goes through Game::handleEvent, as the frame loop delivers it.
+class PlayScenarioFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    void SetUp() override
+    {
+        resetGame();
+        window = &openGameWindow();
+        Game::bindActions();
+        GameStateManager& states = GameStateManager::getInstance();
+        states.registerState("MenuState", menu);
+        states.registerState("PlayState", play);
+        states.registerState("EndState", end);
+    }
+    void TearDown() override
+    {
+        GameStateManager::getInstance().shutdown();
+        resetGame();
+    }
+
+    /// Enters a state the way the game's own switches do; returns what went to
+    /// std::cout, std::cerr and sf::err() meanwhile.
+    std::string enter(const std::string& state)
+    {
+        CaptureStream out(std::cout);
+        CaptureStream errors(std::cerr);
+        CaptureStream sfmlErrors(sf::err());
+        GameStateManager::getInstance().setState(state);
+        return out.text() + errors.text() + sfmlErrors.text();
+    }
+
+    static void press(sf::Keyboard::Key key) { keyEvent(sf::Event::KeyPressed, key); }
+    static void release(sf::Keyboard::Key key) { keyEvent(sf::Event::KeyReleased, key); }
+    static void pressButton() { buttonEvent(sf::Event::MouseButtonPressed); }
+    static void releaseButton() { buttonEvent(sf::Event::MouseButtonReleased); }
+
+    bool current(const std::shared_ptr<GameState>& state) const
+    {
+        return GameStateManager::getInstance().getCurrentState() == state;
+    }
+
+    /// Runs frames until `done` holds after one, at most `maxSeconds` of
+    /// simulated time; returns whether it came to hold.
+    static bool runUntil(const std::function<bool()>& done, float maxSeconds)
+    {
+        const int limit = static_cast<int>(maxSeconds / kFrame);
+        for (int frame = 0; frame < limit; ++frame) {
+            runFrames(1, kFrame);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    static std::shared_ptr<GameObject> object(const std::string& id)
+    {
+        return GameObjectManager::getInstance().getGameObject(id);
+    }
+    static std::vector<std::shared_ptr<GameObject>> objectsOfType(int type)
+    {
+        std::vector<std::shared_ptr<GameObject>> alive;
+        for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
+            if (auto found = handle.lock())
+                alive.push_back(std::move(found));
+        }
+        return alive;
+    }
+
+    /// Marks `count` plants for removal; they go in the next frame's object pass.
+    static void removePlants(std::size_t count)
+    {
+        std::vector<std::shared_ptr<GameObject>> plants = objectsOfType(1);
+        plants.resize(std::min(count, plants.size()));
+        for (const auto& plant : plants)
+            plant->markForDelete();
+    }
+
+    sf::RenderWindow* window = nullptr;
+    std::shared_ptr<MenuState> menu = std::make_shared<MenuState>();
+    std::shared_ptr<PlayState> play = std::make_shared<PlayState>();
+    std::shared_ptr<EndState> end = std::make_shared<EndState>();
+
+private:
+    static void keyEvent(sf::Event::EventType type, sf::Keyboard::Key key)
+    {
+        sf::Event event {};
+        event.type = type;
+        event.key.code = key;
+        Game::handleEvent(event);
+    }
+    static void buttonEvent(sf::Event::EventType type)
+    {
+        sf::Event event {};
+        event.type = type;
+        event.mouseButton.button = sf::Mouse::Left;
+        Game::handleEvent(event);
+    }
+};
+
+}

@@ -1,0 +1,346 @@
+#include "app/Globals.hpp"
+#include "gameplay/CowAICmp.hpp"
+#include "gameplay/PlantCmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/SteeringCmp.hpp"
+#include "states/PlayScenarioFixture.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+
+// On the shipped level, entered from the menu as the Play button does.
+class PlayScenarioTest : public test::PlayScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        PlayScenarioFixture::SetUp();
+        enter("MenuState");
+        const std::string report = enter("PlayState");
+        ASSERT_EQ(report, "");
+        ASSERT_TRUE(current(play));
+        player = object("Player");
+        ASSERT_NE(player, nullptr);
+        can = player->getComponent<WaterNotiCmp>();
+        ASSERT_NE(can, nullptr);
+        plants = objectsOfType(1);
+        ASSERT_EQ(plants.size(), 16u);
+        cows = objectsOfType(2);
+        ASSERT_FALSE(cows.empty());
+    }
+
+    /// Puts a plant at an offset from the farmer. Plants stand still for
+    /// their first three seconds, so it stays there for a short test.
+    void placeNearPlayer(GameObject& plant, sf::Vector2f offset) const
+    {
+        plant.setPosition(player->getPosition() + offset);
+    }
+
+    static PlantCmp& needs(const std::shared_ptr<GameObject>& plant) { return *plant->getComponent<PlantCmp>(); }
+
+    std::shared_ptr<GameObject> player;
+    std::shared_ptr<WaterNotiCmp> can;
+    std::vector<std::shared_ptr<GameObject>> plants;
+    std::vector<std::shared_ptr<GameObject>> cows;
+};
+
+struct RangeCase {
+    sf::Vector2f offset;
+    bool inRange;
+};
+
+// Squared distances of exactly 1024 and just below it, along both axes and
+// the diagonal.
+const float kJustInside = std::sqrt(1023.9f);
+const RangeCase kRangeCases[] = {
+    {{32.f, 0.f}, false},
+    {{0.f, -32.f}, false},
+    {{kJustInside, 0.f}, true},
+    {{0.f, kJustInside}, true},
+    {{-22.62f, -22.62f}, true},
+    {{22.63f, 22.63f}, false},
+};
+
+class PlayRangeTest : public PlayScenarioTest {
+protected:
+    void SetUp() override
+    {
+        PlayScenarioTest::SetUp();
+        for (std::size_t i = 0; i < std::size(kRangeCases); ++i)
+            placeNearPlayer(*plants[i], kRangeCases[i].offset);
+        const float tolerance = 0.01f;
+        for (std::size_t i = 0; i < plants.size(); ++i) {
+            const float d2 = PlayState::distanceSquared(*player, *plants[i]);
+            if (i < std::size(kRangeCases))
+                ASSERT_EQ(d2 < 1024.f, kRangeCases[i].inRange) << plants[i]->getId() << " at d2 " << d2;
+            else
+                ASSERT_GT(d2, 1024.f + tolerance) << plants[i]->getId() << " starts next to the farmer";
+        }
+    }
+
+    /// Whether each plant had its value refilled in the last frame: a value
+    /// set low before it is back at exactly 100 only if the rule refilled it.
+    std::vector<bool> refilled(float PlantCmp::*value) const
+    {
+        std::vector<bool> result;
+        for (const auto& plant : plants)
+            result.push_back(needs(plant).*value == 100.f);
+        return result;
+    }
+    std::vector<bool> expectedInRange() const
+    {
+        std::vector<bool> result(plants.size(), false);
+        for (std::size_t i = 0; i < std::size(kRangeCases); ++i)
+            result[i] = kRangeCases[i].inRange;
+        return result;
+    }
+    void setAll(float PlantCmp::*value, float to) const
+    {
+        for (const auto& plant : plants)
+            needs(plant).*value = to;
+    }
+};
+
+TEST_F(PlayRangeTest, WateringTakesOneChargePerPressAndFillsOnlyThePlantsInRange)
+{
+    const std::vector<bool> none(plants.size(), false);
+    ASSERT_EQ(can->getCharges(), 5);
+
+    setAll(&PlantCmp::water, 10.f);
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), 4);
+    EXPECT_EQ(refilled(&PlantCmp::water), expectedInRange());
+
+    setAll(&PlantCmp::water, 10.f);
+    test::runFrames(30);
+    EXPECT_EQ(can->getCharges(), 4) << "held space watered again";
+    EXPECT_EQ(refilled(&PlantCmp::water), none);
+
+    release(sf::Keyboard::Space);
+    test::runFrames(1);
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), 3);
+    EXPECT_EQ(refilled(&PlantCmp::water), expectedInRange());
+
+    // An empty can waters nothing, but the press still counts: a charge
+    // that turns up while space stays held is not spent on it.
+    can->setCharges(0);
+    release(sf::Keyboard::Space);
+    test::runFrames(1);
+    setAll(&PlantCmp::water, 10.f);
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), 0);
+    EXPECT_EQ(refilled(&PlantCmp::water), none);
+    can->setCharges(1);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), 1);
+    EXPECT_EQ(refilled(&PlantCmp::water), none);
+}
+
+TEST_F(PlayRangeTest, PettingFillsHeartEveryFrameItIsHeldAndHoldsTheAxeBack)
+{
+    const std::vector<bool> none(plants.size(), false);
+    // A cow waiting next to the farmer, away from its home: a shoo would put it back.
+    const auto cow = cows.front();
+    const sf::Vector2f home = cow->getComponent<CowAICmp>()->home;
+    const sf::Vector2f besideFarmer = player->getPosition() + sf::Vector2f(4.f, 4.f);
+    cow->setPosition(besideFarmer);
+
+    press(sf::Keyboard::E);
+    for (int frame = 0; frame < 20; ++frame) {
+        setAll(&PlantCmp::heart, 5.f);
+        test::runFrames(1);
+        ASSERT_EQ(refilled(&PlantCmp::heart), expectedInRange()) << "frame " << frame;
+    }
+
+    pressButton();
+    test::runFrames(10);
+    EXPECT_EQ(cow->getPosition(), besideFarmer) << "the axe swung while petting";
+
+    // Letting go of E with the button still down swings at once.
+    release(sf::Keyboard::E);
+    setAll(&PlantCmp::heart, 5.f);
+    test::runFrames(2);
+    EXPECT_EQ(refilled(&PlantCmp::heart), none);
+    EXPECT_EQ(cow->getPosition(), home);
+    releaseButton();
+}
+
+TEST_F(PlayScenarioTest, StandingInThePondTriggerWithSpaceHeldRefillsTheCanEveryFrame)
+{
+    const auto trigger = object("Trigger");
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_EQ(trigger->getType(), 5);
+
+    // Beside the trigger: the can is used but not refilled.
+    player->setPosition(222.f, 570.f);
+    can->setCharges(2);
+    press(sf::Keyboard::Space);
+    test::runFrames(3);
+    EXPECT_EQ(can->getCharges(), 1);
+    release(sf::Keyboard::Space);
+    test::runFrames(1);
+
+    // In it, the first frame both waters and refills.
+    player->setPosition(222.f, 600.f);
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), 5);
+    can->setCharges(0);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), 5) << "no refill in the next frame of the hold";
+
+    release(sf::Keyboard::Space);
+    can->setCharges(1);
+    test::runFrames(5);
+    EXPECT_EQ(can->getCharges(), 1) << "refilled without space";
+    EXPECT_NE(PhysicsManager::getInstance().getTriggerContacts().count(trigger.get()), 0u);
+}
+
+TEST_F(PlayScenarioTest, ACowThatSetsOffEatsAtAPlantAndOneSwingInRangeSendsItHome)
+{
+    const auto eatingCow = [this]() -> std::shared_ptr<GameObject> {
+        for (const auto& cow : cows) {
+            if (cow->getComponent<CowAICmp>()->state == CowAICmp::Eating)
+                return cow;
+        }
+        return nullptr;
+    };
+    // Cows wait 15 to 35 s and then walk a few hundred pixels.
+    ASSERT_TRUE(runUntil([&] { return eatingCow() != nullptr; }, 70.f)) << "no cow reached a plant";
+    ASSERT_TRUE(current(play)) << "the garden ended before any cow ate";
+    const auto cow = eatingCow();
+    const CowAICmp& behaviour = *cow->getComponent<CowAICmp>();
+
+    // It stands where a plant stood when it set off, not at home.
+    EXPECT_GT(std::hypot(cow->getPosition().x - behaviour.home.x, cow->getPosition().y - behaviour.home.y), 32.f);
+
+    // While the flag is up, every plant near any cow is being eaten.
+    test::runFrames(1);
+    if (cowEating) {
+        for (const auto& plant : objectsOfType(1)) {
+            bool nearACow = false;
+            for (const auto& anyCow : cows)
+                nearACow = nearACow || PlayState::distanceSquared(*anyCow, *plant) < 4096.f;
+            EXPECT_EQ(needs(plant).beingEaten, nearACow) << plant->getId();
+        }
+    }
+
+    player->setPosition(cow->getPosition() + sf::Vector2f(6.f, 6.f));
+    pressButton();
+    test::runFrames(2);
+    EXPECT_EQ(cow->getPosition(), behaviour.home);
+    EXPECT_EQ(behaviour.state, CowAICmp::AtHome);
+    const auto steering = cow->getComponent<SteeringCmp>();
+    EXPECT_FALSE(steering->isActive());
+    EXPECT_TRUE(steering->getPath().empty());
+
+    // The same hold swings no second time.
+    player->setPosition(behaviour.home + sf::Vector2f(6.f, 6.f));
+    const sf::Vector2f awayFromHome = behaviour.home + sf::Vector2f(10.f, 0.f);
+    cow->setPosition(awayFromHome);
+    test::runFrames(5);
+    EXPECT_EQ(cow->getPosition(), awayFromHome);
+    releaseButton();
+    test::runFrames(1);
+    pressButton();
+    test::runFrames(2);
+    EXPECT_EQ(cow->getPosition(), behaviour.home);
+    releaseButton();
+}
+
+TEST_F(PlayScenarioTest, TheGameEndsInTheFrameThatLeavesFewerThanTwelvePlantsEvenNone)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> survivingCounts; // plants left after each frame
+    };
+    const Case cases[] = {
+        {"one at a time", {15, 14, 13, 12, 11}},
+        {"all in one frame", {0}},
+        {"from twelve to none", {12, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!current(play)) {
+            enter("MenuState");
+            enter("PlayState");
+        }
+        std::size_t alive = objectsOfType(1).size();
+        ASSERT_EQ(alive, 16u);
+        for (std::size_t step = 0; step < c.survivingCounts.size(); ++step) {
+            const std::size_t left = c.survivingCounts[step];
+            removePlants(alive - left);
+            test::runFrames(1);
+            alive = left;
+            EXPECT_EQ(current(end), left < 12) << left << " plants left";
+        }
+        EXPECT_TRUE(current(end));
+    }
+}
+
+TEST_F(PlayScenarioTest, EscapeDuringPlayQuitsWithoutALineThoughTheLoopUpdatesTheGameOnce)
+{
+    test::CaptureStream errors(std::cerr);
+    press(sf::Keyboard::Escape);
+    EXPECT_TRUE(GameStateManager::getInstance().isCloseRequested());
+    EXPECT_FALSE(window->isOpen());
+    // The frame in which the window closes still runs, on emptied registries.
+    test::runFrames(1);
+    EXPECT_TRUE(current(play));
+    EXPECT_EQ(errors.text(), "");
+}
+
+// The shipped level without its beds, as a map whose garden failed to load
+// would leave it.
+class PlayWithoutPlantsTest : public test::PlayScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        const fs::path assets = dir.root() / "Engine" / "Assets";
+        fs::copy(fs::path(PEAFLARE_SOURCE_DIR) / "Engine" / "Assets", assets,
+            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path mapFile = assets / "Tiled" / "game.tmj";
+        nlohmann::json map = nlohmann::json::parse(std::ifstream(mapFile));
+        for (auto& layer : map["layers"]) {
+            if (!layer.contains("objects"))
+                continue;
+            auto& objects = layer["objects"];
+            objects.erase(std::remove_if(objects.begin(), objects.end(),
+                              [](const nlohmann::json& o) { return o.value("type", "") == "Patch"; }),
+                objects.end());
+        }
+        std::ofstream(mapFile) << map.dump();
+        PlayScenarioFixture::SetUp();
+    }
+
+    test::GameDir dir;
+};
+
+TEST_F(PlayWithoutPlantsTest, ALevelThatNeverHadAPlantGoesOnByItself)
+{
+    enter("MenuState");
+    EXPECT_EQ(enter("PlayState"), "");
+    ASSERT_NE(object("Player"), nullptr) << "the level did not load";
+    ASSERT_FALSE(objectsOfType(2).empty());
+    EXPECT_TRUE(objectsOfType(1).empty());
+    // A count of none would end it in the first frame.
+    test::runFrames(300);
+    EXPECT_TRUE(current(play));
+}
+
+}
+}
