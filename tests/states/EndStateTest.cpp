@@ -1,0 +1,66 @@
+#include "states/PlayScenarioFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace loam {
+namespace {
+
+class EndStateTest : public test::PlayScenarioFixture {
+protected:
+    /// Starts a game from the menu and loses it after `seconds` of play.
+    void playAndLose(sf::Time seconds)
+    {
+        enter("MenuState");
+        enter("PlayState");
+        ASSERT_TRUE(current(play));
+        const sf::Time lastFrame = sf::seconds(kFrame);
+        TimeSource::advance(seconds - lastFrame);
+        removePlants(5);
+        test::runFrames(1);
+        ASSERT_TRUE(current(end));
+    }
+};
+
+TEST_F(EndStateTest, ShowsTheWholeSecondsTheGardenLasted)
+{
+    const struct {
+        sf::Time lasted;
+        int shown;
+    } cases[] = {{sf::milliseconds(400), 0}, {sf::milliseconds(59900), 59}, {sf::seconds(60.f), 60},
+        {sf::milliseconds(60500), 60}};
+    for (const auto& c : cases) {
+        playAndLose(c.lasted);
+        EXPECT_EQ(end->getSecondsSurvived(), c.shown) << c.lasted.asSeconds() << " s";
+    }
+}
+
+TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsPressed)
+{
+    // Quarter-second frames add up to exactly 7 s, which is not yet past it.
+    for (const float frame : {kFrame, 0.25f}) {
+        SCOPED_TRACE(frame);
+        int framesToReturn = 0;
+        for (float shown = 0.f; !(shown > 7.f); shown += frame)
+            ++framesToReturn;
+
+        playAndLose(sf::seconds(3.f));
+        press(sf::Keyboard::Space);
+        press(sf::Keyboard::E);
+        press(sf::Keyboard::Enter);
+        pressButton();
+        test::runFrames(framesToReturn - 1, frame);
+        EXPECT_TRUE(current(end));
+        // A button held into the menu would press whatever lies under the pointer.
+        releaseButton();
+        test::runFrames(1, frame);
+        EXPECT_TRUE(current(menu));
+        EXPECT_NE(object("StartButton"), nullptr);
+        EXPECT_EQ(object("endScreen"), nullptr);
+        release(sf::Keyboard::Space);
+        release(sf::Keyboard::E);
+        release(sf::Keyboard::Enter);
+    }
+}
+
+}
+}

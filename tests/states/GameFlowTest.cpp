@@ -1,0 +1,88 @@
+#include "app/Globals.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "states/PlayScenarioFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace loam {
+namespace {
+
+using GameFlowTest = test::PlayScenarioFixture;
+
+// What a game builds, to compare one game with the next.
+struct Built {
+    std::size_t objects = 0;
+    std::size_t plants = 0;
+    std::size_t cows = 0;
+    std::vector<std::size_t> layerSizes;
+    std::size_t colliders = 0;
+    std::vector<std::vector<int>> walkGrid;
+};
+
+Built whatIsBuilt()
+{
+    Built built;
+    const GameObjectManager& objects = GameObjectManager::getInstance();
+    built.objects = objects.getGameObjects().size();
+    built.plants = objects.getGameObjectsByType(1).size();
+    built.cows = objects.getGameObjectsByType(2).size();
+    for (const auto& layer : RenderManager::getInstance().getLayers())
+        built.layerSizes.push_back(RenderManager::getInstance().getLayerSize(layer.name));
+    built.colliders = PhysicsManager::getInstance().getColliderCount();
+    built.walkGrid = WalkGrid;
+    return built;
+}
+
+TEST_F(GameFlowTest, TwoUntendedGamesInARowEachEndAfterTheTimeTheyLastedAndReturnToTheMenu)
+{
+    test::CaptureStream out(std::cout);
+    test::CaptureStream errors(std::cerr);
+    test::CaptureStream sfmlErrors(sf::err());
+    GameStateManager::getInstance().setState("MenuState");
+
+    std::vector<Built> games;
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game == 0 ? "first game" : "second game");
+        ASSERT_TRUE(current(menu));
+        // Whatever the first game left in the grid, the second builds its own.
+        WalkGrid.assign(3, std::vector<int>(3, 7));
+
+        const sf::Time started = TimeSource::now();
+        GameStateManager::getInstance().setState("PlayState");
+        ASSERT_TRUE(current(play));
+        EXPECT_FALSE(toolBusy);
+        test::runFrames(1);
+        games.push_back(whatIsBuilt());
+
+        ASSERT_TRUE(runUntil([&] { return !current(play); }, 300.f)) << "the garden never ended";
+        ASSERT_TRUE(current(end));
+        const float lasted = (TimeSource::now() - started).asSeconds();
+        EXPECT_EQ(end->getSecondsSurvived(), static_cast<int>(lasted));
+        // Untended, the plants go dry and lose heart within about a minute.
+        EXPECT_GT(lasted, 45.f);
+        EXPECT_LT(objectsOfType(1).size(), 12u);
+
+        EXPECT_TRUE(runUntil([&] { return current(menu); }, 7.1f)) << "the end screen stayed";
+    }
+
+    const Built& first = games[0];
+    const Built& second = games[1];
+    EXPECT_EQ(first.plants, 16u);
+    EXPECT_GE(first.cows, 2u);
+    EXPECT_EQ(second.objects, first.objects);
+    EXPECT_EQ(second.plants, first.plants);
+    EXPECT_EQ(second.cows, first.cows);
+    EXPECT_EQ(second.layerSizes, first.layerSizes);
+    EXPECT_EQ(second.colliders, first.colliders);
+    ASSERT_EQ(first.walkGrid.size(), 60u);
+    EXPECT_EQ(second.walkGrid, first.walkGrid);
+
+    EXPECT_EQ(errors.text().find("already exists"), std::string::npos) << errors.text();
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(sfmlErrors.text(), "");
+}
+
+}
+}
