@@ -1,0 +1,153 @@
+#include "app/Globals.hpp"
+#include "gameplay/PatchCmp.hpp"
+#include "level/TiledReader.hpp"
+#include "physics/PathSearch.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/SteeringCmp.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+#include "states/PlayScenarioFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <filesystem>
+#include <set>
+#include <sys/wait.h>
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tests run in build/bin, where the game finds its files.
+const fs::path kMapFile = "../Engine/Assets/Tiled/game.tmj";
+
+sf::FloatRect boxOf(const TiledObject& object)
+{
+    return sf::FloatRect(static_cast<float>(object.x), static_cast<float>(object.y), static_cast<float>(object.width),
+        static_cast<float>(object.height));
+}
+
+TEST(ShippedLevelTest, TheMapHasTheLayersAndObjectsTheGameNeeds)
+{
+    const TiledMap map = TiledReader::parseFile(kMapFile);
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    EXPECT_EQ(map.width, 60);
+    EXPECT_EQ(map.height, 60);
+    EXPECT_EQ(map.tileWidth, 16);
+    EXPECT_EQ(map.tileHeight, 16);
+    for (const char* name : {"Ground", "Cows", "Collider"}) {
+        const TiledLayer* layer = map.getLayer(name);
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_EQ(layer->kind, "tilelayer") << name;
+        EXPECT_EQ(layer->tiles.size(), 3600u) << name;
+    }
+    for (const TiledTileset& tileset : map.tilesets) {
+        EXPECT_TRUE(tileset.source.empty()) << tileset.name << " is not embedded";
+        EXPECT_TRUE(fs::exists(kMapFile.parent_path() / tileset.image)) << tileset.image;
+        EXPECT_EQ(tileset.margin, 0) << tileset.name;
+        EXPECT_EQ(tileset.spacing, 0) << tileset.name;
+        EXPECT_EQ(tileset.imageWidth % 16, 0) << tileset.name;
+    }
+
+    const TiledLayer* objects = map.getLayer("Objects");
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->kind, "objectgroup");
+    ASSERT_FALSE(objects->objects.empty());
+    // Registered first, the farmer is the one the water trigger names.
+    EXPECT_EQ(objects->objects.front().type, "Player");
+    EXPECT_EQ(objects->objects.front().name, "Player");
+
+    std::map<std::string, int> typeCounts;
+    std::set<std::string> plantTypes;
+    std::vector<const TiledObject*> triggers;
+    std::vector<const TiledObject*> walls;
+    for (const TiledLayer& layer : map.layers) {
+        for (const TiledObject& object : layer.objects) {
+            ++typeCounts[object.type];
+            for (const TiledProperty& property : object.properties)
+                EXPECT_EQ(property.type, "string") << object.name << "." << property.name;
+            if (object.type == "Patch") {
+                EXPECT_TRUE(plantTypes.insert(object.getPropertyText("Type")).second) << object.name;
+                EXPECT_NE(object.getPropertyText("Texture"), "") << object.name;
+            }
+            if (object.type == "Cow") {
+                EXPECT_NE(object.getPropertyText("Texture"), "") << object.name;
+            }
+            if (object.type == "Collider")
+                (object.name == "Trigger" ? triggers : walls).push_back(&object);
+        }
+    }
+    EXPECT_EQ(typeCounts["Player"], 1);
+    EXPECT_GE(typeCounts["Patch"], 4);
+    EXPECT_GE(typeCounts["Cow"], 2);
+    EXPECT_LE(typeCounts["Cow"], 3);
+    ASSERT_EQ(triggers.size(), 1u);
+    EXPECT_GE(walls.size(), 4u);
+    for (const TiledObject* wall : walls)
+        EXPECT_FALSE(testOverlap(boxOf(*triggers.front()), boxOf(*wall)).hit) << "the trigger overlaps " << wall->name;
+}
+
+// On the level as the game builds it: a cow plans from its cell to a plant's
+// cell by the steering's own rule, wherever in its bed the plant wanders.
+using ShippedLevelPlayTest = test::PlayScenarioFixture;
+
+TEST_F(ShippedLevelPlayTest, EveryCowCanWalkToEveryPlantWhereverItWanders)
+{
+    enter("MenuState");
+    enter("PlayState");
+    const auto cows = objectsOfType(2);
+    const auto plants = objectsOfType(1);
+    ASSERT_GE(cows.size(), 2u);
+    ASSERT_EQ(plants.size(), 16u);
+
+    std::vector<std::pair<std::string, sf::Vector2f>> spots;
+    for (const auto& plant : plants)
+        spots.emplace_back(plant->getId() + " at its start", plant->getPosition());
+    for (const auto& [id, bed] : GameObjectManager::getInstance().getGameObjects()) {
+        const auto area = bed->getComponent<PatchCmp>();
+        if (!area)
+            continue;
+        const sf::FloatRect rect = area->getArea();
+        // A wandering plant's centre stays in the bed; its position is half a frame up and left of it.
+        const sf::IntRect frame = plants.front()->getComponent<SpriteAnimationCmp>()->getSprite()->getTextureRect();
+        const sf::Vector2f half(frame.width * 0.5f, frame.height * 0.5f);
+        for (const sf::Vector2f corner : {sf::Vector2f(rect.left, rect.top), sf::Vector2f(rect.left + rect.width, rect.top),
+                 sf::Vector2f(rect.left, rect.top + rect.height),
+                 sf::Vector2f(rect.left + rect.width, rect.top + rect.height)})
+            spots.emplace_back(id + " corner", corner - half);
+    }
+
+    for (const auto& cow : cows) {
+        const auto steering = cow->getComponent<SteeringCmp>();
+        ASSERT_NE(steering, nullptr);
+        const GridCell start = steering->cellOf(cow->getPosition());
+        for (const auto& [what, spot] : spots) {
+            const GridCell goal = steering->cellOf(spot);
+            ASSERT_TRUE(goal.first >= 0 && goal.first < 60 && goal.second >= 0 && goal.second < 60) << what;
+            EXPECT_EQ(WalkGrid[goal.first][goal.second], 1) << cow->getId() << " cannot stand at " << what;
+            EXPECT_FALSE(findPath(PathNode {start.first, start.second, 0, 0, 0}, goal).empty())
+                << cow->getId() << " finds no way to " << what;
+        }
+    }
+}
+
+TEST(ShippedLevelTest, TheLevelCheckerCallsItPlayable)
+{
+    const fs::path checker = fs::path(PEAFLARE_BIN_DIR) / "peaflare-levelcheck";
+    ASSERT_TRUE(fs::exists(checker)) << checker;
+    const std::string command = checker.string() + " " + kMapFile.string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    char chunk[512];
+    while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+        report.append(chunk, got);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << report;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+}
+
+}
+}
