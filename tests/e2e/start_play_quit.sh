@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The real game on the X display, driven as a person drives it: the start
+# screen fills the screen, a click on Play leads into the level, the farmer
+# walks, Escape quits with status 0, and so does the window's close button.
+#   tests/e2e/start_play_quit.sh BIN_DIR
+# Needs xdotool and ImageMagick; without a DISPLAY it starts a virtual one.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec "$here/../../scripts/with-display.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+bin=$(cd "${1:?usage: start_play_quit.sh BIN_DIR}" && pwd)
+assets="$bin/../Engine/Assets"
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+work=$(mktemp -d)
+game_pid=""
+cleanup() {
+  if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for stream in out err; do
+    if [[ -s $work/std$stream.txt ]]; then
+      echo "--- the game's std$stream:" >&2
+      cat "$work/std$stream.txt" >&2
+    fi
+  done
+  if [[ -f $work/screen.png ]]; then
+    mkdir -p "$bin/e2e-failure"
+    cp "$work"/*.png "$bin/e2e-failure/" 2>/dev/null
+    echo "--- screenshots kept in $bin/e2e-failure" >&2
+  fi
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+for tool in xdotool import compare composite identify; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
+done
+[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+
+screenshot() { import -window root "$work/$1.png" 2>/dev/null; }
+
+# Root-mean-square difference of two pictures, 0 (same) to 1.
+difference() {
+  compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
+}
+brightness() { identify -format '%[fx:mean]' "$work/$1.png"; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+start_game() {
+  : >"$work/stdout.txt"
+  : >"$work/stderr.txt"
+  (cd "$bin" && exec ./peaflare >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+  window=""
+  local deadline=$((SECONDS + 30))
+  while [[ -z $window ]]; do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended with status $? before opening its window"; }
+    ((SECONDS < deadline)) || fail "no window titled Peaflare within 30 s"
+    window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+    [[ -n $window ]] || sleep 0.1
+  done
+}
+
+# Waits for the game to end by itself; fails unless its status is 0.
+expect_clean_exit() {
+  local how=$1 deadline=$((SECONDS + 15))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the game was still running 15 s after $how"
+    sleep 0.1
+  done
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  ((status == 0)) || fail "the game ended with status $status after $how"
+  [[ ! -s $work/stdout.txt ]] || fail "the game reported on standard output"
+  # Under Xvfb SFML notes that vertical sync is not available; nothing else is expected.
+  if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
+    fail "the game reported on standard error"
+  fi
+  pass "$how ends the game with status 0 and no message"
+}
+
+wait_for_start_screen() {
+  local deadline=$((SECONDS + 20))
+  while :; do
+    screenshot screen
+    start_difference=$(difference screen start-expected)
+    [[ -n $start_difference ]] && below "$start_difference" 0.03 && return
+    ((SECONDS < deadline)) || fail "the screen never showed the start screen (difference ${start_difference:-none})"
+    sleep 0.2
+  done
+}
+
+# Presses the left button long enough for the game to see it held in a frame.
+click_at() {
+  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.2 mouseup 1
+}
+
+hold_key() {
+  xdotool keydown "$1" sleep "$2" keyup "$1"
+}
+
+# What the start screen should show: the picture with the two buttons on it.
+composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/start-expected-1.png" \
+  && composite -geometry +350+650 "$assets/Exit.png" "$work/start-expected-1.png" "$work/start-expected.png" \
+  || fail "cannot compose the expected start screen from $assets"
+
+start_game
+read -r width height x y < <(xdotool getwindowgeometry --shell "$window" \
+  | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} /^X/ {x=$2} /^Y/ {y=$2} END {print w, h, x, y}')
+[[ "$width $height $x $y" == "1920 1080 0 0" ]] || fail "the window is ${width}x${height} at $x,$y, not 1920x1080 at 0,0"
+pass "the window covers the 1920x1080 screen"
+
+wait_for_start_screen
+cp "$work/screen.png" "$work/start.png"
+pass "the start screen is shown full screen (difference $start_difference)"
+
+click_at 560 490
+deadline=$((SECONDS + 20))
+while :; do
+  screenshot screen
+  start_difference=$(difference screen start)
+  [[ -n $start_difference ]] && ! below "$start_difference" 0.15 && ! below "$(brightness screen)" 0.15 && break
+  ((SECONDS < deadline)) || fail "a click on Play did not change the screen to the level (difference $start_difference)"
+  sleep 0.2
+done
+pass "a click on Play shows the level (difference from the start screen $start_difference)"
+
+# Standing still only the farmer and the creatures move; walking scrolls the view.
+sleep 0.5
+screenshot before
+sleep 0.5
+screenshot still
+hold_key d 0.6
+screenshot walked
+idle=$(difference before still)
+walked=$(difference still walked)
+below "$idle" 0.05 || fail "the view changes while the farmer stands still (difference $idle)"
+! below "$walked" 0.1 || fail "holding D did not move the view (difference $walked)"
+pass "holding D walks the farmer and the view follows (difference $walked, standing still $idle)"
+
+xdotool key Escape
+expect_clean_exit "Escape in the level"
+
+if command -v python3 >/dev/null; then
+  start_game
+  wait_for_start_screen
+  # What a window manager's close button sends: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+  python3 - "$window" <<'EOF' || fail "could not send the close request"
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+EOF
+  expect_clean_exit "the window's close request on the start screen"
+else
+  echo "skipped: the close button (python3 is not installed to send the close request)"
+fi
+
+echo "e2e: all checks passed"
