@@ -117,12 +117,14 @@ std::shared_ptr<IconCmp> makeIcon(GameObject& plant, const IconRecipe& recipe, f
     auto icon = std::make_shared<IconCmp>(
         plant, RenderManager::getInstance().getWindow(), texture, 1, 5, false, 1.f, recipe.kind);
     icon->addAnimations(kIconAnimations);
+    // Only the heart's offset is divided in double; at some widths (32 among
+    // them) the others would land one float step away if they were too.
     switch (recipe.kind) {
     case IconCmp::Sanity:
-        icon->setOffset(sf::Vector2f(static_cast<float>(frameWidth / 2.9), -3.f));
+        icon->setOffset(sf::Vector2f(frameWidth / 2.9f, -3.f));
         break;
     case IconCmp::Water:
-        icon->setOffset(sf::Vector2f(0.f, static_cast<float>(frameWidth / 2.2)));
+        icon->setOffset(sf::Vector2f(0.f, frameWidth / 2.2f));
         break;
     default:
         icon->setOffset(sf::Vector2f(0.f, static_cast<float>(frameWidth / 1.5)));

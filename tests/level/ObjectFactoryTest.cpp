@@ -264,9 +264,11 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
         sf::Vector2f offset;
         const char* key;
     };
+    // Sanity and water are divided in float, heart in double; at 32 px the
+    // float quotients differ from the rounded double ones in the last bit.
     const std::vector<IconExpectation> icons = {
-        {IconCmp::Sanity, {static_cast<float>(32.0 / 2.9), -3.f}, "SanityIcon"},
-        {IconCmp::Water, {0.f, static_cast<float>(32.0 / 2.2)}, "WaterIcon"},
+        {IconCmp::Sanity, {32.f / 2.9f, -3.f}, "SanityIcon"},
+        {IconCmp::Water, {0.f, 32.f / 2.2f}, "WaterIcon"},
         {IconCmp::Heart, {0.f, static_cast<float>(32.0 / 1.5)}, "HeartIcon"},
     };
     for (std::size_t k = 0; k < icons.size(); ++k) {
