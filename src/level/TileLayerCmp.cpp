@@ -70,6 +70,13 @@ sf::FloatRect visibleArea(const sf::View& view)
 
 }
 
+bool TileLayerCmp::vertexBuffersAllowed = true;
+
+void TileLayerCmp::allowVertexBuffers(bool allowed)
+{
+    vertexBuffersAllowed = allowed;
+}
+
 TileLayerCmp::TileLayerCmp(GameObject& owner, sf::RenderTarget& target, const TileLayerData& data)
     : IRenderComponent(owner, target)
     , data(data)
@@ -111,29 +118,21 @@ bool TileLayerCmp::tilesKeepToTheirCells() const
 
 void TileLayerCmp::buildGeometry()
 {
-    std::vector<const sf::Sprite*> sprites;
-    sprites.reserve(data.tiles.size());
-    for (const TileSprite& tile : data.tiles) {
-        if (tile.sprite)
-            sprites.push_back(tile.sprite.get());
-    }
-    if (sprites.empty())
-        return;
-
     // Tiles that stay inside their own cells never cover each other, so the order between
     // textures and chunks cannot change a pixel: each texture's tiles go together, chunk by
-    // chunk. Tiles that reach into other cells keep their drawing order and are only cut
-    // into runs of one texture.
+    // chunk, a chunk being kChunkTiles columns of the layer stored row by row from the top.
+    // Whatever rows of a chunk the view crosses are then one range of vertices. Tiles that
+    // reach into other cells keep their drawing order and are only cut into runs of one texture.
     struct Placed {
         std::size_t texture;
         std::size_t chunk;
+        int row;
         const sf::Sprite* sprite;
     };
     std::vector<const sf::Texture*> textures;
     std::vector<Placed> placed;
-    placed.reserve(sprites.size());
+    placed.reserve(data.tiles.size());
     const bool spatial = tilesKeepToTheirCells();
-    const int chunkColumns = spatial ? (data.width + kChunkTiles - 1) / kChunkTiles : 0;
     std::size_t tileNumber = 0;
     for (const TileSprite& tile : data.tiles) {
         if (!tile.sprite)
@@ -143,21 +142,21 @@ void TileLayerCmp::buildGeometry()
         const std::size_t textureRank = static_cast<std::size_t>(known - textures.begin());
         if (known == textures.end())
             textures.push_back(texture);
-        std::size_t chunk = 0;
         if (spatial) {
-            const int column = tile.index % data.width / kChunkTiles;
-            const int row = tile.index / data.width / kChunkTiles;
-            chunk = static_cast<std::size_t>(row) * static_cast<std::size_t>(chunkColumns)
-                + static_cast<std::size_t>(column);
+            const auto chunk = static_cast<std::size_t>(tile.index % data.width / kChunkTiles);
+            placed.push_back(Placed{textureRank, chunk, tile.index / data.width, tile.sprite.get()});
         } else {
-            chunk = tileNumber / (kChunkTiles * kChunkTiles);
+            placed.push_back(Placed{textureRank, tileNumber / (kChunkTiles * kChunkTiles), 0, tile.sprite.get()});
         }
-        placed.push_back(Placed{textureRank, chunk, tile.sprite.get()});
         ++tileNumber;
     }
+    if (placed.empty())
+        return;
     if (spatial) {
         std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-            return a.texture != b.texture ? a.texture < b.texture : a.chunk < b.chunk;
+            if (a.texture != b.texture)
+                return a.texture < b.texture;
+            return a.chunk != b.chunk ? a.chunk < b.chunk : a.row < b.row;
         });
     }
 
@@ -166,7 +165,7 @@ void TileLayerCmp::buildGeometry()
         const Placed& tile = placed[i];
         const sf::Texture* texture = textures[tile.texture];
         const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
-        const bool sameBatch = i > 0 && !batches.empty() && placed[i - 1].chunk == tile.chunk
+        const bool sameBatch = i > 0 && placed[i - 1].chunk == tile.chunk && placed[i - 1].row == tile.row
             && batches.back().texture == texture;
         if (sameBatch) {
             batches.back().count += 6;
@@ -177,7 +176,8 @@ void TileLayerCmp::buildGeometry()
         appendTile(*tile.sprite, vertices);
     }
 
-    useBuffer = sf::VertexBuffer::isAvailable() && buffer.create(vertices.size()) && buffer.update(vertices.data());
+    useBuffer = vertexBuffersAllowed && sf::VertexBuffer::isAvailable() && buffer.create(vertices.size())
+        && buffer.update(vertices.data());
     if (useBuffer) {
         vertices.clear();
         vertices.shrink_to_fit();

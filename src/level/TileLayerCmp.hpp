@@ -36,13 +36,13 @@ struct TileLayerData {
 /// Draws one map layer's tiles at their fixed world positions (the owner's position is not applied).
 /// The sprites stay valid while the asset cache keeps the tileset textures.
 ///
-/// The tiles never change, so the constructor turns them into triangles once, grouped by square
-/// chunks of the layer and by texture; draw() submits only the chunks that meet the target's
-/// current view, merging neighbouring chunks of one texture into one draw call. The pixels are
-/// the same as drawing every tile's sprite in order (drawEachTile).
+/// The tiles never change, so the constructor turns them into triangles once, grouped by texture
+/// and by chunks of kChunkTiles columns; draw() submits only the rows of the chunks that meet the
+/// target's current view, one draw call per chunk and texture at most (fewer where neighbouring
+/// ranges join). The pixels are the same as drawing every tile's sprite in order (drawEachTile).
 class TileLayerCmp : public IRenderComponent {
 public:
-    /// Side of a chunk, in tiles.
+    /// Width of a chunk, in tiles.
     static constexpr int kChunkTiles = 16;
 
     TileLayerCmp(GameObject& owner, sf::RenderTarget& target, const TileLayerData& data);
@@ -60,8 +60,13 @@ public:
     /// Whether the geometry lives in a vertex buffer on the graphics card (else in memory).
     bool usesVertexBuffer() const { return useBuffer; }
 
+    /// Whether layers made from now on may use a vertex buffer; they do by default wherever the
+    /// driver offers them. Off, they draw from vertex arrays in memory.
+    static void allowVertexBuffers(bool allowed);
+
 private:
-    /// Consecutive vertices of one texture, and the area they cover in the world.
+    /// Consecutive vertices of one texture (one row of a chunk, or a run of tiles that must keep
+    /// their order), and the area they cover in the world.
     struct Batch {
         const sf::Texture* texture = nullptr;
         std::size_t first = 0;
@@ -78,6 +83,8 @@ private:
     std::vector<sf::Vertex> vertices;
     sf::VertexBuffer buffer;
     bool useBuffer = false;
+
+    static bool vertexBuffersAllowed;
 };
 
 }

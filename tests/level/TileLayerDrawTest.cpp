@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 using test::json;
 
 const char* const kLevelFolder = "../Engine/Assets/Tiled";
-// The play screen's view: the window size times the camera's zoom.
-const sf::Vector2f kGameView(1920.f * 0.42f, 1080.f * 0.42f);
+// The play screen's view: half the window, zoomed by the camera.
+const sf::Vector2f kGameView(960.f * 0.42f, 540.f * 0.42f);
 
 struct Camera {
     sf::Vector2f center;
@@ -131,13 +131,22 @@ void expectSamePixels(sf::RenderTexture& target, const Layers& layers, const std
     }
 }
 
-class TileLayerDraw : public ::testing::Test {
+/// Run with vertex buffers (where the driver has them) and with vertex arrays in memory.
+class TileLayerDraw : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { test::resetGame(); }
-    void TearDown() override { test::resetGame(); }
+    void SetUp() override
+    {
+        test::resetGame();
+        TileLayerCmp::allowVertexBuffers(GetParam());
+    }
+    void TearDown() override
+    {
+        TileLayerCmp::allowVertexBuffers(true);
+        test::resetGame();
+    }
 };
 
-TEST_F(TileLayerDraw, ShippedLevelLooksTheSameAsDrawingEveryTile)
+TEST_P(TileLayerDraw, ShippedLevelLooksTheSameAsDrawingEveryTile)
 {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(1920, 1080));
@@ -145,19 +154,20 @@ TEST_F(TileLayerDraw, ShippedLevelLooksTheSameAsDrawingEveryTile)
     ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
     const Layers layers(map, kLevelFolder, target);
     ASSERT_GE(layers.size(), 5u);
+    EXPECT_EQ(layers[0].usesVertexBuffer(), GetParam() && sf::VertexBuffer::isAvailable());
 
     expectSamePixels(target, layers,
                      {
-                         {{403.2f, 226.8f}},            // the top-left corner of the map
+                         {{201.6f, 113.4f}},            // the top-left corner of the map
                          {{480.f, 480.f}},              // its middle
                          {{517.37f, 611.81f}},          // where the farmer's centre falls between pixels
                          {{700.5f, 900.25f}},           // over the bottom and right edges
                          {{256.f, 128.f}, {100.f, 60.f}}, // a small view on chunk corners
-                         {{300.f, 520.f}, kGameView, 33.f}, // a turned view
+                         {{300.f, 520.f}, kGameView * 2.f, 33.f}, // a larger, turned view
                      });
 }
 
-TEST_F(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
+TEST_P(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
 {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(960, 540));
@@ -210,7 +220,7 @@ TEST_F(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
     }
 }
 
-TEST_F(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
+TEST_P(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
 {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(64, 36));
@@ -224,7 +234,7 @@ TEST_F(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
         std::uint64_t atLeast;
     };
     const std::vector<Case> cases = {
-        {{{403.2f, 226.8f}}, 24, 1},
+        {{{201.6f, 113.4f}}, 24, 1},
         {{{480.f, 480.f}}, 24, 1},
         {{{650.f, 700.f}}, 24, 1},
         // A view on the inside of one chunk draws that chunk only: one call per texture and layer.
@@ -243,6 +253,11 @@ TEST_F(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
                                                             << c.camera.center.y;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Geometry, TileLayerDraw, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "VertexBuffer" : "VertexArray";
+                         });
 
 }
 }
