@@ -44,9 +44,8 @@ std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr
 
 float PlayState::distanceSquared(const GameObject& a, const GameObject& b)
 {
-    const double dx = static_cast<double>(a.getPosition().x) - b.getPosition().x;
-    const double dy = static_cast<double>(a.getPosition().y) - b.getPosition().y;
-    return static_cast<float>(dx * dx + dy * dy);
+    const sf::Vector2f d = a.getPosition() - b.getPosition();
+    return static_cast<float>(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
 }
 
 void PlayState::init()

@@ -19,7 +19,8 @@ public:
     void update(float deltaTime) override;
     void draw() override;
 
-    /// Squared distance between two objects' positions, each square in double precision.
+    /// Squared distance between two objects' positions: the differences in
+    /// float, as the positions are, each square and the sum in double, the result in float.
     static float distanceSquared(const GameObject& a, const GameObject& b);
 
 private:
