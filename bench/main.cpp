@@ -1,0 +1,228 @@
+// peaflare-bench: plays the shipped level under the manual clock with a scripted farmer and
+// prints one "name: value" line per figure. Every frame the layer pass is also run twice more
+// with the tile layers drawn the two reference ways, so all three are measured on the same
+// frames. Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference
+// passes out, for running under a profiler.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include "OneArrayLayerCmp.hpp"
+#include "PerTileLayerCmp.hpp"
+#include "Route.hpp"
+#include "TimedPlayState.hpp"
+#include "app/Game.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
+#include "level/TileLayerCmp.hpp"
+#include "platform/TimeSource.hpp"
+#include "scene/DrawStats.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "states/EndState.hpp"
+#include "states/MenuState.hpp"
+
+namespace {
+
+using namespace loam;
+
+constexpr int kDefaultFrames = 1200;
+constexpr float kFrameSeconds = 1.f / 60.f;
+
+double threadCpuMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double wallMicroseconds()
+{
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    return values[middle];
+}
+
+/// One way of drawing the tile layers, and what its layer passes cost.
+struct Variant {
+    std::shared_ptr<GameObject> owner;
+    std::vector<std::shared_ptr<IRenderComponent>> layers;
+    std::vector<double> drawCpu;
+    std::uint64_t mostDrawCalls = 0;
+    std::uint64_t mostTileDrawCalls = 0;
+};
+
+/// Clears, runs one layer pass and presents it, as a state's draw does; records the pass.
+void drawFrame(sf::RenderWindow& window, Variant& variant)
+{
+    window.clear(sf::Color(0, 0, 0, 255));
+    DrawStats::reset();
+    const double start = threadCpuMicroseconds();
+    RenderManager::getInstance().draw();
+    variant.drawCpu.push_back(threadCpuMicroseconds() - start);
+    variant.mostDrawCalls = std::max(variant.mostDrawCalls, DrawStats::getDrawCalls());
+    variant.mostTileDrawCalls = std::max(variant.mostTileDrawCalls, DrawStats::getTileDrawCalls());
+    window.display();
+}
+
+void print(const char* name, double value, int decimals)
+{
+    std::printf("%s: %.*f\n", name, decimals, value);
+}
+
+bool readArguments(int argc, char** argv, int& frames, bool& gameOnly)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game-only") == 0) {
+            gameOnly = true;
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > 1000000)
+                return false;
+            frames = static_cast<int>(value);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int frames = kDefaultFrames;
+    bool gameOnly = false;
+    if (!readArguments(argc, argv, frames, gameOnly)) {
+        std::cerr << "usage: peaflare-bench [--frames N] [--game-only]   (N from 1 to 1000000, default "
+                  << kDefaultFrames << ")" << std::endl;
+        return 2;
+    }
+    // The sounds play as in the game, into a silent device unless one was chosen.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    TimeSource::useManual();
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.create(sf::VideoMode(1920, 1080, 32), "Peaflare", sf::Style::None);
+    if (!window.isOpen()) {
+        std::cerr << "peaflare-bench: could not open a 1920x1080 window; is a display available?" << std::endl;
+        return 1;
+    }
+    window.setVerticalSyncEnabled(false);
+    InputManager::getInstance().setWindow(window);
+    Game::bindActions();
+
+    GameStateManager& states = GameStateManager::getInstance();
+    const auto play = std::make_shared<bench::TimedPlayState>();
+    states.registerState("MenuState", std::make_shared<MenuState>());
+    states.registerState("PlayState", play);
+    states.registerState("EndState", std::make_shared<EndState>());
+    states.setState("PlayState");
+
+    const auto map = GameObjectManager::getInstance().getGameObject("map");
+    if (!map) {
+        std::cerr << "peaflare-bench: the level did not load" << std::endl;
+        return 1;
+    }
+
+    // The reference ways draw from the same tile layers, in the same draw layers, right after
+    // the game's own components; only one of the three owners is active in a pass.
+    Variant game;
+    game.owner = map;
+    Variant perTile;
+    perTile.owner = std::make_shared<GameObject>("bench-pertile");
+    Variant oneArray;
+    oneArray.owner = std::make_shared<GameObject>("bench-onearray");
+    RenderManager& render = RenderManager::getInstance();
+    bool vertexBuffers = false;
+    for (const auto& component : map->getComponents()) {
+        const auto layer = std::dynamic_pointer_cast<TileLayerCmp>(component);
+        if (!layer || layer->getData().tiles.empty())
+            continue;
+        vertexBuffers = vertexBuffers || layer->usesVertexBuffer();
+        perTile.layers.push_back(std::make_shared<bench::PerTileLayerCmp>(*perTile.owner, layer));
+        render.addToLayer(layer->getData().name, perTile.layers.back());
+        oneArray.layers.push_back(std::make_shared<bench::OneArrayLayerCmp>(*oneArray.owner, *layer));
+        render.addToLayer(layer->getData().name, oneArray.layers.back());
+    }
+    perTile.owner->setActive(false);
+    oneArray.owner->setActive(false);
+
+    std::vector<double> updates;
+    std::vector<double> wholeFrames;
+    int played = 0;
+    for (; played < frames; ++played) {
+        sf::Event event;
+        while (window.pollEvent(event)) {
+        }
+        bench::Route::apply(played);
+        TimeSource::advance(sf::seconds(kFrameSeconds));
+
+        const double frameStart = wallMicroseconds();
+        play->update(kFrameSeconds);
+        const double updateEnd = wallMicroseconds();
+        if (states.getCurrentState() != play) {
+            std::cerr << "peaflare-bench: the game ended after " << played + 1 << " frames" << std::endl;
+            break;
+        }
+        drawFrame(window, game);
+        wholeFrames.push_back(wallMicroseconds() - frameStart);
+        updates.push_back(updateEnd - frameStart);
+
+        if (gameOnly)
+            continue;
+        map->setActive(false);
+        for (Variant* reference : {&perTile, &oneArray}) {
+            reference->owner->setActive(true);
+            drawFrame(window, *reference);
+            reference->owner->setActive(false);
+        }
+        map->setActive(true);
+    }
+
+    const double drawCpu = median(game.drawCpu);
+    const double perTileCpu = median(perTile.drawCpu);
+    const double oneArrayCpu = median(oneArray.drawCpu);
+    print("frames", static_cast<double>(updates.size()), 0);
+    print("load_ms", play->getInitMilliseconds(), 1);
+    print("update_us", median(updates), 1);
+    print("draw_cpu_us", drawCpu, 1);
+    print("frame_ms", median(wholeFrames) / 1000.0, 2);
+    print("draw_calls", static_cast<double>(game.mostDrawCalls), 0);
+    print("tile_draw_calls", static_cast<double>(game.mostTileDrawCalls), 0);
+    if (!gameOnly) {
+        print("pertile_draw_cpu_us", perTileCpu, 1);
+        print("pertile_draw_calls", static_cast<double>(perTile.mostDrawCalls), 0);
+        print("onearray_draw_cpu_us", oneArrayCpu, 1);
+        print("onearray_draw_calls", static_cast<double>(oneArray.mostDrawCalls), 0);
+        print("speedup_vs_pertile", drawCpu > 0.0 ? perTileCpu / drawCpu : 0.0, 2);
+        print("speedup_vs_onearray", drawCpu > 0.0 ? oneArrayCpu / drawCpu : 0.0, 2);
+    }
+    print("tile_vertex_buffers", vertexBuffers ? 1.0 : 0.0, 0);
+    std::fflush(stdout);
+
+    states.shutdown();
+    window.close();
+    return 0;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A short run of the frame benchmark: it plays a few frames of the shipped level and prints
+# every figure once as "name: value". Times are not checked; the benchmark measures them.
+#   tests/e2e/bench_runs.sh BIN_DIR
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec "$here/../../scripts/with-display.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+bin=$(cd "${1:?usage: bench_runs.sh BIN_DIR}" && pwd)
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+[[ -x $bin/peaflare-bench ]] || fail "no peaflare-bench in $bin"
+cd "$bin" || fail "cannot enter $bin"
+
+out=$(./peaflare-bench --frames 20 2>bench-stderr.txt)
+status=$?
+errors=$(cat bench-stderr.txt)
+rm -f bench-stderr.txt
+[[ $status -eq 0 ]] || fail "peaflare-bench --frames 20 exited with $status: $errors"
+
+for name in frames load_ms update_us draw_cpu_us frame_ms draw_calls tile_draw_calls \
+            pertile_draw_cpu_us pertile_draw_calls onearray_draw_cpu_us onearray_draw_calls \
+            speedup_vs_pertile speedup_vs_onearray; do
+  count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
+  [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
+done
+grep -qx "frames: 20" <<<"$out" || fail "the run did not play 20 frames:"$'\n'"$out"
+# Every pass draws the tiles, and the per-tile pass draws each one on its own.
+awk -F': ' '
+  { v[$1] = $2 }
+  END {
+    if (!(v["tile_draw_calls"] > 0)) exit 1
+    if (!(v["draw_calls"] > v["tile_draw_calls"])) exit 1
+    if (!(v["pertile_draw_calls"] > 1000)) exit 1
+  }' <<<"$out" || fail "implausible draw call counts:"$'\n'"$out"
+
+if ./peaflare-bench --frames nonsense >/dev/null 2>&1; then
+  fail "peaflare-bench accepted --frames nonsense"
+fi
+echo "peaflare-bench ran 20 frames and printed every figure"
