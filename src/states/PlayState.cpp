@@ -40,6 +40,19 @@ std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr
     return alive;
 }
 
+/// Calls `act` with the T of every live object of `type` whose squared
+/// distance to `from` is below `limit`; objects without a T are passed over.
+template <typename T, typename Act>
+void forEachInRange(int type, const GameObject& from, float limit, Act act)
+{
+    for (const auto& object : lockAll(GameObjectManager::getInstance().getGameObjectsByType(type))) {
+        if (PlayState::distanceSquared(from, *object) >= limit)
+            continue;
+        if (const auto component = object->getComponent<T>())
+            act(*component);
+    }
+}
+
 }
 
 float PlayState::distanceSquared(const GameObject& a, const GameObject& b)
@@ -137,12 +150,8 @@ void PlayState::water(GameObject& player)
     if (space && !spaceHeld && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
         waterSound.play();
-        for (const auto& plant : lockAll(GameObjectManager::getInstance().getGameObjectsByType(1))) {
-            if (distanceSquared(player, *plant) >= interactionRangeSq)
-                continue;
-            if (const auto needs = plant->getComponent<PlantCmp>())
-                needs->water = needs->refillValue;
-        }
+        forEachInRange<PlantCmp>(1, player, interactionRangeSq,
+            [](PlantCmp& needs) { needs.water = needs.refillValue; });
     }
     spaceHeld = space;
 }
@@ -150,17 +159,12 @@ void PlayState::water(GameObject& player)
 void PlayState::petOrSwingAxe(GameObject& player)
 {
     InputManager& input = InputManager::getInstance();
-    GameObjectManager& objects = GameObjectManager::getInstance();
 
     if (input.isKeyDown("pet", 1)) {
-        for (const auto& plant : lockAll(objects.getGameObjectsByType(1))) {
-            if (distanceSquared(player, *plant) >= interactionRangeSq)
-                continue;
-            if (const auto needs = plant->getComponent<PlantCmp>()) {
-                petSound.play();
-                needs->heart = needs->refillValue;
-            }
-        }
+        forEachInRange<PlantCmp>(1, player, interactionRangeSq, [this](PlantCmp& needs) {
+            petSound.play();
+            needs.heart = needs.refillValue;
+        });
         return;
     }
 
@@ -172,31 +176,20 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     leftClickHeld = true;
     axeSound.play();
-    for (const auto& cow : lockAll(objects.getGameObjectsByType(2))) {
-        if (distanceSquared(player, *cow) >= interactionRangeSq)
-            continue;
-        if (const auto behaviour = cow->getComponent<CowAICmp>())
-            behaviour->requestShoo();
-    }
+    forEachInRange<CowAICmp>(2, player, interactionRangeSq, [](CowAICmp& behaviour) { behaviour.requestShoo(); });
 }
 
 void PlayState::letCowsEat()
 {
     if (!cowEating)
         return;
-    GameObjectManager& objects = GameObjectManager::getInstance();
-    const auto plants = lockAll(objects.getGameObjectsByType(1));
-    for (const auto& cow : lockAll(objects.getGameObjectsByType(2))) {
+    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(2))) {
         if (!cow->getComponent<CowAICmp>())
             continue;
-        for (const auto& plant : plants) {
-            if (distanceSquared(*cow, *plant) >= 4.f * interactionRangeSq)
-                continue;
-            if (const auto needs = plant->getComponent<PlantCmp>()) {
-                petSound.play();
-                needs->beingEaten = true;
-            }
-        }
+        forEachInRange<PlantCmp>(1, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {
+            petSound.play();
+            needs.beingEaten = true;
+        });
     }
 }
 
