@@ -685,12 +685,12 @@ def _top(c, kind, cx, top, sway, f):
 
 def plant_frame(kind, dx=0, dy=0, squash=0, sway=0, eyes='open', mouth='smile', red=0.0,
                 scale=1.0, roots=0, brows=False, extra=None, glow=None, blush=True):
-    spec = KINDS[kind]
-    base, dark, light = spec['body']
+    look = KINDS[kind]
+    base, dark, light = look['body']
     if red > 0:
         base, dark, light = (mix(base, hexc('ee5448'), red), mix(dark, hexc('aa2838'), red),
                              mix(light, hexc('fc9682'), red))
-    rx, ry = spec['shape']
+    rx, ry = look['shape']
     cx = 16 + dx
     cy = 21 + dy + squash * 0.5
     ry_eff = ry - squash * 0.5
@@ -712,17 +712,17 @@ def plant_frame(kind, dx=0, dy=0, squash=0, sway=0, eyes='open', mouth='smile', 
     stamp(c, a)
     b = part()
     b.shaded_ellipse(cx, cy, rx_eff, ry_eff, base, dark, light)
-    if spec['top'] == 'pumpkin':
+    if look['top'] == 'pumpkin':
         for ox in (-3.5, 0, 3.5):
             for yy in range(int(cy - ry_eff) + 1, int(cy + ry_eff)):
                 xx = int(round(cx + ox * (1 - abs(yy + 0.5 - cy) / (ry_eff * 1.6))))
                 if b.opaque(xx, yy) and abs(ox) > 0:
                     b.put(xx, yy, dark)
-    if spec['top'] in ('rose', 'thistle'):
+    if look['top'] in ('rose', 'thistle'):
         for ang in (200, 240, 300, 340, 20, 150):
             aa = math.radians(ang)
             b.put(int(round(cx + math.cos(aa) * (rx_eff + 0.8))), int(round(cy + math.sin(aa) * (ry_eff + 0.8))),
-                  P['g1'] if spec['top'] == 'rose' else P['v1'])
+                  P['g1'] if look['top'] == 'rose' else P['v1'])
     stamp(c, b)
     _top(c, kind, cx, int(round(cy - ry_eff)) + 1, sway, 0)
     # face
