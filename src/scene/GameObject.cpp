@@ -11,9 +11,16 @@ GameObject::GameObject(const std::string& id)
 {
 }
 
+std::size_t GameObject::nextLookupSlot()
+{
+    static std::size_t slots = 0;
+    return slots++;
+}
+
 void GameObject::addComponent(std::shared_ptr<IComponent> component)
 {
     components.push_back(std::move(component));
+    lookups.clear();
 }
 
 bool GameObject::init()

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Transformable.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +27,20 @@ public:
     template <typename T>
     std::shared_ptr<T> getComponent() const
     {
+        // Components look each other up every frame; components are only ever added, so an
+        // answer holds until the next addComponent.
+        const std::size_t slot = lookupSlot<T>();
+        if (slot < lookups.size() && lookups[slot].known)
+            return std::static_pointer_cast<T>(lookups[slot].match);
+        std::shared_ptr<T> found;
         for (const auto& component : components) {
-            if (auto match = std::dynamic_pointer_cast<T>(component))
-                return match;
+            if ((found = std::dynamic_pointer_cast<T>(component)))
+                break;
         }
-        return {};
+        if (slot >= lookups.size())
+            lookups.resize(slot + 1);
+        lookups[slot] = Lookup {true, found};
+        return found;
     }
 
     /// Initialises the components in order and stops at the first that fails.
@@ -50,6 +60,20 @@ public:
     void setSortOffset(sf::Vector2f value) { sortOffset = value; }
 
 private:
+    struct Lookup {
+        bool known = false;
+        std::shared_ptr<void> match;
+    };
+
+    /// A small number of its own for every component type asked for.
+    template <typename T>
+    static std::size_t lookupSlot()
+    {
+        static const std::size_t slot = nextLookupSlot();
+        return slot;
+    }
+    static std::size_t nextLookupSlot();
+
     sf::Vector2f centerOffset {1.f, 1.f};
     sf::Vector2f sortOffset {1.f, 1.f};
     std::string id;
@@ -58,6 +82,7 @@ private:
     bool active = true;
     int type = 0;
     std::vector<std::shared_ptr<IComponent>> components;
+    mutable std::vector<Lookup> lookups;
 };
 
 }

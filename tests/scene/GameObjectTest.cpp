@@ -78,5 +78,22 @@ TEST(GameObjectTest, GetComponentReturnsTheFirstMatchIncludingSubclasses)
     EXPECT_EQ(other.getComponent<StepCmp>(), onlySpecial);
 }
 
+TEST(GameObjectTest, GetComponentSeesComponentsAddedAfterEarlierLookups)
+{
+    std::vector<std::string> log;
+    GameObject object("thing");
+    EXPECT_EQ(object.getComponent<StepCmp>(), nullptr);
+
+    auto special = std::make_shared<SpecialStepCmp>(object, "special", true, log);
+    object.addComponent(special);
+    EXPECT_EQ(object.getComponent<StepCmp>(), special);
+    EXPECT_EQ(object.getComponent<StepCmp>(), special);
+
+    // A later match does not displace the first one.
+    object.addComponent(std::make_shared<StepCmp>(object, "plain", true, log));
+    EXPECT_EQ(object.getComponent<StepCmp>(), special);
+    EXPECT_EQ(object.getComponent<SpecialStepCmp>(), special);
+}
+
 }
 }
