@@ -47,23 +47,34 @@ void PhysicsManager::findCollisions()
 {
     // Boxes die with their objects; forgetting them here keeps the registry
     // from growing with every game played.
-    std::vector<std::shared_ptr<BoxCollisionCmp>> live;
-    live.reserve(colliders.size());
+    live.clear();
+    extents.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         auto box = colliders[i].lock();
         if (!box)
             continue;
         colliders[kept++] = colliders[i];
-        if (box->getGameObject().isActive())
+        if (box->getGameObject().isActive()) {
+            const sf::FloatRect& shape = box->getShape();
+            extents.push_back(Extent {shape.left + shape.width * 0.5f, shape.top + shape.height * 0.5f,
+                shape.width * 0.5f, shape.height * 0.5f});
             live.push_back(std::move(box));
+        }
     }
     colliders.resize(kept);
 
     for (std::size_t i = 0; i < live.size(); ++i) {
         const BoxCollisionCmp& a = *live[i];
+        const Extent& extentA = extents[i];
         GameObject& ownerA = a.getGameObject();
         for (std::size_t j = i + 1; j < live.size(); ++j) {
+            // Most pairs are far apart: the first two steps of testOverlap, on figures worked
+            // out once per box with the same arithmetic, turn them away.
+            const Extent& extentB = extents[j];
+            if ((extentB.halfWidth + extentA.halfWidth) - std::fabs(extentB.centerX - extentA.centerX) <= 0.f
+                || (extentA.halfHeight + extentB.halfHeight) - std::fabs(extentB.centerY - extentA.centerY) <= 0.f)
+                continue;
             const BoxCollisionCmp& b = *live[j];
             const Overlap overlap = testOverlap(a.getShape(), b.getShape());
             if (!overlap.hit)
@@ -84,6 +95,7 @@ void PhysicsManager::findCollisions()
                 ownerB.setPosition(ownerB.getPosition() - push);
         }
     }
+    live.clear();
 }
 
 }

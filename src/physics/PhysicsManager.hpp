@@ -40,8 +40,19 @@ public:
 private:
     PhysicsManager() = default;
 
+    /// A box's centre and half size, as testOverlap works them out.
+    struct Extent {
+        float centerX;
+        float centerY;
+        float halfWidth;
+        float halfHeight;
+    };
+
     std::vector<std::weak_ptr<BoxCollisionCmp>> colliders;
     std::map<GameObject*, GameObject*> triggerContacts;
+    /// The pass's working lists, kept between passes so a frame allocates nothing.
+    std::vector<std::shared_ptr<BoxCollisionCmp>> live;
+    std::vector<Extent> extents;
 };
 
 }
