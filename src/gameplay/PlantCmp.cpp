@@ -94,10 +94,12 @@ void PlantCmp::sufferCows(float deltaTime)
 
 void PlantCmp::showLevels()
 {
-    for (const auto& component : gameObject.getComponents()) {
-        const auto icon = std::dynamic_pointer_cast<IconCmp>(component);
-        if (!icon)
-            continue;
+    const auto& components = gameObject.getComponents();
+    for (; iconsSearched < components.size(); ++iconsSearched) {
+        if (auto* const icon = dynamic_cast<IconCmp*>(components[iconsSearched].get()))
+            icons.push_back(icon);
+    }
+    for (IconCmp* const icon : icons) {
         const auto value = valueShownBy(*icon);
         if (!value)
             continue;

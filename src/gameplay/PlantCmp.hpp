@@ -3,7 +3,9 @@
 #include "platform/Clock.hpp"
 #include "scene/IComponent.hpp"
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace loam {
 
@@ -47,6 +49,11 @@ private:
     void sufferCows(float deltaTime);
     void showLevels();
     std::optional<float> valueShownBy(const IconCmp& icon) const;
+
+    /// The owner's icons in component order, found among its first iconsSearched components;
+    /// components are only ever added, so only newer ones need looking at.
+    std::vector<IconCmp*> icons;
+    std::size_t iconsSearched = 0;
 };
 
 }

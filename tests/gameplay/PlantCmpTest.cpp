@@ -152,5 +152,20 @@ TEST_F(PlantCmpTest, EachIconShowsItsOwnValueAndKeepsItOutsideTheRange)
     EXPECT_EQ(heartIcon->getAnimation(), 51);
 }
 
+TEST_F(PlantCmpTest, AnIconAddedAfterAnUpdateShowsItsValueFromTheNextOne)
+{
+    const auto waterIcon = addIcon(IconCmp::Water);
+    needs->water = 70.f;
+    needs->update(0.f);
+    EXPECT_EQ(waterIcon->getAnimation(), 48);
+
+    const auto heartIcon = addIcon(IconCmp::Heart);
+    needs->heart = 30.f;
+    needs->water = 10.f;
+    needs->update(0.f);
+    EXPECT_EQ(heartIcon->getAnimation(), 50);
+    EXPECT_EQ(waterIcon->getAnimation(), 51);
+}
+
 }
 }
