@@ -195,7 +195,8 @@ void PlayState::letCowsEat()
 
 void PlayState::refillAtTrigger()
 {
-    const auto contacts = PhysicsManager::getInstance().getTriggerContacts();
+    // Nothing below changes the contacts, so the table is read in place rather than copied.
+    const auto& contacts = PhysicsManager::getInstance().getTriggerContacts();
     for (const auto& [trigger, other] : contacts) {
         if (trigger->getType() != 5 || other->getType() != 3)
             continue;
