@@ -132,7 +132,7 @@ void TileLayerCmp::buildGeometry()
     std::vector<const sf::Texture*> textures;
     std::vector<Placed> placed;
     placed.reserve(data.tiles.size());
-    const bool spatial = tilesKeepToTheirCells();
+    inCells = tilesKeepToTheirCells();
     std::size_t tileNumber = 0;
     for (const TileSprite& tile : data.tiles) {
         if (!tile.sprite)
@@ -142,7 +142,7 @@ void TileLayerCmp::buildGeometry()
         const std::size_t textureRank = static_cast<std::size_t>(known - textures.begin());
         if (known == textures.end())
             textures.push_back(texture);
-        if (spatial) {
+        if (inCells) {
             const auto chunk = static_cast<std::size_t>(tile.index % data.width / kChunkTiles);
             placed.push_back(Placed{textureRank, chunk, tile.index / data.width, tile.sprite.get()});
         } else {
@@ -152,7 +152,7 @@ void TileLayerCmp::buildGeometry()
     }
     if (placed.empty())
         return;
-    if (spatial) {
+    if (inCells) {
         std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
             if (a.texture != b.texture)
                 return a.texture < b.texture;
@@ -165,14 +165,17 @@ void TileLayerCmp::buildGeometry()
         const Placed& tile = placed[i];
         const sf::Texture* texture = textures[tile.texture];
         const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
-        const bool sameBatch = i > 0 && placed[i - 1].chunk == tile.chunk && placed[i - 1].row == tile.row
-            && batches.back().texture == texture;
-        if (sameBatch) {
+        const bool sameColumn = i > 0 && placed[i - 1].chunk == tile.chunk && placed[i - 1].texture == tile.texture;
+        if (!sameColumn)
+            columns.push_back(Column{batches.size(), batches.size(), bounds});
+        if (sameColumn && placed[i - 1].row == tile.row) {
             batches.back().count += 6;
             batches.back().bounds = unite(batches.back().bounds, bounds);
         } else {
-            batches.push_back(Batch{texture, vertices.size(), 6, bounds});
+            batches.push_back(Batch{texture, vertices.size(), 6, bounds, tile.row});
         }
+        columns.back().endBatch = batches.size();
+        columns.back().bounds = unite(columns.back().bounds, bounds);
         appendTile(*tile.sprite, vertices);
     }
 
@@ -189,19 +192,37 @@ void TileLayerCmp::draw()
     if (batches.empty())
         return;
     const sf::FloatRect visible = visibleArea(renderWindow.getView());
+    const float visibleBottom = visible.top + visible.height;
+    const float rowHeight = static_cast<float>(data.tileHeight);
+    // Whether a chunk's row lies wholly above or below the view, judged by its cells.
+    const auto aboveView = [&](const Batch& batch) {
+        return static_cast<float>(batch.row + 1) * rowHeight + kCellTolerance <= visible.top;
+    };
+    const auto belowView = [&](const Batch& batch) {
+        return static_cast<float>(batch.row) * rowHeight - kCellTolerance >= visibleBottom;
+    };
+
     const Batch* pending = nullptr;
     std::size_t pendingCount = 0;
-    for (const Batch& batch : batches) {
-        if (!batch.bounds.intersects(visible))
+    for (const Column& column : columns) {
+        if (!column.bounds.intersects(visible))
             continue;
-        if (pending && pending->texture == batch.texture && pending->first + pendingCount == batch.first) {
-            pendingCount += batch.count;
-            continue;
+        auto batch = batches.begin() + static_cast<std::ptrdiff_t>(column.firstBatch);
+        const auto end = batches.begin() + static_cast<std::ptrdiff_t>(column.endBatch);
+        if (inCells)
+            batch = std::partition_point(batch, end, aboveView);
+        for (; batch != end && !(inCells && belowView(*batch)); ++batch) {
+            if (!batch->bounds.intersects(visible))
+                continue;
+            if (pending && pending->texture == batch->texture && pending->first + pendingCount == batch->first) {
+                pendingCount += batch->count;
+                continue;
+            }
+            if (pending)
+                submit(pending->texture, pending->first, pendingCount);
+            pending = &*batch;
+            pendingCount = batch->count;
         }
-        if (pending)
-            submit(pending->texture, pending->first, pendingCount);
-        pending = &batch;
-        pendingCount = batch.count;
     }
     if (pending)
         submit(pending->texture, pending->first, pendingCount);

@@ -72,6 +72,16 @@ private:
         std::size_t first = 0;
         std::size_t count = 0;
         sf::FloatRect bounds;
+        /// The layer row of a chunk's row; 0 for a run.
+        int row = 0;
+    };
+
+    /// The batches of one chunk and texture, rows from the top (or a single run), and the area
+    /// they cover.
+    struct Column {
+        std::size_t firstBatch = 0;
+        std::size_t endBatch = 0;
+        sf::FloatRect bounds;
     };
 
     void buildGeometry();
@@ -79,7 +89,10 @@ private:
     void submit(const sf::Texture* texture, std::size_t first, std::size_t count) const;
 
     TileLayerData data;
+    /// Every tile lies in its own cell, give or take a rounding error (see buildGeometry).
+    bool inCells = false;
     std::vector<Batch> batches;
+    std::vector<Column> columns;
     std::vector<sf::Vertex> vertices;
     sf::VertexBuffer buffer;
     bool useBuffer = false;
