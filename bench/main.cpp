@@ -1,8 +1,9 @@
 // peaflare-bench: plays the shipped level under the manual clock with a scripted farmer and
-// prints one "name: value" line per figure. Every frame the layer pass is also run twice more
-// with the tile layers drawn the two reference ways, so all three are measured on the same
-// frames. Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference
-// passes out, for running under a profiler.
+// prints one "name: value" line per figure. After every second frame the layer pass is run
+// twice more, with the tile layers drawn the two reference ways, so all three are measured in
+// the same run on the same stretch of the walk. By default the farmer walks his round once.
+// Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
+// out, for running under a profiler.
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +40,9 @@ namespace {
 
 using namespace loam;
 
-constexpr int kDefaultFrames = 1200;
+// The reference passes cost far more than the game's; sampling every second frame keeps a
+// whole round well under a minute.
+constexpr int kReferenceEvery = 2;
 constexpr float kFrameSeconds = 1.f / 60.f;
 
 double threadCpuMicroseconds()
@@ -112,12 +115,19 @@ bool readArguments(int argc, char** argv, int& frames, bool& gameOnly)
 
 int main(int argc, char** argv)
 {
-    int frames = kDefaultFrames;
+    const int oneRound = bench::Route::roundFrames();
+    int frames = oneRound;
     bool gameOnly = false;
     if (!readArguments(argc, argv, frames, gameOnly)) {
         std::cerr << "usage: peaflare-bench [--frames N] [--game-only]   (N from 1 to 1000000, default "
-                  << kDefaultFrames << ")" << std::endl;
+                  << oneRound << ", one round)" << std::endl;
         return 2;
+    }
+    // SFML aborts when it cannot reach an X server.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::cerr << "peaflare-bench: no DISPLAY; run it under X or Xvfb" << std::endl;
+        return 1;
     }
     // The sounds play as in the game, into a silent device unless one was chosen.
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -190,7 +200,7 @@ int main(int argc, char** argv)
         wholeFrames.push_back(wallMicroseconds() - frameStart);
         updates.push_back(updateEnd - frameStart);
 
-        if (gameOnly)
+        if (gameOnly || played % kReferenceEvery != 0)
             continue;
         map->setActive(false);
         for (Variant* reference : {&perTile, &oneArray}) {
