@@ -1,7 +1,7 @@
 // peaflare-bench: plays the shipped level under the manual clock with a scripted farmer and
 // prints one "name: value" line per figure. After every second frame the layer pass is run
-// twice more, with the tile layers drawn the two reference ways, so all three are measured in
-// the same run on the same stretch of the walk. By default the farmer walks his round once.
+// three more times: with the tile layers drawn the two reference ways, and without them, so all
+// are measured in the same run on the same stretch of the walk and the tiles' own share shows. By default the farmer walks his round once.
 // Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
 // out, for running under a profiler.
 
@@ -164,6 +164,8 @@ int main(int argc, char** argv)
     perTile.owner = std::make_shared<GameObject>("bench-pertile");
     Variant oneArray;
     oneArray.owner = std::make_shared<GameObject>("bench-onearray");
+    Variant noTiles;
+    noTiles.owner = std::make_shared<GameObject>("bench-notiles");
     RenderManager& render = RenderManager::getInstance();
     bool vertexBuffers = false;
     for (const auto& component : map->getComponents()) {
@@ -203,7 +205,7 @@ int main(int argc, char** argv)
         if (gameOnly || played % kReferenceEvery != 0)
             continue;
         map->setActive(false);
-        for (Variant* reference : {&perTile, &oneArray}) {
+        for (Variant* reference : {&perTile, &oneArray, &noTiles}) {
             reference->owner->setActive(true);
             drawFrame(window, *reference);
             reference->owner->setActive(false);
@@ -214,6 +216,8 @@ int main(int argc, char** argv)
     const double drawCpu = median(game.drawCpu);
     const double perTileCpu = median(perTile.drawCpu);
     const double oneArrayCpu = median(oneArray.drawCpu);
+    const double noTilesCpu = median(noTiles.drawCpu);
+    const auto ratio = [](double reference, double ours) { return ours > 0.0 ? reference / ours : 0.0; };
     print("frames", static_cast<double>(updates.size()), 0);
     print("load_ms", play->getInitMilliseconds(), 1);
     print("update_us", median(updates), 1);
@@ -226,8 +230,12 @@ int main(int argc, char** argv)
         print("pertile_draw_calls", static_cast<double>(perTile.mostDrawCalls), 0);
         print("onearray_draw_cpu_us", oneArrayCpu, 1);
         print("onearray_draw_calls", static_cast<double>(oneArray.mostDrawCalls), 0);
-        print("speedup_vs_pertile", drawCpu > 0.0 ? perTileCpu / drawCpu : 0.0, 2);
-        print("speedup_vs_onearray", drawCpu > 0.0 ? oneArrayCpu / drawCpu : 0.0, 2);
+        print("speedup_vs_pertile", ratio(perTileCpu, drawCpu), 2);
+        print("speedup_vs_onearray", ratio(oneArrayCpu, drawCpu), 2);
+        // The same ratios for the tile layers' own part of the pass.
+        print("notiles_draw_cpu_us", noTilesCpu, 1);
+        print("tiles_speedup_vs_pertile", ratio(perTileCpu - noTilesCpu, drawCpu - noTilesCpu), 2);
+        print("tiles_speedup_vs_onearray", ratio(oneArrayCpu - noTilesCpu, drawCpu - noTilesCpu), 2);
     }
     print("tile_vertex_buffers", vertexBuffers ? 1.0 : 0.0, 0);
     std::fflush(stdout);
