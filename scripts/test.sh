@@ -13,3 +13,7 @@ scripts/with-display.sh bash -c '
   ctest --test-dir build --output-on-failure -j"$(nproc)" -E "Pointer|^e2e\."
   ctest --test-dir build --output-on-failure -R "Pointer|^e2e\."  --no-tests=ignore
 '
+# Continuous integration also runs the suite under the sanitizers.
+if [[ "${CI:-}" == "true" ]]; then
+  scripts/sanitize.sh
+fi
