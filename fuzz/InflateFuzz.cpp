@@ -5,8 +5,7 @@
 #include "FuzzSupport.hpp"
 
 #include "level/Inflate.hpp"
-
-#include <zlib.h>
+#include "support/Deflate.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,21 +15,7 @@
 namespace {
 
 using loam::Compression;
-
-std::vector<std::uint8_t> deflateBytes(const std::vector<std::uint8_t>& bytes, bool gzip)
-{
-    z_stream stream {};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+using loam::test::deflateBytes;
 
 }
 

@@ -9,7 +9,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <nlohmann/json.hpp>
-#include <zlib.h>
+
+#include "support/Deflate.hpp"
 
 namespace loam::test {
 
@@ -41,22 +42,6 @@ inline std::string encodeBase64(const std::vector<std::uint8_t>& bytes)
         text += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
     }
     return text;
-}
-
-/// zlib stream, or gzip member when `gzip` is set.
-inline std::vector<std::uint8_t> deflateBytes(const std::vector<std::uint8_t>& bytes, bool gzip)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 inline json tileLayer(const std::string& name, int width, int height, const std::vector<std::uint32_t>& tiles)
