@@ -63,25 +63,29 @@ def _boot(c, x0, y0, w=3):
     stamp(c, b)
 
 
-def farmer_down(bob=0, lstep=0, rstep=0, larm=0, rarm=0, blink=False, front=None, back=None):
-    c = part()
-    if back:
-        back(c)
-    # legs
+def _legs_and_arms(c, bob, lstep, rstep, larm, rarm, shade_dx):
+    """Legs, boots and the arms behind the torso rim, seen from the front or the back;
+    shade_dx picks the shaded side of each leg (2: right, facing us; 0: left, from behind)."""
     legs = part()
     legs.rect(12, 22, 14, 25 - lstep, DENIM)
     legs.rect(17, 22, 19, 25 - rstep, DENIM)
-    legs.vline(14, 22, 25 - lstep, DENIM_D)
-    legs.vline(19, 22, 25 - rstep, DENIM_D)
+    legs.vline(12 + shade_dx, 22, 25 - lstep, DENIM_D)
+    legs.vline(17 + shade_dx, 22, 25 - rstep, DENIM_D)
     stamp(c, legs)
     _boot(c, 12, 26 - lstep)
     _boot(c, 17, 26 - rstep)
-    # arms behind the torso rim
     for ax, dy in ((9, larm), (21, rarm)):
         arm = part()
         arm.rect(ax, 17 + bob + dy, ax + 1, 19 + bob + dy, SHIRT)
         arm.rect(ax, 20 + bob + dy, ax + 1, 21 + bob + dy, SKIN)
         stamp(c, arm)
+
+
+def farmer_down(bob=0, lstep=0, rstep=0, larm=0, rarm=0, blink=False, front=None, back=None):
+    c = part()
+    if back:
+        back(c)
+    _legs_and_arms(c, bob, lstep, rstep, larm, rarm, shade_dx=2)
     # torso
     t = part()
     t.rect(11, 16 + bob, 20, 23 + bob, SHIRT)
@@ -126,19 +130,7 @@ def farmer_up(bob=0, lstep=0, rstep=0, larm=0, rarm=0, front=None, back=None):
     c = part()
     if back:
         back(c)
-    legs = part()
-    legs.rect(12, 22, 14, 25 - lstep, DENIM)
-    legs.rect(17, 22, 19, 25 - rstep, DENIM)
-    legs.vline(12, 22, 25 - lstep, DENIM_D)
-    legs.vline(17, 22, 25 - rstep, DENIM_D)
-    stamp(c, legs)
-    _boot(c, 12, 26 - lstep)
-    _boot(c, 17, 26 - rstep)
-    for ax, dy in ((9, larm), (21, rarm)):
-        arm = part()
-        arm.rect(ax, 17 + bob + dy, ax + 1, 19 + bob + dy, SHIRT)
-        arm.rect(ax, 20 + bob + dy, ax + 1, 21 + bob + dy, SKIN)
-        stamp(c, arm)
+    _legs_and_arms(c, bob, lstep, rstep, larm, rarm, shade_dx=0)
     t = part()
     t.rect(11, 16 + bob, 20, 23 + bob, SHIRT)
     t.rect(19, 16 + bob, 20, 23 + bob, SHIRT_D)
