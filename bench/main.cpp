@@ -1,7 +1,9 @@
 // peaflare-bench: plays the shipped level under the manual clock with a scripted farmer and
-// prints one "name: value" line per figure. After every second frame the layer pass is run
-// three more times: with the tile layers drawn the two reference ways, and without them, so all
-// are measured in the same run on the same stretch of the walk and the tiles' own share shows. By default the farmer walks his round once.
+// prints one "name: value" line per figure. On every second frame the layer pass is run four
+// times, in turns: the game's own, with the tile layers drawn the two reference ways, and without
+// them, so all are measured in the same run on the same stretch of the walk and the tiles' own
+// share shows. The other frames are drawn the game's way only and give the whole-frame time. By
+// default the farmer walks his round once.
 // Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
 // out, for running under a profiler.
 
@@ -75,14 +77,15 @@ struct Variant {
     std::uint64_t mostTileDrawCalls = 0;
 };
 
-/// Clears, runs one layer pass and presents it, as a state's draw does; records the pass.
-void drawFrame(sf::RenderWindow& window, Variant& variant)
+/// Clears, runs one layer pass and presents it, as a state's draw does; records the pass if asked.
+void drawFrame(sf::RenderWindow& window, Variant& variant, bool record)
 {
     window.clear(sf::Color(0, 0, 0, 255));
     DrawStats::reset();
     const double start = threadCpuMicroseconds();
     RenderManager::getInstance().draw();
-    variant.drawCpu.push_back(threadCpuMicroseconds() - start);
+    if (record)
+        variant.drawCpu.push_back(threadCpuMicroseconds() - start);
     variant.mostDrawCalls = std::max(variant.mostDrawCalls, DrawStats::getDrawCalls());
     variant.mostTileDrawCalls = std::max(variant.mostTileDrawCalls, DrawStats::getTileDrawCalls());
     window.display();
@@ -181,6 +184,7 @@ int main(int argc, char** argv)
     perTile.owner->setActive(false);
     oneArray.owner->setActive(false);
 
+    Variant* const variants[] = {&game, &perTile, &oneArray, &noTiles};
     std::vector<double> updates;
     std::vector<double> wholeFrames;
     int played = 0;
@@ -198,17 +202,23 @@ int main(int argc, char** argv)
             std::cerr << "peaflare-bench: the game ended after " << played + 1 << " frames" << std::endl;
             break;
         }
-        drawFrame(window, game);
-        wholeFrames.push_back(wallMicroseconds() - frameStart);
         updates.push_back(updateEnd - frameStart);
-
-        if (gameOnly || played % kReferenceEvery != 0)
+        const bool sampled = !gameOnly && played % kReferenceEvery == 0;
+        if (!sampled) {
+            drawFrame(window, game, gameOnly);
+            wholeFrames.push_back(wallMicroseconds() - frameStart);
             continue;
-        map->setActive(false);
-        for (Variant* reference : {&perTile, &oneArray, &noTiles}) {
-            reference->owner->setActive(true);
-            drawFrame(window, *reference);
-            reference->owner->setActive(false);
+        }
+        // Whichever pass runs first after the update finds colder caches; the starting pass
+        // turns with each sample, so every way of drawing takes every place equally often.
+        const std::size_t first = static_cast<std::size_t>(played / kReferenceEvery) % std::size(variants);
+        for (std::size_t i = 0; i < std::size(variants); ++i) {
+            Variant& variant = *variants[(first + i) % std::size(variants)];
+            map->setActive(&variant == &game);
+            variant.owner->setActive(true);
+            drawFrame(window, variant, true);
+            if (&variant != &game)
+                variant.owner->setActive(false);
         }
         map->setActive(true);
     }
