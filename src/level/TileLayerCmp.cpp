@@ -16,6 +16,9 @@ namespace {
 // How far a tile may reach past its cell before it could cover a neighbour's pixels; turned
 // tiles land a few millionths of a pixel off their cell.
 constexpr float kCellTolerance = 1.f / 1024.f;
+// How far inside the view's edges (in normalised device coordinates, the view spanning -1 to 1)
+// every corner of a tile must lie to count as wholly inside, allowing for rounding.
+constexpr float kInsideScreen = 1.f - 1.f / 4096.f;
 
 /// The six corners (two triangles) of a tile, placed exactly as sf::Sprite places its own four
 /// corners when it is drawn with default render states, so both ways rasterise alike.
@@ -181,17 +184,14 @@ void TileLayerCmp::buildGeometry()
 
     useBuffer = vertexBuffersAllowed && sf::VertexBuffer::isAvailable() && buffer.create(vertices.size())
         && buffer.update(vertices.data());
-    if (useBuffer) {
-        vertices.clear();
-        vertices.shrink_to_fit();
-    }
 }
 
 void TileLayerCmp::draw()
 {
     if (batches.empty())
         return;
-    const sf::FloatRect visible = visibleArea(renderWindow.getView());
+    const sf::View& view = renderWindow.getView();
+    const sf::FloatRect visible = visibleArea(view);
     const float visibleBottom = visible.top + visible.height;
     const float rowHeight = static_cast<float>(data.tileHeight);
     // Whether a chunk's row lies wholly above or below the view, judged by its cells.
@@ -202,8 +202,11 @@ void TileLayerCmp::draw()
         return static_cast<float>(batch.row) * rowHeight - kCellTolerance >= visibleBottom;
     };
 
-    const Batch* pending = nullptr;
-    std::size_t pendingCount = 0;
+    // The ranges in view, one texture at a time (the columns come texture by texture), joined
+    // where they follow each other.
+    const sf::Texture* texture = nullptr;
+    std::size_t chunks = 0;
+    inView.clear();
     for (const Column& column : columns) {
         if (!column.bounds.intersects(visible))
             continue;
@@ -211,21 +214,66 @@ void TileLayerCmp::draw()
         const auto end = batches.begin() + static_cast<std::ptrdiff_t>(column.endBatch);
         if (inCells)
             batch = std::partition_point(batch, end, aboveView);
+        bool counted = false;
         for (; batch != end && !(inCells && belowView(*batch)); ++batch) {
             if (!batch->bounds.intersects(visible))
                 continue;
-            if (pending && pending->texture == batch->texture && pending->first + pendingCount == batch->first) {
-                pendingCount += batch->count;
-                continue;
+            if (!inView.empty() && batch->texture != texture) {
+                submitInView(texture, chunks, view);
+                chunks = 0;
             }
-            if (pending)
-                submit(pending->texture, pending->first, pendingCount);
-            pending = &*batch;
-            pendingCount = batch->count;
+            texture = batch->texture;
+            if (!counted) {
+                ++chunks;
+                counted = true;
+            }
+            if (!inView.empty() && inView.back().first + inView.back().count == batch->first)
+                inView.back().count += batch->count;
+            else
+                inView.push_back(Range{batch->first, batch->count});
         }
     }
-    if (pending)
-        submit(pending->texture, pending->first, pendingCount);
+    submitInView(texture, chunks, view);
+}
+
+void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, const sf::View& view)
+{
+    if (inView.empty())
+        return;
+    // A draw call whose triangles all lie inside the view goes down the renderer's fast path; one
+    // triangle crossing the view's edge sends the whole call through clipping (three times the
+    // cost per tile under Mesa's llvmpipe). Where the view spans several chunks, the tiles wholly
+    // inside are gathered into one call and the ones on the edge into another; the order does not
+    // matter, since no two tiles share a pixel. A single chunk stays one call.
+    if (!inCells || chunks < 2) {
+        for (const Range& range : inView)
+            submit(texture, range.first, range.count);
+        inView.clear();
+        return;
+    }
+    const sf::Transform& toScreen = view.getTransform();
+    const auto inside = [&](const sf::Vertex& vertex) {
+        const sf::Vector2f point = toScreen.transformPoint(vertex.position);
+        return std::abs(point.x) <= kInsideScreen && std::abs(point.y) <= kInsideScreen;
+    };
+    inner.clear();
+    edge.clear();
+    for (const Range& range : inView) {
+        for (std::size_t tile = range.first; tile < range.first + range.count; tile += 6) {
+            const auto corners = vertices.begin() + static_cast<std::ptrdiff_t>(tile);
+            std::vector<sf::Vertex>& target = std::all_of(corners, corners + 6, inside) ? inner : edge;
+            target.insert(target.end(), corners, corners + 6);
+        }
+    }
+    for (const std::vector<sf::Vertex>* part : {&inner, &edge}) {
+        if (part->empty())
+            continue;
+        sf::RenderStates states;
+        states.texture = texture;
+        renderWindow.draw(part->data(), part->size(), sf::Triangles, states);
+        DrawStats::addTileDrawCall();
+    }
+    inView.clear();
 }
 
 void TileLayerCmp::submit(const sf::Texture* texture, std::size_t first, std::size_t count) const

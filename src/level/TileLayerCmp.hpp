@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/VertexBuffer.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include "scene/IRenderComponent.hpp"
 
@@ -38,8 +39,10 @@ struct TileLayerData {
 ///
 /// The tiles never change, so the constructor turns them into triangles once, grouped by texture
 /// and by chunks of kChunkTiles columns; draw() submits only the rows of the chunks that meet the
-/// target's current view, one draw call per chunk and texture at most (fewer where neighbouring
-/// ranges join). The pixels are the same as drawing every tile's sprite in order (drawEachTile).
+/// target's current view. Within one chunk that is one draw call per texture (from the vertex
+/// buffer where there is one); across several, the tiles wholly inside the view go in one call and
+/// those on its edge in another, since a call with a single triangle to clip costs far more per
+/// tile. The pixels are the same as drawing every tile's sprite in order (drawEachTile).
 class TileLayerCmp : public IRenderComponent {
 public:
     /// Width of a chunk, in tiles.
@@ -86,16 +89,29 @@ private:
 
     void buildGeometry();
     bool tilesKeepToTheirCells() const;
+    /// A run of vertices in view.
+    struct Range {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
     void submit(const sf::Texture* texture, std::size_t first, std::size_t count) const;
+    /// Draws the ranges in `inView`, all of `texture` and from `chunks` chunks, and empties it.
+    void submitInView(const sf::Texture* texture, std::size_t chunks, const sf::View& view);
 
     TileLayerData data;
     /// Every tile lies in its own cell, give or take a rounding error (see buildGeometry).
     bool inCells = false;
     std::vector<Batch> batches;
     std::vector<Column> columns;
+    /// Every batch's vertices, kept in memory also when they are in the buffer (for gathering).
     std::vector<sf::Vertex> vertices;
     sf::VertexBuffer buffer;
     bool useBuffer = false;
+    /// Scratch space for draw(), kept between frames.
+    std::vector<Range> inView;
+    std::vector<sf::Vertex> inner;
+    std::vector<sf::Vertex> edge;
 
     static bool vertexBuffersAllowed;
 };

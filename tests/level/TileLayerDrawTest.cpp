@@ -254,6 +254,39 @@ TEST_P(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
     }
 }
 
+TEST_P(TileLayerDraw, TilesWhollyInViewGoInACallOfTheirOwn)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(64, 36));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    const int side = 40; // two and a half chunks
+    const json map = test::tiledMap(side, side, 16,
+                                    {test::tileLayer("Ground", side, side, std::vector<std::uint32_t>(side * side, 1))},
+                                    {test::tileset("terrain", "terrain.png", 1, 144)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+
+    struct Case {
+        const char* what;
+        Camera camera;
+        std::uint64_t calls;
+    };
+    const std::vector<Case> cases = {
+        {"inside one chunk", {{100.f, 100.f}, {100.f, 60.f}}, 1},
+        {"across four chunks", {{256.f, 256.f}, {300.f, 170.f}}, 2},
+        {"across four chunks, turned", {{256.f, 256.f}, {300.f, 170.f}, 20.f}, 2},
+        {"the whole map with room to spare", {{320.f, 320.f}, {1000.f, 1000.f}}, 1},
+    };
+    for (const Case& c : cases) {
+        target.setView(viewOf(c.camera));
+        DrawStats::reset();
+        layers[0].draw();
+        EXPECT_EQ(DrawStats::getTileDrawCalls(), c.calls) << c.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Geometry, TileLayerDraw, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "VertexBuffer" : "VertexArray";
