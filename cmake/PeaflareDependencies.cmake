@@ -2,6 +2,7 @@
 # the fuzz targets' own clang build.
 find_package(SFML 2.5 COMPONENTS graphics window audio system REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenGL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
@@ -11,7 +12,7 @@ pkg_check_modules(ZSTD IMPORTED_TARGET libzstd)
 function(peaflare_link_dependencies target)
   target_link_libraries(${target} PUBLIC
     sfml-graphics sfml-window sfml-audio sfml-system
-    nlohmann_json::nlohmann_json ZLIB::ZLIB PkgConfig::MPG123)
+    nlohmann_json::nlohmann_json OpenGL::GL ZLIB::ZLIB PkgConfig::MPG123)
   if(ZSTD_FOUND)
     target_link_libraries(${target} PUBLIC PkgConfig::ZSTD)
     target_compile_definitions(${target} PUBLIC PEAFLARE_HAVE_ZSTD=1)

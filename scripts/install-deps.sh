@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh --test   that, plus what the test suite needs
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsfml-dev libmpg123-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
+packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri python3)
 fi

@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include "platform/GraphicsDriver.hpp"
 #include "scene/DrawStats.hpp"
 
 namespace loam {
@@ -73,11 +74,11 @@ sf::FloatRect visibleArea(const sf::View& view)
 
 }
 
-bool TileLayerCmp::vertexBuffersAllowed = true;
+TileLayerCmp::VertexBufferUse TileLayerCmp::vertexBufferUse = TileLayerCmp::VertexBufferUse::WherePays;
 
-void TileLayerCmp::allowVertexBuffers(bool allowed)
+void TileLayerCmp::setVertexBufferUse(VertexBufferUse use)
 {
-    vertexBuffersAllowed = allowed;
+    vertexBufferUse = use;
 }
 
 TileLayerCmp::TileLayerCmp(GameObject& owner, sf::RenderTarget& target, const TileLayerData& data)
@@ -182,7 +183,9 @@ void TileLayerCmp::buildGeometry()
         appendTile(*tile.sprite, vertices);
     }
 
-    useBuffer = vertexBuffersAllowed && sf::VertexBuffer::isAvailable() && buffer.create(vertices.size())
+    const bool wanted = vertexBufferUse == VertexBufferUse::Always
+        || (vertexBufferUse == VertexBufferUse::WherePays && !GraphicsDriver::isSoftware());
+    useBuffer = wanted && sf::VertexBuffer::isAvailable() && buffer.create(vertices.size())
         && buffer.update(vertices.data());
 }
 

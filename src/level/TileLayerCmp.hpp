@@ -63,9 +63,18 @@ public:
     /// Whether the geometry lives in a vertex buffer on the graphics card (else in memory).
     bool usesVertexBuffer() const { return useBuffer; }
 
-    /// Whether layers made from now on may use a vertex buffer; they do by default wherever the
-    /// driver offers them. Off, they draw from vertex arrays in memory.
-    static void allowVertexBuffers(bool allowed);
+    /// Where the geometry of the layers made from now on lives.
+    enum class VertexBufferUse {
+        /// In a vertex buffer where the driver offers them and renders on a graphics card. A
+        /// software renderer keeps a buffer in the same memory and spends more on each draw from
+        /// it than on one from an array (about 6% of the layer pass under llvmpipe).
+        WherePays,
+        /// In a vertex buffer wherever the driver offers them.
+        Always,
+        /// In vertex arrays in memory.
+        Never,
+    };
+    static void setVertexBufferUse(VertexBufferUse use);
 
 private:
     /// Consecutive vertices of one texture (one row of a chunk, or a run of tiles that must keep
@@ -113,7 +122,7 @@ private:
     std::vector<sf::Vertex> inner;
     std::vector<sf::Vertex> edge;
 
-    static bool vertexBuffersAllowed;
+    static VertexBufferUse vertexBufferUse;
 };
 
 }

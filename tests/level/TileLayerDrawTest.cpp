@@ -137,11 +137,12 @@ protected:
     void SetUp() override
     {
         test::resetGame();
-        TileLayerCmp::allowVertexBuffers(GetParam());
+        TileLayerCmp::setVertexBufferUse(GetParam() ? TileLayerCmp::VertexBufferUse::Always
+                                                     : TileLayerCmp::VertexBufferUse::Never);
     }
     void TearDown() override
     {
-        TileLayerCmp::allowVertexBuffers(true);
+        TileLayerCmp::setVertexBufferUse(TileLayerCmp::VertexBufferUse::WherePays);
         test::resetGame();
     }
 };

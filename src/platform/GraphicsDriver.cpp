@@ -1,0 +1,33 @@
+#include "platform/GraphicsDriver.hpp"
+
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
+
+namespace loam {
+
+const std::string& GraphicsDriver::rendererName()
+{
+    static const std::string name = [] {
+        // A context of our own (sharing SFML's), so that this works before any window exists.
+        sf::Context context;
+        const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return std::string(text ? text : "");
+    }();
+    return name;
+}
+
+bool GraphicsDriver::isSoftware()
+{
+    return namesSoftwareRenderer(rendererName());
+}
+
+bool GraphicsDriver::namesSoftwareRenderer(const std::string& renderer)
+{
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "GDI Generic"}) {
+        if (renderer.find(software) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+}
