@@ -23,6 +23,12 @@ bool WaterNotiCmp::init()
     background.setFillColor(sf::Color(30, 30, 30, 200));
     fill.setSize(sf::Vector2f(15.f, 2.f));
     fill.setFillColor(sf::Color(0, 130, 252, 255));
+    if (white.create(1, 1)) {
+        const sf::Uint8 texel[] = {255, 255, 255, 255};
+        white.update(texel);
+        background.setTexture(&white, true);
+        fill.setTexture(&white, true);
+    }
     return true;
 }
 

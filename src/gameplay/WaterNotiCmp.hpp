@@ -3,6 +3,7 @@
 #include "scene/IRenderComponent.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 namespace loam {
 
@@ -30,6 +31,9 @@ private:
     sf::Vector2f offset;
     sf::RectangleShape background;
     sf::RectangleShape fill;
+    /// One white texel: the bar draws as plain colour, but changing to and from the sprites'
+    /// textures costs the renderer less than changing to no texture.
+    sf::Texture white;
 };
 
 }
