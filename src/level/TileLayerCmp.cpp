@@ -1,6 +1,7 @@
 #include "level/TileLayerCmp.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <SFML/Graphics/RenderTarget.hpp>
