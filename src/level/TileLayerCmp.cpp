@@ -10,6 +10,7 @@
 
 #include "platform/GraphicsDriver.hpp"
 #include "scene/DrawStats.hpp"
+#include "scene/ViewArea.hpp"
 
 namespace loam {
 
@@ -55,22 +56,6 @@ sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
     const float right = std::max(a.left + a.width, b.left + b.width);
     const float bottom = std::max(a.top + a.height, b.top + b.height);
     return sf::FloatRect(left, top, right - left, bottom - top);
-}
-
-/// The part of the world the view shows, as an axis-aligned rectangle (also for a turned view).
-sf::FloatRect visibleArea(const sf::View& view)
-{
-    const sf::Transform& toWorld = view.getInverseTransform();
-    sf::Vector2f low = toWorld.transformPoint(-1.f, -1.f);
-    sf::Vector2f high = low;
-    for (const sf::Vector2f corner : {sf::Vector2f(1.f, -1.f), sf::Vector2f(-1.f, 1.f), sf::Vector2f(1.f, 1.f)}) {
-        const sf::Vector2f point = toWorld.transformPoint(corner);
-        low.x = std::min(low.x, point.x);
-        low.y = std::min(low.y, point.y);
-        high.x = std::max(high.x, point.x);
-        high.y = std::max(high.y, point.y);
-    }
-    return sf::FloatRect(low, high - low);
 }
 
 }
@@ -195,7 +180,7 @@ void TileLayerCmp::draw()
     if (batches.empty())
         return;
     const sf::View& view = renderWindow.getView();
-    const sf::FloatRect visible = visibleArea(view);
+    const sf::FloatRect visible = ViewArea::of(view);
     const float visibleBottom = visible.top + visible.height;
     const float rowHeight = static_cast<float>(data.tileHeight);
     // Whether a chunk's row lies wholly above or below the view, judged by its cells.

@@ -2,10 +2,22 @@
 
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/ViewArea.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
 namespace loam {
+
+namespace {
+
+/// Whether two boxes share any point, edges included.
+bool touches(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    return a.left <= b.left + b.width && b.left <= a.left + a.width && a.top <= b.top + b.height
+        && b.top <= a.top + a.height;
+}
+
+}
 
 SpriteRenderCmp::SpriteRenderCmp(GameObject& owner, sf::RenderTarget& target, std::weak_ptr<sf::Texture> texture)
     : IRenderComponent(owner, target)
@@ -32,6 +44,11 @@ void SpriteRenderCmp::draw()
 {
     // The cache may have dropped the texture since init; never draw a dangling one.
     if (sprite->getTexture() && texture.expired())
+        return;
+    // Wholly outside the view it would colour no pixel; the renderer would still pay for the
+    // call and for changing textures.
+    const sf::FloatRect bounds = sprite->getGlobalBounds();
+    if (!touches(bounds, ViewArea::of(renderWindow.getView())))
         return;
     renderWindow.draw(*sprite, sf::RenderStates::Default);
     DrawStats::addDrawCall();

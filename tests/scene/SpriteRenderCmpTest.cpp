@@ -1,3 +1,4 @@
+#include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace loam {
 namespace {
@@ -66,6 +68,45 @@ TEST_F(SpriteRenderCmpTest, DrawsAtTheOwnersPositionOnceUpdated)
     const sf::Image shown = frame(sprite);
     EXPECT_EQ(shown.getPixel(1, 1), sf::Color::Black);
     EXPECT_EQ(shown.getPixel(11, 13), sf::Color::Red);
+}
+
+TEST_F(SpriteRenderCmpTest, SpritesOutsideTheViewAreLeftOutAndTheRestDrawn)
+{
+    const auto texture = solidTexture(4, 4, sf::Color::Red);
+    SpriteRenderCmp sprite(owner, target, texture);
+    ASSERT_TRUE(sprite.init());
+    struct Case {
+        const char* where;
+        sf::Vector2f position;
+        float viewRotation;
+        bool drawn;
+        sf::Vector2u redPixel; // checked where drawn
+    };
+    // The view shows the world from (100, 100) to (132, 132), one pixel per unit.
+    const std::vector<Case> cases = {
+        {"inside", {110.f, 110.f}, 0.f, true, {11, 11}},
+        {"half over the left edge", {98.f, 110.f}, 0.f, true, {0, 11}},
+        {"half over the bottom edge", {110.f, 130.f}, 0.f, true, {11, 31}},
+        {"just left of it", {95.f, 110.f}, 0.f, false, {}},
+        {"just below it", {110.f, 132.5f}, 0.f, false, {}},
+        {"far away", {-400.f, 900.f}, 0.f, false, {}},
+        // Turned by 45 degrees, the view's corners reach 6.6 units past the square's sides.
+        {"in a corner that only a turned view shows", {95.f, 115.f}, 45.f, true, {}},
+    };
+    for (const Case& c : cases) {
+        sf::View view(sf::FloatRect(100.f, 100.f, 32.f, 32.f));
+        view.setRotation(c.viewRotation);
+        target.setView(view);
+        owner.setPosition(c.position);
+        sprite.update(0.f);
+        DrawStats::reset();
+        const sf::Image shown = frame(sprite);
+        EXPECT_EQ(DrawStats::getDrawCalls(), c.drawn ? 1u : 0u) << c.where;
+        if (c.drawn && c.redPixel != sf::Vector2u()) {
+            EXPECT_EQ(shown.getPixel(c.redPixel.x, c.redPixel.y), sf::Color::Red) << c.where;
+        }
+    }
+    target.setView(target.getDefaultView());
 }
 
 TEST_F(SpriteRenderCmpTest, TextureReleasedAfterInitIsNotDrawn)
