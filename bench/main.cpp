@@ -209,8 +209,9 @@ int main(int argc, char** argv)
             wholeFrames.push_back(wallMicroseconds() - frameStart);
             continue;
         }
-        // Whichever pass runs first after the update finds colder caches; the starting pass
-        // turns with each sample, so every way of drawing takes every place equally often.
+        // The pass right after the update runs cheaper (the renderer has had time to finish the
+        // last frame); the starting pass turns with each sample, so every way of drawing takes
+        // every place equally often.
         const std::size_t first = static_cast<std::size_t>(played / kReferenceEvery) % std::size(variants);
         for (std::size_t i = 0; i < std::size(variants); ++i) {
             Variant& variant = *variants[(first + i) % std::size(variants)];
