@@ -181,6 +181,12 @@ int main(int argc, char** argv)
         oneArray.layers.push_back(std::make_shared<bench::OneArrayLayerCmp>(*oneArray.owner, *layer));
         render.addToLayer(layer->getData().name, oneArray.layers.back());
     }
+    // Without tiles every figure would compare nothing with nothing.
+    if (perTile.layers.empty()) {
+        std::cerr << "peaflare-bench: the level has no tiles; run it from build/bin, next to ../Engine/Assets"
+                  << std::endl;
+        return 1;
+    }
     perTile.owner->setActive(false);
     oneArray.owner->setActive(false);
 
@@ -247,6 +253,9 @@ int main(int argc, char** argv)
         print("notiles_draw_cpu_us", noTilesCpu, 1);
         print("tiles_speedup_vs_pertile", ratio(perTileCpu - noTilesCpu, drawCpu - noTilesCpu), 2);
         print("tiles_speedup_vs_onearray", ratio(oneArrayCpu - noTilesCpu, drawCpu - noTilesCpu), 2);
+        // The most any way of drawing the tiles could reach against one sprite per tile: the
+        // ratio if the tile layers cost nothing at all.
+        print("speedup_ceiling_vs_pertile", ratio(perTileCpu, noTilesCpu), 2);
     }
     print("tile_vertex_buffers", vertexBuffers ? 1.0 : 0.0, 0);
     std::fflush(stdout);

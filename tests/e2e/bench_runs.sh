@@ -28,7 +28,7 @@ rm -f bench-stderr.txt
 for name in frames load_ms update_us draw_cpu_us frame_ms draw_calls tile_draw_calls \
             pertile_draw_cpu_us pertile_draw_calls onearray_draw_cpu_us onearray_draw_calls \
             speedup_vs_pertile speedup_vs_onearray notiles_draw_cpu_us tiles_speedup_vs_pertile \
-            tiles_speedup_vs_onearray; do
+            tiles_speedup_vs_onearray speedup_ceiling_vs_pertile; do
   count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
   [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
 done
@@ -41,6 +41,19 @@ awk -F': ' '
     if (!(v["draw_calls"] > v["tile_draw_calls"])) exit 1
     if (!(v["pertile_draw_calls"] > 1000)) exit 1
   }' <<<"$out" || fail "implausible draw call counts:"$'\n'"$out"
+
+# Started away from the assets, it says so and fails rather than printing empty figures.
+elsewhere=$(mktemp -d)
+if (cd "$elsewhere" && "$bin/peaflare-bench" --frames 5 >"$elsewhere/out.txt" 2>"$elsewhere/err.txt"); then
+  rm -rf "$elsewhere"
+  fail "peaflare-bench succeeded without the level"
+fi
+grep -q "the level has no tiles" "$elsewhere/err.txt" || {
+  cat "$elsewhere/err.txt" >&2
+  rm -rf "$elsewhere"
+  fail "peaflare-bench did not say why it failed without the level"
+}
+rm -rf "$elsewhere"
 
 if ./peaflare-bench --frames nonsense >/dev/null 2>&1; then
   fail "peaflare-bench accepted --frames nonsense"
