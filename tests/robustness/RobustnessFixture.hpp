@@ -78,16 +78,6 @@ bool isCurrent()
     return std::dynamic_pointer_cast<State>(GameStateManager::getInstance().getCurrentState()) != nullptr;
 }
 
-inline std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(int type)
-{
-    std::vector<std::shared_ptr<GameObject>> alive;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
-}
-
 inline void sendKey(sf::Keyboard::Key key, bool pressed)
 {
     sf::Event event {};

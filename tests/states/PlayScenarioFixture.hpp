@@ -86,12 +86,7 @@ protected:
     }
     static std::vector<std::shared_ptr<GameObject>> objectsOfType(int type)
     {
-        std::vector<std::shared_ptr<GameObject>> alive;
-        for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
-            if (auto found = handle.lock())
-                alive.push_back(std::move(found));
-        }
-        return alive;
+        return liveObjectsOfType(type);
     }
 
     /// Marks `count` plants for removal; they go in the next frame's object pass.

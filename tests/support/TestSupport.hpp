@@ -5,8 +5,14 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+namespace loam {
+class GameObject;
+}
 
 namespace loam::test {
 
@@ -70,5 +76,8 @@ sf::RenderWindow& openGameWindow();
 
 /// Runs frames of 1/60 s of simulated time through Game::step, as the frame loop does.
 void runFrames(int count, float deltaTime = 1.f / 60.f);
+
+/// The game objects of a type tag that are still alive in the manager.
+std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(int type);
 
 }
