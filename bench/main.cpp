@@ -30,6 +30,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "level/TileLayerCmp.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
@@ -132,6 +133,12 @@ int main(int argc, char** argv)
         std::cerr << "peaflare-bench: no DISPLAY; run it under X or Xvfb" << std::endl;
         return 1;
     }
+    const GameFolder::Search data = GameFolder::find(GameFolder::executable(argv[0]), "");
+    if (!data.found) {
+        std::cerr << "peaflare-bench: " << GameFolder::notFoundMessage(data) << std::endl;
+        return 1;
+    }
+    GameFolder::set(data.folder);
     // The sounds play as in the game, into a silent device unless one was chosen.
     setenv("ALSOFT_DRIVERS", "null", 0);
 
@@ -183,7 +190,7 @@ int main(int argc, char** argv)
     }
     // Without tiles every figure would compare nothing with nothing.
     if (perTile.layers.empty()) {
-        std::cerr << "peaflare-bench: the level has no tiles; run it from build/bin, next to ../Engine/Assets"
+        std::cerr << "peaflare-bench: the shipped level has no tiles to draw"
                   << std::endl;
         return 1;
     }

@@ -1,10 +1,35 @@
+#include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "platform/GameFolder.hpp"
 
+#include <iostream>
 #include <memory>
 
-int main()
+int main(int argc, char** argv)
 {
-    auto game = std::make_unique<loam::Game>();
+    const loam::Options options = loam::parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (options.action) {
+    case loam::Options::Action::Help:
+        std::cout << loam::usageText();
+        return 0;
+    case loam::Options::Action::Version:
+        std::cout << "peaflare " << loam::gameVersion() << '\n';
+        return 0;
+    case loam::Options::Action::Invalid:
+        std::cerr << "peaflare: " << options.error << '\n' << loam::usageText();
+        return 2;
+    case loam::Options::Action::Play:
+        break;
+    }
+
+    const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argc > 0 ? argv[0] : nullptr), options.dataDir);
+    if (!data.found) {
+        std::cerr << "peaflare: " << loam::GameFolder::notFoundMessage(data) << std::endl;
+        return 1;
+    }
+    loam::GameFolder::set(data.folder);
+
+    auto game = std::make_unique<loam::Game>(options);
     const int status = game->run();
     game.reset();
     return status;

@@ -1,6 +1,7 @@
 #include "app/AssetManager.hpp"
 
 #include "platform/AudioFormats.hpp"
+#include "platform/GameFolder.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 
@@ -14,7 +15,7 @@ void loadInto(std::map<std::string, std::shared_ptr<Asset>>& table, const std::s
     const std::string& path, const char* failurePrefix, Load load)
 {
     auto asset = std::make_shared<Asset>();
-    if (load(*asset)) {
+    if (load(*asset, GameFolder::resolve(path))) {
         table[key] = std::move(asset);
         return;
     }
@@ -44,32 +45,32 @@ AssetManager::AssetManager()
 void AssetManager::loadTexture(const std::string& key, const std::string& path)
 {
     loadInto(textures, key, path, "Fehler beim Laden der Textur ",
-        [&](sf::Texture& texture) { return texture.loadFromFile(path); });
+        [](sf::Texture& texture, const std::string& file) { return texture.loadFromFile(file); });
 }
 
 void AssetManager::loadSoundBuffer(const std::string& key, const std::string& path)
 {
     loadInto(soundBuffers, key, path, "Fehler beim Laden des Sounds ",
-        [&](sf::SoundBuffer& buffer) { return buffer.loadFromFile(path); });
+        [](sf::SoundBuffer& buffer, const std::string& file) { return buffer.loadFromFile(file); });
 }
 
 void AssetManager::loadMusic(const std::string& key, const std::string& path)
 {
-    loadInto(music, key, path, "Fehler beim Laden der Musik ", [&](sf::Music& stream) {
+    loadInto(music, key, path, "Fehler beim Laden der Musik ", [](sf::Music& stream, const std::string& file) {
         // SFML 2.5 takes some damaged files for FLAC without a channel count,
         // opens them as music, and then divides by that count when the music
         // is stopped or destroyed. Such files are turned away unopened.
         sf::InputSoundFile probe;
-        if (!probe.openFromFile(path) || probe.getChannelCount() == 0 || probe.getSampleRate() == 0)
+        if (!probe.openFromFile(file) || probe.getChannelCount() == 0 || probe.getSampleRate() == 0)
             return false;
-        return stream.openFromFile(path);
+        return stream.openFromFile(file);
     });
 }
 
 void AssetManager::loadFont(const std::string& key, const std::string& path)
 {
     loadInto(fonts, key, path, "Fehler beim Laden der Font ",
-        [&](sf::Font& font) { return font.loadFromFile(path); });
+        [](sf::Font& font, const std::string& file) { return font.loadFromFile(file); });
 }
 
 std::shared_ptr<sf::Texture> AssetManager::getTexture(const std::string& key) const

@@ -2,6 +2,7 @@
 
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "platform/GameFolder.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/MenuState.hpp"
@@ -84,7 +85,7 @@ bool Game::init()
     bindActions();
 
     sf::Texture cursorTexture;
-    if (cursorTexture.loadFromFile(kCursorPath)) {
+    if (cursorTexture.loadFromFile(GameFolder::resolve(kCursorPath))) {
         const sf::Image pixels = cursorTexture.copyToImage();
         cursor.emplace();
         cursor->loadFromPixels(pixels.getPixelsPtr(), cursorTexture.getSize(), sf::Vector2u(0, 0));

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "app/CommandLine.hpp"
 #include "platform/Clock.hpp"
 
 #include <SFML/Window/Cursor.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <optional>
+#include <utility>
 
 namespace loam {
 
 /// Opens the window, prepares input and the states, and runs the frame loop.
 class Game {
 public:
+    explicit Game(Options options = {})
+        : options(std::move(options))
+    {
+    }
+
     /// Returns the process exit status: 0 after a normal quit, 1 when no
     /// window could be opened.
     int run();
@@ -33,6 +40,7 @@ public:
     static void bindActions();
 
 private:
+    Options options;
     Clock frameClock;
     /// Made once the window is open: on X11 an sf::Cursor connects to the
     /// display as it is constructed, and SFML aborts when there is none.

@@ -14,6 +14,7 @@
 
 #include "level/Base64.hpp"
 #include "level/Inflate.hpp"
+#include "platform/GameFolder.hpp"
 
 namespace loam {
 
@@ -398,8 +399,9 @@ bool readLayers(ReadContext& context, const json& root, std::vector<TiledLayer>&
     return true;
 }
 
-bool readFileText(const fs::path& file, std::string& text, std::string& problem)
+bool readFileText(const fs::path& name, std::string& text, std::string& problem)
 {
+    const fs::path file = GameFolder::resolve(name.string());
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
         problem = fs::exists(file, error) ? "is not a file" : "does not exist";

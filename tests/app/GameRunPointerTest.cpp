@@ -30,7 +30,8 @@ struct GameRun {
 GameRun runGame(const std::string& input)
 {
     const std::string game = std::string(PEAFLARE_BIN_DIR) + "/peaflare";
-    std::ofstream("run.sh") << "timeout 60 " << game << " >out.txt 2>err.txt &\n"
+    // --datadir keeps the game on the fixture's files rather than the ones beside its binary.
+    std::ofstream("run.sh") << "timeout 60 " << game << " --datadir .. >out.txt 2>err.txt &\n"
                             << "pid=$!\n"
                             << "for i in $(seq 200); do\n"
                             << "  xdotool search --name '^Peaflare$' >/dev/null 2>&1 && break\n"

@@ -42,16 +42,24 @@ awk -F': ' '
     if (!(v["pertile_draw_calls"] > 1000)) exit 1
   }' <<<"$out" || fail "implausible draw call counts:"$'\n'"$out"
 
-# Started away from the assets, it says so and fails rather than printing empty figures.
+# Started from another folder it still finds the assets beside its binary;
+# a copy of it with no assets anywhere near says where it looked and fails.
 elsewhere=$(mktemp -d)
-if (cd "$elsewhere" && "$bin/peaflare-bench" --frames 5 >"$elsewhere/out.txt" 2>"$elsewhere/err.txt"); then
-  rm -rf "$elsewhere"
-  fail "peaflare-bench succeeded without the level"
-fi
-grep -q "the level has no tiles" "$elsewhere/err.txt" || {
+(cd "$elsewhere" && "$bin/peaflare-bench" --frames 5 >"$elsewhere/out.txt" 2>"$elsewhere/err.txt") || {
   cat "$elsewhere/err.txt" >&2
   rm -rf "$elsewhere"
-  fail "peaflare-bench did not say why it failed without the level"
+  fail "peaflare-bench did not run from another folder"
+}
+mkdir -p "$elsewhere/bin"
+cp "$bin/peaflare-bench" "$elsewhere/bin/"
+if (cd "$elsewhere" && "$elsewhere/bin/peaflare-bench" --frames 5 >"$elsewhere/out.txt" 2>"$elsewhere/err.txt"); then
+  rm -rf "$elsewhere"
+  fail "peaflare-bench succeeded without the assets"
+fi
+grep -q "Could not find the game's files" "$elsewhere/err.txt" || {
+  cat "$elsewhere/err.txt" >&2
+  rm -rf "$elsewhere"
+  fail "peaflare-bench did not say why it failed without the assets"
 }
 rm -rf "$elsewhere"
 

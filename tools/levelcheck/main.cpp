@@ -3,19 +3,17 @@
 #include <system_error>
 
 #include "level/LevelChecker.hpp"
+#include "platform/GameFolder.hpp"
 
 namespace {
 
-/// The game runs from the folder that holds its binaries, and so resolves its "Texture" paths there.
+/// The game takes its "Texture" paths from its game folder, so the checker does too.
 std::filesystem::path gameFolder(const char* argv0)
 {
+    const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argv0), "");
+    if (data.found)
+        return data.folder;
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && !self.empty())
-        return self.parent_path();
-    const std::filesystem::path invoked = std::filesystem::absolute(argv0, error);
-    if (!error && invoked.has_parent_path())
-        return invoked.parent_path();
     return std::filesystem::current_path(error);
 }
 

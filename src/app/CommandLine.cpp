@@ -1,0 +1,102 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+
+#ifndef PEAFLARE_VERSION
+#define PEAFLARE_VERSION "unknown"
+#endif
+
+namespace loam {
+namespace {
+
+bool parseVolume(const std::string& text, int& volume)
+{
+    int value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 0 || value > 100)
+        return false;
+    volume = value;
+    return true;
+}
+
+Options invalid(std::string reason)
+{
+    Options options;
+    options.action = Options::Action::Invalid;
+    options.error = std::move(reason);
+    return options;
+}
+
+}
+
+Options parseCommandLine(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--help" || argument == "-h") {
+            options.action = Options::Action::Help;
+            return options;
+        }
+        if (argument == "--version") {
+            options.action = Options::Action::Version;
+            return options;
+        }
+        if (argument == "--window") {
+            options.windowed = true;
+        } else if (argument == "--fullscreen") {
+            options.windowed = false;
+        } else if (argument == "--mute") {
+            options.muted = true;
+        } else if (argument == "--datadir" || argument == "--level" || argument == "--volume") {
+            if (!hasValue || arguments[i + 1].empty())
+                return invalid(argument + " needs a value");
+            const std::string& value = arguments[++i];
+            if (argument == "--datadir")
+                options.dataDir = value;
+            else if (argument == "--level")
+                options.level = value;
+            else if (!parseVolume(value, options.volume))
+                return invalid("--volume takes a whole number from 0 to 100, not '" + value + "'");
+        } else {
+            return invalid("unknown option '" + argument + "'");
+        }
+    }
+    return options;
+}
+
+std::string usageText()
+{
+    return "usage: peaflare [options]\n"
+           "A top-down garden game: keep the restless plants sane for as long as you can.\n"
+           "\n"
+           "options:\n"
+           "  --help           show this text and exit\n"
+           "  --version        show the version and exit\n"
+           "  --window         play in a resizable window\n"
+           "  --fullscreen     play full screen at the desktop's resolution (the default)\n"
+           "  --datadir DIR    take the game's files from DIR (the folder holding Engine/Assets)\n"
+           "  --level FILE     play the Tiled map FILE (.tmj) instead of the shipped level\n"
+           "  --mute           start with the sound off\n"
+           "  --volume N       sound and music volume, 0 to 100 (default 100)\n"
+           "\n"
+           "controls:\n"
+           "  W A S D, arrows  walk\n"
+           "  E (hold)         pet the plants next to you\n"
+           "  Space            water the plants next to you; held at the pond, refill the can\n"
+           "  left mouse       swing the axe: a cow next to you runs home\n"
+           "  P                pause and resume\n"
+           "  M                sound off and on\n"
+           "  F11, Alt+Enter   switch between full screen and window\n"
+           "  F5               reload the level given with --level\n"
+           "  Esc              quit\n";
+}
+
+const char* gameVersion()
+{
+    return PEAFLARE_VERSION;
+}
+
+}
