@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Regenerates every file under Engine/Assets/ from tools/assetgen/.
+# Regenerates every file under Engine/Assets/ (and the desktop's icons in
+# data/icons/) from tools/assetgen/.
 # Only needed after changing the generator: the generated files are committed.
-#   tools/generate-assets.sh [--only images,sprites,level,sounds,music] [--check]
+#   tools/generate-assets.sh [--only images,sprites,icons,level,sounds,music] [--check]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 

@@ -9,6 +9,8 @@ from collections import deque
 import numpy as np
 from PIL import Image
 
+from icons import SIZES as ICON_SIZES
+
 N = 60
 TS = 16
 
@@ -23,6 +25,7 @@ SIZES = {
     'Thornpop/HeartIcon.png': (16, 80),
     'Characters/Farmer.png': (256, 768),
     'Characters/Cow.png': (256, 512),
+    'Icons/peaflare-64.png': (64, 64),
 }
 PLANT_SHEET = (224, 416)
 
@@ -52,6 +55,22 @@ def check_images(root):
                     out.append('Thornpop/%s is %dx%d' % ((rel,) + im.size))
     if 400 + SIZES['Play.png'][1] > 650:
         out.append('Play and Exit overlap')
+    return out
+
+
+def check_icons(root):
+    """The desktop's icons: one square PNG for each size, and the SVG."""
+    out = []
+    for n in ICON_SIZES:
+        path = os.path.join(root, 'peaflare-%d.png' % n)
+        if not os.path.exists(path):
+            out.append('missing icon ' + path)
+            continue
+        with Image.open(path) as im:
+            if im.size != (n, n):
+                out.append('%s is %dx%d' % ((path,) + im.size))
+    if not os.path.exists(os.path.join(root, 'peaflare.svg')):
+        out.append('missing icon peaflare.svg')
     return out
 
 

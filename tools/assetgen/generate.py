@@ -1,6 +1,7 @@
-"""Writes every file the game loads under Engine/Assets/.
+"""Writes every file the game loads under Engine/Assets/, and the desktop's
+icons under data/icons/.
 
-    python3 tools/assetgen/generate.py [--out DIR] [--only NAMES] [--check]
+    python3 tools/assetgen/generate.py [--out DIR] [--icons DIR] [--only NAMES] [--check]
 
 Deterministic: the same inputs give the same bytes.
 """
@@ -13,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import check  # noqa: E402
+import icons  # noqa: E402
 import images  # noqa: E402
 import map as level  # noqa: E402
 import music  # noqa: E402
@@ -20,12 +22,14 @@ import sounds  # noqa: E402
 import sprites  # noqa: E402
 from canvas import save_png  # noqa: E402
 
-PARTS = ('images', 'sprites', 'level', 'sounds', 'music')
+PARTS = ('images', 'sprites', 'icons', 'level', 'sounds', 'music')
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--out', default=os.path.join(HERE, '..', '..', 'Engine', 'Assets'))
+    ap.add_argument('--icons', default=os.path.join(HERE, '..', '..', 'data', 'icons'),
+                    help="where the desktop's icons go (the window's goes with the other files)")
     ap.add_argument('--only', default=','.join(PARTS))
     ap.add_argument('--check', action='store_true', help='only check the files already written')
     args = ap.parse_args()
@@ -42,6 +46,8 @@ def main():
             save_png(sprites.cow_sheet(), os.path.join(out, 'Characters', 'Cow.png'))
             for kind in sprites.KINDS:
                 save_png(sprites.plant_sheet(kind), os.path.join(out, 'Thornpop', kind + '.png'))
+        if 'icons' in only:
+            icons.write_all(out, os.path.abspath(args.icons), save_png)
         if 'level' in only:
             save_png(lv.terrain_img, os.path.join(out, 'Tiled', 'terrain.png'))
             save_png(lv.props_img, os.path.join(out, 'Tiled', 'props.png'))
@@ -53,7 +59,7 @@ def main():
             sounds.write_all(os.path.join(out, 'Sounds'))
         if 'music' in only:
             music.write_all(os.path.join(out, 'Sounds'))
-    problems = check.check_images(out) + check.check_level(out)
+    problems = check.check_images(out) + check.check_icons(os.path.abspath(args.icons)) + check.check_level(out)
     for p in problems:
         print('problem: ' + p)
     print('assets in %s: %s' % (out, 'ok' if not problems else '%d problems' % len(problems)))
