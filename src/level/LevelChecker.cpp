@@ -147,15 +147,17 @@ private:
         return found;
     }
 
+    /// `path` is taken as text, as the game takes it: a ".." after a folder
+    /// that does not exist (the installed game folder) still leads out of it.
     ImageInfo image(const fs::path& path)
     {
-        const std::string key = path.string();
+        const std::string key = path.lexically_normal().string();
         const auto cached = images.find(key);
         if (cached != images.end())
             return cached->second;
         ImageInfo info;
         std::error_code error;
-        if (fs::is_regular_file(path, error)) {
+        if (fs::is_regular_file(key, error)) {
             // SFML explains every failed decode on its error stream; the checker says it in its own words.
             std::ostringstream discarded;
             std::streambuf* previous = sf::err().rdbuf(discarded.rdbuf());

@@ -96,6 +96,22 @@ TEST_F(LevelCheckerTest, APlayableLevelHasNoProblems)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
 }
 
+// Installed, the game folder is <prefix>/share/peaflare/bin, which does not
+// exist: "../Engine/Assets/..." must still reach <prefix>/share/peaflare/Engine.
+TEST_F(LevelCheckerTest, FindsTexturesFromAGameFolderThatDoesNotExist)
+{
+    for (json& object : objectsLayer(level)) {
+        for (json& property : object["properties"]) {
+            if (property["name"] == "Texture")
+                property["value"] = "../" + property["value"].get<std::string>();
+        }
+    }
+    const LevelChecker::Report report
+        = LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path() / "bin");
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+}
+
 struct Breakage {
     const char* what;
     std::function<void(json&)> apply;
