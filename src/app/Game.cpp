@@ -2,6 +2,7 @@
 
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/WindowIcon.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
@@ -79,6 +80,7 @@ bool Game::init()
         std::cerr << windowFailure << std::endl;
         return false;
     }
+    WindowIcon::apply(window);
     window.setVerticalSyncEnabled(true);
 
     InputManager::getInstance().setWindow(window);
