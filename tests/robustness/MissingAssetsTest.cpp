@@ -21,7 +21,7 @@ namespace loam {
 namespace {
 
 // Shipped for the record only; the game never opens it.
-const std::set<std::string> kNotRead {"Fonts/LICENSE-LiberationSans.txt"};
+const std::set<std::string> kNotRead {"ASSETS-LICENSE.md", "Fonts/LICENSE-LiberationSans.txt"};
 
 /// SFML's note that Xvfb's GL cannot wait for the vertical blank.
 std::string withoutDriverNotes(std::string text)
