@@ -2,11 +2,14 @@
 # Installs the Debian packages Peaflare needs that are not there yet.
 #   scripts/install-deps.sh          what building and playing need
 #   scripts/install-deps.sh --test   that, plus what the test suite needs
+#   scripts/install-deps.sh --package  that, plus what building and trying the .deb needs
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri python3)
+  packages+=(libgtest-dev xvfb xauth xdotool imagemagick libgl1-mesa-dri python3 desktop-file-utils appstream)
+elif [[ "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev debootstrap)
 fi
 
 missing=()

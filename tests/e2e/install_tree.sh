@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# `cmake --install` into an empty prefix gives the tree a packager expects:
+# the two programs (not the benchmark or the tests), the game's files, the
+# desktop entry, the icons at their sizes, the AppStream metadata and the
+# documents; the installed programs find the installed data from another
+# working directory, and the desktop entry and metadata pass their validators
+# where those are installed.
+#   tests/e2e/install_tree.sh BIN_DIR
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec "$here/../../scripts/with-display.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+bin=$(cd "${1:?usage: install_tree.sh BIN_DIR}" && pwd)
+build=$(dirname "$bin")
+source_dir=$(cd "$here/../.." && pwd)
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+work=$(mktemp -d)
+prefix=$work/prefix
+game_pid=""
+cleanup() {
+  if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1 || { cat "$work/install.txt" >&2; fail "cmake --install failed"; }
+
+[[ -x $prefix/bin/peaflare && -x $prefix/bin/peaflare-levelcheck ]] || fail "bin/ lacks peaflare or peaflare-levelcheck"
+extra=$(ls "$prefix/bin" | grep -v -x -e peaflare -e peaflare-levelcheck)
+[[ -z $extra ]] || fail "bin/ holds more than the two programs: $extra"
+pass "bin/ holds peaflare and peaflare-levelcheck only"
+
+data=$prefix/share/peaflare/Engine/Assets
+diff <(cd "$source_dir/Engine/Assets" && find . -type f | sort) <(cd "$data" && find . -type f | sort) >"$work/assets.diff" \
+  || { cat "$work/assets.diff" >&2; fail "share/peaflare/Engine/Assets differs from Engine/Assets"; }
+pass "share/peaflare/Engine/Assets holds every file of Engine/Assets"
+
+for file in share/applications/peaflare.desktop share/metainfo/io.github.peaflare.Peaflare.metainfo.xml \
+  share/icons/hicolor/scalable/apps/peaflare.svg \
+  share/doc/peaflare/LICENSE share/doc/peaflare/ASSETS-LICENSE.md share/doc/peaflare/LICENSE-LiberationSans.txt \
+  share/doc/peaflare/levels.md; do
+  [[ -s $prefix/$file ]] || fail "$file is not installed"
+done
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/peaflare.png
+  [[ -s $icon ]] || fail "no ${size} px icon"
+  actual=$(identify -format '%wx%h' "$icon") || fail "the ${size} px icon cannot be read"
+  [[ $actual == "${size}x${size}" ]] || fail "the ${size} px icon is $actual"
+done
+pass "desktop entry, metainfo, icons at 16 to 256 px and the scalable one, licences and the level guide"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/peaflare.desktop" || fail "the desktop entry is not valid"
+  pass "desktop-file-validate accepts the desktop entry"
+else
+  echo "skipped: desktop-file-validate is not installed (scripts/install-deps.sh --test)"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.peaflare.Peaflare.metainfo.xml" \
+    || fail "appstreamcli does not accept the metainfo"
+  grep -q "<release version=\"$("$bin/peaflare" --version | sed 's/^peaflare //')\"" \
+    "$prefix/share/metainfo/io.github.peaflare.Peaflare.metainfo.xml" || fail "the metainfo's release is not the game's version"
+  pass "appstreamcli accepts the metainfo, whose release is the game's version"
+else
+  echo "skipped: appstreamcli is not installed (scripts/install-deps.sh --test)"
+fi
+
+# From a folder that is neither the build tree nor the prefix.
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere"
+cd "$elsewhere" || fail "cannot enter $elsewhere"
+[[ $("$prefix/bin/peaflare" --version) == $("$bin/peaflare" --version) ]] || fail "the installed game's version differs"
+"$prefix/bin/peaflare-levelcheck" "$data/Tiled/game.tmj" >"$work/levelcheck.txt"
+status=$?
+((status == 0)) || { cat "$work/levelcheck.txt" >&2; fail "peaflare-levelcheck on the installed level exited with status $status"; }
+pass "the installed peaflare-levelcheck finds the installed level playable"
+
+"$prefix/bin/peaflare" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+game_pid=$!
+window=""
+deadline=$((SECONDS + 30))
+while [[ -z $window ]]; do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    status=$?
+    cat "$work/stderr.txt" >&2
+    fail "the installed game ended with status $status before opening its window"
+  fi
+  ((SECONDS < deadline)) || fail "the installed game opened no window within 30 s"
+  window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+  [[ -n $window ]] || sleep 0.1
+done
+sleep 1
+xdotool key Escape
+deadline=$((SECONDS + 15))
+while kill -0 "$game_pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "the installed game was still running 15 s after Escape"
+  sleep 0.1
+done
+wait "$game_pid"
+status=$?
+game_pid=""
+((status == 0)) || { cat "$work/stderr.txt" >&2; fail "the installed game ended with status $status"; }
+if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
+  cat "$work/stderr.txt" >&2
+  fail "the installed game reported on standard error"
+fi
+pass "the installed game starts from another folder with its files found, and Escape ends it with status 0"
+
+echo "e2e: all checks passed"
