@@ -3,6 +3,7 @@
 #include "app/AssetManager.hpp"
 #include "app/Globals.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
@@ -15,9 +16,9 @@ constexpr float kShortestWait = 15.f;
 constexpr float kLongestWait = 35.f;
 constexpr float kMooVolume = 50.f;
 
-constexpr int kStartAnimation = 35;
-constexpr int kHomeAnimation = 43;
-constexpr int kEatAnimation = 36;
+constexpr int kStartAnimation = CowAnimation::StandRight;
+constexpr int kHomeAnimation = CowAnimation::StandLeft;
+constexpr int kEatAnimation = CowAnimation::GrazeRight;
 
 }
 

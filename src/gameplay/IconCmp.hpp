@@ -4,8 +4,8 @@
 
 namespace loam {
 
-/// A plant's status icon: a one-column sheet whose animation key (47 best to
-/// 51 worst) is the level shown. It follows its owner at a fixed offset.
+/// A plant's status icon: a one-column sheet whose animation key (IconAnimation,
+/// best to worst) is the level shown. It follows its owner at a fixed offset.
 class IconCmp : public SpriteAnimationCmp {
 public:
     /// Which plant value an icon shows.

@@ -4,6 +4,7 @@
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "physics/CameraCmp.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
@@ -18,11 +19,11 @@ namespace {
 constexpr float kCalmSanity = 50.f;
 constexpr float kArrivalDistance = 2.f;
 
-constexpr int kStandAnimation = 4;
-constexpr int kWalkAnimation = 3;
-constexpr int kWarningAnimation = 24;
-constexpr int kExplodeAnimation = 27;
-constexpr int kBlastAnimation = 30;
+constexpr int kStandAnimation = PlantAnimation::Stand;
+constexpr int kWalkAnimation = PlantAnimation::Hop;
+constexpr int kWarningAnimation = PlantAnimation::Warning;
+constexpr int kExplodeAnimation = PlantAnimation::Swell;
+constexpr int kBlastAnimation = PlantAnimation::Blast;
 constexpr int kBlastFrame = 5;
 constexpr int kGoneFrame = 4;
 

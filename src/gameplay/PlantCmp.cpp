@@ -1,6 +1,7 @@
 #include "gameplay/PlantCmp.hpp"
 
 #include "gameplay/IconCmp.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 
 namespace loam {
@@ -36,15 +37,15 @@ void PlantCmp::update(float deltaTime)
 std::optional<int> PlantCmp::iconLevel(float value)
 {
     if (value >= 80.f && value <= 100.f)
-        return 47;
+        return IconAnimation::Best;
     if (value >= 60.f && value < 80.f)
-        return 48;
+        return IconAnimation::Good;
     if (value >= 40.f && value < 60.f)
-        return 49;
+        return IconAnimation::Middle;
     if (value >= 20.f && value < 40.f)
-        return 50;
+        return IconAnimation::Poor;
     if (value >= 0.f && value < 20.f)
-        return 51;
+        return IconAnimation::Worst;
     return std::nullopt;
 }
 

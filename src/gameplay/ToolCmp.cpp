@@ -3,6 +3,7 @@
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
@@ -14,18 +15,19 @@ constexpr int kLastToolFrame = 7;
 /// The facing of a walking or idle animation: 0 up, 1 left, 2 right, 3 down; -1 for any other.
 int facingOf(int animation)
 {
+    using namespace FarmerAnimation;
     switch (animation) {
-    case 0:
-    case 5:
+    case WalkUp:
+    case IdleUp:
         return 0;
-    case 1:
-    case 6:
+    case WalkLeft:
+    case IdleLeft:
         return 1;
-    case 2:
-    case 7:
+    case WalkRight:
+    case IdleRight:
         return 2;
-    case 3:
-    case 4:
+    case WalkDown:
+    case IdleDown:
         return 3;
     default:
         return -1;
@@ -33,25 +35,28 @@ int facingOf(int animation)
 }
 
 /// Tool animations by facing (up, left, right, down).
-constexpr int kAxeAnimations[] = {17, 18, 19, 16};
-constexpr int kWaterAnimations[] = {21, 22, 23, 20};
+constexpr int kAxeAnimations[] = {
+    FarmerAnimation::AxeUp, FarmerAnimation::AxeLeft, FarmerAnimation::AxeRight, FarmerAnimation::AxeDown};
+constexpr int kWaterAnimations[] = {
+    FarmerAnimation::WaterUp, FarmerAnimation::WaterLeft, FarmerAnimation::WaterRight, FarmerAnimation::WaterDown};
 
 /// The idle pose a tool animation ends in, or -1 for an animation that is no tool's.
 int idleAfter(int animation)
 {
+    using namespace FarmerAnimation;
     switch (animation) {
-    case 16:
-    case 20:
-        return 4;
-    case 17:
-    case 21:
-        return 5;
-    case 18:
-    case 22:
-        return 6;
-    case 19:
-    case 23:
-        return 7;
+    case AxeDown:
+    case WaterDown:
+        return IdleDown;
+    case AxeUp:
+    case WaterUp:
+        return IdleUp;
+    case AxeLeft:
+    case WaterLeft:
+        return IdleLeft;
+    case AxeRight:
+    case WaterRight:
+        return IdleRight;
     default:
         return -1;
     }

@@ -13,6 +13,7 @@
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
@@ -30,24 +31,37 @@ using AnimationTable = std::vector<std::pair<int, int>>;
 
 AnimationTable playerAnimations()
 {
-    AnimationTable table {{4, 8}, {5, 8}, {6, 8}, {7, 8}, {3, 8}, {0, 8}, {2, 8}, {1, 8}};
-    for (int key = 8; key <= 23; ++key)
+    using namespace FarmerAnimation;
+    AnimationTable table {{IdleDown, 8}, {IdleUp, 8}, {IdleLeft, 8}, {IdleRight, 8}, {WalkDown, 8}, {WalkUp, 8},
+        {WalkRight, 8}, {WalkLeft, 8}};
+    for (int key = FirstSpare; key <= LastSpare; ++key)
+        table.emplace_back(key, 8);
+    for (const int key : {AxeDown, AxeUp, AxeLeft, AxeRight, WaterDown, WaterUp, WaterLeft, WaterRight})
         table.emplace_back(key, 8);
     return table;
 }
 
-const AnimationTable kCowAnimations {{31, 3}, {32, 8}, {33, 7}, {34, 3}, {35, 4}, {36, 7}, {37, 4}, {38, 6},
-    {39, 3}, {40, 8}, {41, 7}, {42, 3}, {43, 4}, {44, 7}, {45, 4}, {46, 6}};
+AnimationTable cowAnimations()
+{
+    using namespace CowAnimation;
+    return {{LieRight, 3}, {WalkRight, 8}, {TrotRight, 7}, {BlinkRight, 3}, {StandRight, 4}, {GrazeRight, 7},
+        {MooRight, 4}, {DozeRight, 6}, {LieLeft, 3}, {WalkLeft, 8}, {TrotLeft, 7}, {BlinkLeft, 3}, {StandLeft, 4},
+        {GrazeLeft, 7}, {MooLeft, 4}, {DozeLeft, 6}};
+}
 
-const AnimationTable kPlantAnimations {{4, 4}, {6, 4}, {5, 4}, {3, 6}, {1, 6}, {0, 6}, {24, 4}, {25, 4}, {26, 4},
-    {27, 7}, {28, 7}, {29, 2}, {30, 6}};
+AnimationTable plantAnimations()
+{
+    using namespace PlantAnimation;
+    return {{Stand, 4}, {Blink, 4}, {LookAbout, 4}, {Hop, 6}, {Waddle, 6}, {Bounce, 6}, {Warning, 4},
+        {WarningSteam, 4}, {WarningFrown, 4}, {Swell, 7}, {SwellOtherWay, 7}, {Flash, 2}, {Blast, 6}};
+}
 
-const AnimationTable kIconAnimations {{47, 1}, {48, 1}, {49, 1}, {50, 1}, {51, 1}};
+AnimationTable iconAnimations()
+{
+    using namespace IconAnimation;
+    return {{Best, 1}, {Good, 1}, {Middle, 1}, {Poor, 1}, {Worst, 1}};
+}
 
-constexpr int kPlayerType = 3;
-constexpr int kPlantType = 1;
-constexpr int kCowType = 2;
-constexpr int kWaterTriggerType = 5;
 
 struct IconRecipe {
     const char* key;
@@ -116,7 +130,7 @@ std::shared_ptr<IconCmp> makeIcon(GameObject& plant, const IconRecipe& recipe, f
 
     auto icon = std::make_shared<IconCmp>(
         plant, RenderManager::getInstance().getWindow(), texture, 1, 5, false, 1.f, recipe.kind);
-    icon->addAnimations(kIconAnimations);
+    icon->addAnimations(iconAnimations());
     // Only the heart's offset is divided in double; at some widths (32 among
     // them) the others would land one float step away if they were too.
     switch (recipe.kind) {
@@ -131,7 +145,7 @@ std::shared_ptr<IconCmp> makeIcon(GameObject& plant, const IconRecipe& recipe, f
         break;
     }
     icon->getSprite()->setScale(0.5f, 0.5f);
-    icon->setAnimation(47);
+    icon->setAnimation(IconAnimation::Best);
     return icon;
 }
 
@@ -153,7 +167,7 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     const auto player = startObject(object);
-    player->setType(kPlayerType);
+    player->setType(ObjectType::Player);
     const auto texture = readTexture(object);
 
     // Only the object named "Player" is the farmer: the play state finds him
@@ -206,11 +220,11 @@ void ObjectFactory::createCow(const TiledObject& object, const TiledLayer& layer
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     const auto cow = startObject(object);
-    cow->setType(kCowType);
+    cow->setType(ObjectType::Cow);
     const auto texture = readTexture(object);
 
     const auto animation = std::make_shared<SpriteAnimationCmp>(*cow, window, 8, 16, false, 4.f, texture);
-    animation->addAnimations(kCowAnimations);
+    animation->addAnimations(cowAnimations());
     cow->addComponent(std::make_shared<SteeringCmp>(*cow, 16.f));
     cow->addComponent(std::make_shared<CowAICmp>(*cow));
 
@@ -240,7 +254,7 @@ void ObjectFactory::createCollider(const TiledObject& object)
     collider->addComponent(box);
     registerCollider(box);
     if (isWaterTrigger)
-        collider->setType(kWaterTriggerType);
+        collider->setType(ObjectType::WaterTrigger);
 
     finish(collider);
 }
@@ -281,11 +295,11 @@ std::shared_ptr<GameObject> ObjectFactory::createPlant(const TiledLayer& layer, 
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     auto plant = std::make_shared<GameObject>(plantType + std::to_string(index));
-    plant->setType(kPlantType);
+    plant->setType(ObjectType::Plant);
 
     const auto animation = std::make_shared<SpriteAnimationCmp>(*plant, window, 7, 13, false, 3.f, std::move(texture));
-    animation->addAnimations(kPlantAnimations);
-    animation->setAnimation(4);
+    animation->addAnimations(plantAnimations());
+    animation->setAnimation(PlantAnimation::Stand);
     addToLayer(layer, animation);
     plant->addComponent(animation);
     animation->init();

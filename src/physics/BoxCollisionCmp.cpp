@@ -20,8 +20,8 @@ bool BoxCollisionCmp::init()
 void BoxCollisionCmp::update(float)
 {
     const sf::Vector2f position = gameObject.getPosition();
-    const int type = gameObject.getType();
-    if (type != 2 && type != 3) {
+    const ObjectType type = gameObject.getType();
+    if (type != ObjectType::Cow && type != ObjectType::Player) {
         shape.left = position.x;
         shape.top = position.y;
         return;
@@ -38,7 +38,7 @@ void BoxCollisionCmp::update(float)
     }
 
     // The offsets cross over on purpose: across from the height, down from the width.
-    if (type == 3) {
+    if (type == ObjectType::Player) {
         shape.left = position.x + static_cast<float>(h / 3);
         shape.top = position.y + static_cast<float>(w / 3);
     } else {

@@ -2,6 +2,7 @@
 
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
@@ -17,19 +18,20 @@ struct Walk {
 
 // The order is the priority: the first held action wins, so there is no diagonal.
 const Walk kWalks[] = {
-    {"up", 0.f, -1.f, 0},
-    {"down", 0.f, 1.f, 3},
-    {"left", -1.f, 0.f, 1},
-    {"right", 1.f, 0.f, 2},
+    {"up", 0.f, -1.f, FarmerAnimation::WalkUp},
+    {"down", 0.f, 1.f, FarmerAnimation::WalkDown},
+    {"left", -1.f, 0.f, FarmerAnimation::WalkLeft},
+    {"right", 1.f, 0.f, FarmerAnimation::WalkRight},
 };
 
 int standingFor(int walking)
 {
+    using namespace FarmerAnimation;
     switch (walking) {
-    case 0: return 5;
-    case 1: return 6;
-    case 2: return 7;
-    case 3: return 4;
+    case WalkUp: return IdleUp;
+    case WalkLeft: return IdleLeft;
+    case WalkRight: return IdleRight;
+    case WalkDown: return IdleDown;
     default: return walking;
     }
 }
@@ -45,7 +47,7 @@ MoveCmp::MoveCmp(GameObject& owner, float speed)
 bool MoveCmp::init()
 {
     if (const auto animation = gameObject.getComponent<SpriteAnimationCmp>())
-        animation->setAnimation(4);
+        animation->setAnimation(FarmerAnimation::IdleDown);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "physics/SteeringCmp.hpp"
 
 #include "app/Globals.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
@@ -34,7 +35,7 @@ bool SteeringCmp::init()
 
     // Finding nothing to walk to is no failure of the component: returning
     // false would stop the owner's later components from initialising.
-    const auto plants = GameObjectManager::getInstance().getGameObjectsByType(1);
+    const auto plants = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant);
     if (plants.empty())
         return true;
 
@@ -81,10 +82,10 @@ void SteeringCmp::update(float deltaTime)
         if (moving && std::fabs(dir.x) >= std::fabs(dir.y)) {
             // Without an animation the cow still walks; it just cannot turn.
             if (const auto animation = gameObject.getComponent<SpriteAnimationCmp>()) {
-                if (dir.x > 0.001f && animation->getAnimation() != 32)
-                    animation->setAnimation(32);
-                else if (dir.x < -0.001f && animation->getAnimation() != 40)
-                    animation->setAnimation(40);
+                if (dir.x > 0.001f && animation->getAnimation() != CowAnimation::WalkRight)
+                    animation->setAnimation(CowAnimation::WalkRight);
+                else if (dir.x < -0.001f && animation->getAnimation() != CowAnimation::WalkLeft)
+                    animation->setAnimation(CowAnimation::WalkLeft);
             }
         }
         gameObject.setPosition(next);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/IComponent.hpp"
+#include "scene/ObjectType.hpp"
 
 #include <SFML/Graphics/Transformable.hpp>
 
@@ -50,8 +51,8 @@ public:
     void setActive(bool value) { active = value; }
     void markForDelete() { markedForDelete = true; }
     bool isMarkedForDelete() const { return markedForDelete; }
-    int getType() const { return type; }
-    void setType(int value) { type = value; }
+    ObjectType getType() const { return type; }
+    void setType(ObjectType value) { type = value; }
     int getPlayerIndex() const { return playerIndex; }
     void setPlayerIndex(int value) { playerIndex = value; }
     sf::Vector2f getCenterOffset() const { return centerOffset; }
@@ -80,7 +81,7 @@ private:
     int playerIndex = 0;
     bool markedForDelete = false;
     bool active = true;
-    int type = 0;
+    ObjectType type = ObjectType::Other;
     std::vector<std::shared_ptr<IComponent>> components;
     mutable std::vector<Lookup> lookups;
 };

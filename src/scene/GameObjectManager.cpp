@@ -22,7 +22,7 @@ std::shared_ptr<GameObject> GameObjectManager::getGameObject(const std::string& 
     return found == objects.end() ? nullptr : found->second;
 }
 
-std::vector<std::weak_ptr<GameObject>> GameObjectManager::getGameObjectsByType(int type) const
+std::vector<std::weak_ptr<GameObject>> GameObjectManager::getGameObjectsByType(ObjectType type) const
 {
     std::vector<std::weak_ptr<GameObject>> result;
     for (const auto& entry : objects) {

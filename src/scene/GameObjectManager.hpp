@@ -18,7 +18,7 @@ public:
     void addGameObject(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> getGameObject(const std::string& id) const;
     const std::map<std::string, std::shared_ptr<GameObject>>& getGameObjects() const { return objects; }
-    std::vector<std::weak_ptr<GameObject>> getGameObjectsByType(int type) const;
+    std::vector<std::weak_ptr<GameObject>> getGameObjectsByType(ObjectType type) const;
     void removeGameObject(const std::shared_ptr<GameObject>& object);
 
     /// Updates every active object's components in id order, then removes the

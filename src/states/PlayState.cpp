@@ -43,7 +43,7 @@ std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr
 /// Calls `act` with the T of every live object of `type` whose squared
 /// distance to `from` is below `limit`; objects without a T are passed over.
 template <typename T, typename Act>
-void forEachInRange(int type, const GameObject& from, float limit, Act act)
+void forEachInRange(ObjectType type, const GameObject& from, float limit, Act act)
 {
     for (const auto& object : lockAll(GameObjectManager::getInstance().getGameObjectsByType(type))) {
         if (PlayState::distanceSquared(from, *object) >= limit)
@@ -84,7 +84,7 @@ void PlayState::loadLevel()
 {
     MapLoader::loadLevel(kMapFolder, kMapFile,
         [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
-    hadPlants = !GameObjectManager::getInstance().getGameObjectsByType(1).empty();
+    hadPlants = !GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).empty();
 }
 
 void PlayState::startMusicAndSounds()
@@ -122,7 +122,7 @@ void PlayState::update(float deltaTime)
     physics.clearTriggerContacts();
     physics.findCollisions();
 
-    const std::size_t plantsLeft = objects.getGameObjectsByType(1).size();
+    const std::size_t plantsLeft = objects.getGameObjectsByType(ObjectType::Plant).size();
     if (checkEndOfGame(plantsLeft))
         return;
 
@@ -150,7 +150,7 @@ void PlayState::water(GameObject& player)
     if (space && !spaceHeld && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
         waterSound.play();
-        forEachInRange<PlantCmp>(1, player, interactionRangeSq,
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq,
             [](PlantCmp& needs) { needs.water = needs.refillValue; });
     }
     spaceHeld = space;
@@ -161,7 +161,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
     InputManager& input = InputManager::getInstance();
 
     if (input.isKeyDown("pet", 1)) {
-        forEachInRange<PlantCmp>(1, player, interactionRangeSq, [this](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq, [this](PlantCmp& needs) {
             petSound.play();
             needs.heart = needs.refillValue;
         });
@@ -176,17 +176,18 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     leftClickHeld = true;
     axeSound.play();
-    forEachInRange<CowAICmp>(2, player, interactionRangeSq, [](CowAICmp& behaviour) { behaviour.requestShoo(); });
+    forEachInRange<CowAICmp>(
+        ObjectType::Cow, player, interactionRangeSq, [](CowAICmp& behaviour) { behaviour.requestShoo(); });
 }
 
 void PlayState::letCowsEat()
 {
     if (!cowEating)
         return;
-    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(2))) {
+    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Cow))) {
         if (!cow->getComponent<CowAICmp>())
             continue;
-        forEachInRange<PlantCmp>(1, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {
             petSound.play();
             needs.beingEaten = true;
         });
@@ -198,7 +199,7 @@ void PlayState::refillAtTrigger()
     // Nothing below changes the contacts, so the table is read in place rather than copied.
     const auto& contacts = PhysicsManager::getInstance().getTriggerContacts();
     for (const auto& [trigger, other] : contacts) {
-        if (trigger->getType() != 5 || other->getType() != 3)
+        if (trigger->getType() != ObjectType::WaterTrigger || other->getType() != ObjectType::Player)
             continue;
         if (!InputManager::getInstance().isKeyDown("space", 1))
             continue;

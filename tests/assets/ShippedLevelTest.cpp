@@ -97,8 +97,8 @@ TEST_F(ShippedLevelPlayTest, EveryCowCanWalkToEveryPlantWhereverItWanders)
 {
     enter("MenuState");
     enter("PlayState");
-    const auto cows = objectsOfType(2);
-    const auto plants = objectsOfType(1);
+    const auto cows = objectsOfType(ObjectType::Cow);
+    const auto plants = objectsOfType(ObjectType::Plant);
     ASSERT_GE(cows.size(), 2u);
     ASSERT_EQ(plants.size(), 16u);
 

@@ -30,7 +30,7 @@ struct Cow {
         , animation(std::make_shared<SpriteAnimationCmp>(
               *object, RenderManager::getInstance().getWindow(), 8, 16, false, 4.f, std::weak_ptr<sf::Texture>()))
     {
-        object->setType(2);
+        object->setType(ObjectType::Cow);
         object->setPosition(home);
         animation->addAnimations(kCowTable);
         object->addComponent(steering);

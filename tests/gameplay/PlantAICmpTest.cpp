@@ -34,7 +34,7 @@ protected:
         GameObjectManager::getInstance().addGameObject(bed);
 
         plant = std::make_shared<GameObject>("Rose0");
-        plant->setType(1);
+        plant->setType(ObjectType::Plant);
         sheet = std::make_shared<sf::Texture>();
         ASSERT_TRUE(sheet->create(224, 416));
         animation = std::make_shared<SpriteAnimationCmp>(

@@ -110,7 +110,8 @@ TEST_F(ObjectFactoryTest, DispatchesOnTheExactTypeName)
             continue;
         }
         ASSERT_TRUE(object) << c.type;
-        EXPECT_EQ(object->getType(), c.expectedType) << c.name;
+        // The numbers are the tags the game has always used.
+        EXPECT_EQ(static_cast<int>(object->getType()), c.expectedType) << c.name;
         EXPECT_EQ(object->getPosition(), sf::Vector2f(10.f, 20.f)) << c.name;
     }
 }
@@ -140,7 +141,7 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
     EXPECT_EQ(test::componentNames(*player),
         (Names {"CameraCmp", "MoveCmp", "ToolCmp", "solid BoxCollisionCmp", "trigger BoxCollisionCmp",
             "WaterNotiCmp", "SpriteAnimationCmp"}));
-    EXPECT_EQ(player->getType(), 3);
+    EXPECT_EQ(player->getType(), ObjectType::Player);
     EXPECT_EQ(player->getPlayerIndex(), 1);
     EXPECT_EQ(colliders(), before + 2);
     EXPECT_EQ(layerSize(), 3u);
@@ -175,7 +176,7 @@ TEST_F(ObjectFactoryTest, APlayerOfAnotherNameGetsItsBodyAndOneWarning)
     const auto body = find("Farmer2");
     ASSERT_TRUE(body);
     EXPECT_EQ(test::componentNames(*body), (Names {"solid BoxCollisionCmp", "trigger BoxCollisionCmp", "WaterNotiCmp"}));
-    EXPECT_EQ(body->getType(), 3);
+    EXPECT_EQ(body->getType(), ObjectType::Player);
     EXPECT_EQ(body->getPlayerIndex(), 0);
     EXPECT_EQ(colliders(), before + 2);
     EXPECT_EQ(layerSize(), 1u);
@@ -232,7 +233,7 @@ TEST_F(ObjectFactoryTest, PatchMakesFourPlantsNamedAfterItsTypeAndPlacesThem)
         ASSERT_TRUE(plant);
         EXPECT_EQ(plant->getId(), "Rose" + std::to_string(index));
         EXPECT_EQ(find(plant->getId()), plant);
-        EXPECT_EQ(plant->getType(), 1);
+        EXPECT_EQ(plant->getType(), ObjectType::Plant);
         EXPECT_EQ(plant->getPosition(), sf::Vector2f(316.f, 416.f));
     }
 }

@@ -8,7 +8,7 @@ namespace {
 
 struct PlacementCase {
     const char* name;
-    int type;
+    ObjectType type;
     bool animated;
     int frameWidth;
     int frameHeight;
@@ -19,14 +19,14 @@ TEST(BoxCollisionCmpTest, PlacesTheBoxByTheOwnersTypeAndFrame)
 {
     const sf::Vector2f position(100.5f, 200.f);
     const PlacementCase cases[] = {
-        {"player, 48 x 32 frame", 3, true, 48, 32, {110.5f, 216.f}},
-        {"player, 33 x 47 frame truncates", 3, true, 33, 47, {115.5f, 211.f}},
-        {"cow, 32 x 48 frame", 2, true, 32, 48, {88.5f, 192.f}},
-        {"cow, 30 x 50 frame truncates", 2, true, 30, 50, {88.5f, 193.f}},
-        {"wall ignores its frame", 0, true, 48, 32, {100.5f, 200.f}},
-        {"plant", 1, false, 0, 0, {100.5f, 200.f}},
-        {"player without animation", 3, false, 0, 0, {100.5f, 200.f}},
-        {"cow without animation", 2, false, 0, 0, {100.5f, 200.f}},
+        {"player, 48 x 32 frame", ObjectType::Player, true, 48, 32, {110.5f, 216.f}},
+        {"player, 33 x 47 frame truncates", ObjectType::Player, true, 33, 47, {115.5f, 211.f}},
+        {"cow, 32 x 48 frame", ObjectType::Cow, true, 32, 48, {88.5f, 192.f}},
+        {"cow, 30 x 50 frame truncates", ObjectType::Cow, true, 30, 50, {88.5f, 193.f}},
+        {"wall ignores its frame", ObjectType::Other, true, 48, 32, {100.5f, 200.f}},
+        {"plant", ObjectType::Plant, false, 0, 0, {100.5f, 200.f}},
+        {"player without animation", ObjectType::Player, false, 0, 0, {100.5f, 200.f}},
+        {"cow without animation", ObjectType::Cow, false, 0, 0, {100.5f, 200.f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,7 +20,7 @@ protected:
         test::resetGame();
         savedGrid = WalkGrid;
         WalkGrid.assign(60, std::vector<int>(60, 1));
-        cow.setType(2);
+        cow.setType(ObjectType::Cow);
         animation = test::addAnimation(cow, 32, 32, {2, 32, 40});
         cow.addComponent(steering);
     }
@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<GameObject> addPlant(const std::string& id, sf::Vector2f position)
     {
         auto plant = std::make_shared<GameObject>(id);
-        plant->setType(1);
+        plant->setType(ObjectType::Plant);
         plant->setPosition(position);
         GameObjectManager::getInstance().addGameObject(plant);
         return plant;
@@ -217,7 +217,7 @@ TEST(SteeringWithoutAnimationTest, WalksWithoutTurning)
     const auto saved = WalkGrid;
     WalkGrid.assign(60, std::vector<int>(60, 1));
     auto plant = std::make_shared<GameObject>("Plant1");
-    plant->setType(1);
+    plant->setType(ObjectType::Plant);
     plant->setPosition(16, 16);
     GameObjectManager::getInstance().addGameObject(plant);
 

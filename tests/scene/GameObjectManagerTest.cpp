@@ -119,14 +119,14 @@ TEST_F(GameObjectManagerTest, SameIdReplacesAndTypeLookupFollowsIdOrder)
 
     for (const char* id : {"plant2", "plant1", "rock"})
         add(id);
-    objects.getGameObject("plant2")->setType(1);
-    objects.getGameObject("plant1")->setType(1);
+    objects.getGameObject("plant2")->setType(ObjectType::Plant);
+    objects.getGameObject("plant1")->setType(ObjectType::Plant);
 
-    const auto plants = objects.getGameObjectsByType(1);
+    const auto plants = objects.getGameObjectsByType(ObjectType::Plant);
     ASSERT_EQ(plants.size(), 2u);
     EXPECT_EQ(plants[0].lock()->getId(), "plant1");
     EXPECT_EQ(plants[1].lock()->getId(), "plant2");
-    EXPECT_TRUE(objects.getGameObjectsByType(4).empty());
+    EXPECT_TRUE(objects.getGameObjectsByType(ObjectType::WaterTrigger).empty());
 }
 
 }

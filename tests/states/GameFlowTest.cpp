@@ -25,8 +25,8 @@ Built whatIsBuilt()
     Built built;
     const GameObjectManager& objects = GameObjectManager::getInstance();
     built.objects = objects.getGameObjects().size();
-    built.plants = objects.getGameObjectsByType(1).size();
-    built.cows = objects.getGameObjectsByType(2).size();
+    built.plants = objects.getGameObjectsByType(ObjectType::Plant).size();
+    built.cows = objects.getGameObjectsByType(ObjectType::Cow).size();
     for (const auto& layer : RenderManager::getInstance().getLayers())
         built.layerSizes.push_back(RenderManager::getInstance().getLayerSize(layer.name));
     built.colliders = PhysicsManager::getInstance().getColliderCount();
@@ -67,7 +67,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
         ASSERT_TRUE(current(end));
         const float lasted = (TimeSource::now() - started).asSeconds();
         EXPECT_EQ(end->getSecondsSurvived(), static_cast<int>(lasted));
-        EXPECT_LT(objectsOfType(1).size(), 12u);
+        EXPECT_LT(objectsOfType(ObjectType::Plant).size(), 12u);
         if (game == 0) {
             // Untended, the plants go dry and lose heart within about a minute.
             EXPECT_GT(lasted, 45.f);

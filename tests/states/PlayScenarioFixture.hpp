@@ -84,7 +84,7 @@ protected:
     {
         return GameObjectManager::getInstance().getGameObject(id);
     }
-    static std::vector<std::shared_ptr<GameObject>> objectsOfType(int type)
+    static std::vector<std::shared_ptr<GameObject>> objectsOfType(ObjectType type)
     {
         return liveObjectsOfType(type);
     }
@@ -92,7 +92,7 @@ protected:
     /// Marks `count` plants for removal; they go in the next frame's object pass.
     static void removePlants(std::size_t count)
     {
-        std::vector<std::shared_ptr<GameObject>> plants = objectsOfType(1);
+        std::vector<std::shared_ptr<GameObject>> plants = objectsOfType(ObjectType::Plant);
         plants.resize(std::min(count, plants.size()));
         for (const auto& plant : plants)
             plant->markForDelete();

@@ -33,9 +33,9 @@ protected:
         ASSERT_NE(player, nullptr);
         can = player->getComponent<WaterNotiCmp>();
         ASSERT_NE(can, nullptr);
-        plants = objectsOfType(1);
+        plants = objectsOfType(ObjectType::Plant);
         ASSERT_EQ(plants.size(), 16u);
-        cows = objectsOfType(2);
+        cows = objectsOfType(ObjectType::Cow);
         ASSERT_FALSE(cows.empty());
     }
 
@@ -183,7 +183,7 @@ TEST_F(PlayScenarioTest, StandingInThePondTriggerWithSpaceHeldRefillsTheCanEvery
 {
     const auto trigger = object("Trigger");
     ASSERT_NE(trigger, nullptr);
-    ASSERT_EQ(trigger->getType(), 5);
+    ASSERT_EQ(trigger->getType(), ObjectType::WaterTrigger);
 
     // Beside the trigger: the can is used but not refilled.
     player->setPosition(222.f, 570.f);
@@ -231,7 +231,7 @@ TEST_F(PlayScenarioTest, ACowThatSetsOffEatsAtAPlantAndOneSwingInRangeSendsItHom
     // While the flag is up, every plant near any cow is being eaten.
     test::runFrames(1);
     if (cowEating) {
-        for (const auto& plant : objectsOfType(1)) {
+        for (const auto& plant : objectsOfType(ObjectType::Plant)) {
             bool nearACow = false;
             for (const auto& anyCow : cows)
                 nearACow = nearACow || PlayState::distanceSquared(*anyCow, *plant) < 4096.f;
@@ -279,7 +279,7 @@ TEST_F(PlayScenarioTest, TheGameEndsInTheFrameThatLeavesFewerThanTwelvePlantsEve
             enter("MenuState");
             enter("PlayState");
         }
-        std::size_t alive = objectsOfType(1).size();
+        std::size_t alive = objectsOfType(ObjectType::Plant).size();
         ASSERT_EQ(alive, 16u);
         for (std::size_t step = 0; step < c.survivingCounts.size(); ++step) {
             const std::size_t left = c.survivingCounts[step];
@@ -335,8 +335,8 @@ TEST_F(PlayWithoutPlantsTest, ALevelThatNeverHadAPlantGoesOnByItself)
     enter("MenuState");
     EXPECT_EQ(enter("PlayState"), "");
     ASSERT_NE(object("Player"), nullptr) << "the level did not load";
-    ASSERT_FALSE(objectsOfType(2).empty());
-    EXPECT_TRUE(objectsOfType(1).empty());
+    ASSERT_FALSE(objectsOfType(ObjectType::Cow).empty());
+    EXPECT_TRUE(objectsOfType(ObjectType::Plant).empty());
     // A count of none would end it in the first frame.
     test::runFrames(300);
     EXPECT_TRUE(current(play));

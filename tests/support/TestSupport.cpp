@@ -108,7 +108,7 @@ void runFrames(int count, float deltaTime)
     }
 }
 
-std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(int type)
+std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(ObjectType type)
 {
     std::vector<std::shared_ptr<GameObject>> alive;
     for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/ObjectType.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -78,6 +80,6 @@ sf::RenderWindow& openGameWindow();
 void runFrames(int count, float deltaTime = 1.f / 60.f);
 
 /// The game objects of a type tag that are still alive in the manager.
-std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(int type);
+std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(ObjectType type);
 
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace loam {
+
+/// The kind of a game object, set by the object factory and used to find
+/// objects by kind. The numbers are the tags the game has always used.
+enum class ObjectType : int {
+    Other = 0,
+    Plant = 1,
+    Cow = 2,
+    Player = 3,
+    WaterTrigger = 5,
+};
+
+}
