@@ -225,6 +225,8 @@ void ObjectFactory::createCow(const TiledObject& object, const TiledLayer& layer
 
     const auto animation = std::make_shared<SpriteAnimationCmp>(*cow, window, 8, 16, false, 4.f, texture);
     animation->addAnimations(cowAnimations());
+    // Half a walk-grid cell up and to the left of the point its steering moves.
+    animation->setDrawOffset(sf::Vector2f(-8.f, -8.f));
     cow->addComponent(std::make_shared<SteeringCmp>(*cow, 16.f));
     cow->addComponent(std::make_shared<CowAICmp>(*cow));
 

@@ -1,6 +1,5 @@
 #include "scene/SpriteAnimationCmp.hpp"
 
-#include "physics/SteeringCmp.hpp"
 #include "scene/GameObject.hpp"
 
 #include <algorithm>
@@ -75,10 +74,7 @@ void SpriteAnimationCmp::advanceFrame(float deltaTime)
 void SpriteAnimationCmp::update(float deltaTime)
 {
     advanceFrame(deltaTime);
-    sf::Vector2f position = gameObject.getPosition();
-    if (gameObject.getComponent<SteeringCmp>())
-        position -= sf::Vector2f(8.f, 8.f);
-    sprite->setPosition(position);
+    sprite->setPosition(gameObject.getPosition() + drawOffset);
 }
 
 }

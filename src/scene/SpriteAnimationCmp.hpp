@@ -26,6 +26,10 @@ public:
     int getAnimation() const { return currentAnimation; }
     int getFrameCount(int key) const;
 
+    /// Where the sprite is drawn relative to its owner's position; (0, 0) unless the factory says otherwise.
+    void setDrawOffset(sf::Vector2f value) { drawOffset = value; }
+    sf::Vector2f getDrawOffset() const { return drawOffset; }
+
     int currentFrame = 0;
     float elapsedFrames = 0.f;
 
@@ -38,6 +42,7 @@ protected:
     int rows;
     float framesPerSecond;
     int currentAnimation = 2;
+    sf::Vector2f drawOffset;
     std::map<int, int> frameCounts;
     std::vector<int> animationKeys;
 };

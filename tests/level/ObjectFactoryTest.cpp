@@ -154,6 +154,7 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
     const auto animation = player->getComponent<SpriteAnimationCmp>();
     EXPECT_EQ(animation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 32, 32));
     EXPECT_EQ(animation->getFrameCount(23), 8);
+    EXPECT_EQ(animation->getDrawOffset(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(player->getSortOffset(), sf::Vector2f(0.f, 32.f / 1.5f));
     EXPECT_EQ(AssetManager::getInstance().getTexture("Player").get(), animation->getSprite()->getTexture());
 
@@ -205,6 +206,7 @@ TEST_F(ObjectFactoryTest, CowRecipe)
     const auto animation = cow->getComponent<SpriteAnimationCmp>();
     EXPECT_EQ(animation->getAnimation(), 35);
     EXPECT_EQ(animation->getFrameCount(46), 6);
+    EXPECT_EQ(animation->getDrawOffset(), sf::Vector2f(-8.f, -8.f));
     EXPECT_TRUE(AssetManager::getInstance().getTexture("Cow1"));
 }
 

@@ -1,4 +1,3 @@
-#include "physics/SteeringCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
@@ -106,7 +105,7 @@ TEST_F(SpriteAnimationCmpTest, AnimationWithoutFramesKeepsTheFrameItShows)
     }
 }
 
-TEST_F(SpriteAnimationCmpTest, CowsAreDrawnEightPixelsUpAndLeftOfTheirPosition)
+TEST_F(SpriteAnimationCmpTest, TheSpriteIsDrawnAtItsOwnersPositionPlusTheDrawOffset)
 {
     SpriteAnimationCmp sprite(owner, target, 8, 4, false, 16.f, sheet(64, 32));
     ASSERT_TRUE(sprite.init());
@@ -115,9 +114,10 @@ TEST_F(SpriteAnimationCmpTest, CowsAreDrawnEightPixelsUpAndLeftOfTheirPosition)
     sprite.update(0.f);
     EXPECT_EQ(sprite.getSprite()->getPosition(), sf::Vector2f(100.f, 50.f));
 
-    owner.addComponent(std::make_shared<SteeringCmp>(owner, 16.f));
+    sprite.setDrawOffset(sf::Vector2f(-8.f, -8.f));
+    owner.setPosition(120.f, 60.f);
     sprite.update(0.f);
-    EXPECT_EQ(sprite.getSprite()->getPosition(), sf::Vector2f(92.f, 42.f));
+    EXPECT_EQ(sprite.getSprite()->getPosition(), sf::Vector2f(112.f, 52.f));
 }
 
 }
