@@ -10,9 +10,9 @@
 #include "gameplay/ToolCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/BoxCollisionCmp.hpp"
-#include "physics/CameraCmp.hpp"
 #include "physics/MoveCmp.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "scene/CameraCmp.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
 namespace loam::test {

@@ -4,7 +4,7 @@
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
-#include "physics/CameraCmp.hpp"
+#include "scene/CameraCmp.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"

@@ -1,4 +1,4 @@
-#include "physics/CameraCmp.hpp"
+#include "scene/CameraCmp.hpp"
 #include "physics/PhysicsFixtures.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -1,4 +1,4 @@
-#include "physics/CameraCmp.hpp"
+#include "scene/CameraCmp.hpp"
 
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
