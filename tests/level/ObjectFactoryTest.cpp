@@ -284,9 +284,13 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
         EXPECT_EQ(icon->getSprite()->getTextureRect(), sf::IntRect(0, 0, 16, 16));
         EXPECT_EQ(icon->getSprite()->getTexture(), AssetManager::getInstance().getTexture(icons[k].key).get());
     }
-    EXPECT_NEAR(icons[0].offset.x, 11.034f, 1e-3f);
-    EXPECT_NEAR(icons[1].offset.y, 14.545f, 1e-3f);
-    EXPECT_NEAR(icons[2].offset.y, 21.333f, 1e-3f);
+    // The same offsets written out, in case the table above and the factory share a slip.
+    const auto offsetOf = [&](std::size_t k) {
+        return std::dynamic_pointer_cast<IconCmp>(plant->getComponents()[4 + k])->getOffset();
+    };
+    EXPECT_NEAR(offsetOf(0).x, 11.034f, 1e-3f);
+    EXPECT_NEAR(offsetOf(1).y, 14.545f, 1e-3f);
+    EXPECT_NEAR(offsetOf(2).y, 21.333f, 1e-3f);
 }
 
 TEST_F(ObjectFactoryTest, APlantIsDrawnUnderItsIconsHeartOverWater)

@@ -67,7 +67,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
         ASSERT_TRUE(current(end));
         const float lasted = (TimeSource::now() - started).asSeconds();
         EXPECT_EQ(end->getSecondsSurvived(), static_cast<int>(lasted));
-        EXPECT_LT(objectsOfType(ObjectType::Plant).size(), 12u);
+        EXPECT_TRUE(objectsOfType(ObjectType::Plant).empty()) << "the garden outlived its screen";
         if (game == 0) {
             // Untended, the plants go dry and lose heart within about a minute.
             EXPECT_GT(lasted, 45.f);
@@ -88,7 +88,6 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
     ASSERT_EQ(first.walkGrid.size(), 60u);
     EXPECT_EQ(second.walkGrid, first.walkGrid);
 
-    EXPECT_EQ(errors.text().find("already exists"), std::string::npos) << errors.text();
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(sfmlErrors.text(), "");

@@ -228,15 +228,23 @@ TEST_F(PlayScenarioTest, ACowThatSetsOffEatsAtAPlantAndOneSwingInRangeSendsItHom
     // It stands where a plant stood when it set off, not at home.
     EXPECT_GT(std::hypot(cow->getPosition().x - behaviour.home.x, cow->getPosition().y - behaviour.home.y), 32.f);
 
-    // While the flag is up, every plant near any cow is being eaten.
+    // The flag is what the last cow in id order wrote. Stopped where it stands, that cow takes it for
+    // arriving and eats there too, so the flag is up in the next frame whatever the other cows do.
+    const auto lastSteering = cows.back()->getComponent<SteeringCmp>();
+    lastSteering->clearPath();
+    lastSteering->setActive(true);
+    const auto besideTheCow = objectsOfType(ObjectType::Plant).front();
+    besideTheCow->setPosition(cow->getPosition() + sf::Vector2f(8.f, 0.f));
+
+    // While the flag is up, every plant near any cow is being eaten, and no other.
     test::runFrames(1);
-    if (cowEating) {
-        for (const auto& plant : objectsOfType(ObjectType::Plant)) {
-            bool nearACow = false;
-            for (const auto& anyCow : cows)
-                nearACow = nearACow || PlayState::distanceSquared(*anyCow, *plant) < 4096.f;
-            EXPECT_EQ(needs(plant).beingEaten, nearACow) << plant->getId();
-        }
+    ASSERT_TRUE(cowEating);
+    EXPECT_TRUE(needs(besideTheCow).beingEaten);
+    for (const auto& plant : objectsOfType(ObjectType::Plant)) {
+        bool nearACow = false;
+        for (const auto& anyCow : cows)
+            nearACow = nearACow || PlayState::distanceSquared(*anyCow, *plant) < 4096.f;
+        EXPECT_EQ(needs(plant).beingEaten, nearACow) << plant->getId();
     }
 
     player->setPosition(cow->getPosition() + sf::Vector2f(6.f, 6.f));
