@@ -25,14 +25,20 @@ bool PatchCmp::init()
     if (!box)
         return true;
 
-    const float count = static_cast<float>(plants.size());
     const sf::FloatRect& shape = box->getShape();
-    const sf::Vector2f start = gameObject.getPosition() + sf::Vector2f(shape.width / count, shape.height / count);
+    const sf::Vector2f start
+        = plantStart(gameObject.getPosition(), sf::Vector2f(shape.width, shape.height), plants.size());
     for (const auto& entry : plants) {
         if (const auto plant = entry.lock())
             plant->setPosition(start);
     }
     return true;
+}
+
+sf::Vector2f PatchCmp::plantStart(sf::Vector2f position, sf::Vector2f boxSize, std::size_t plantCount)
+{
+    const float count = static_cast<float>(plantCount);
+    return position + sf::Vector2f(boxSize.x / count, boxSize.y / count);
 }
 
 void PatchCmp::update(float)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,11 +10,14 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 
+#include "gameplay/GardenRules.hpp"
+#include "gameplay/PatchCmp.hpp"
 #include "level/MapLoader.hpp"
+#include "level/ObjectFactory.hpp"
 #include "level/TiledReader.hpp"
 #include "physics/PathSearch.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
-#include "scene/GameObject.hpp"
 
 namespace loam {
 
@@ -23,15 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCellSize = 16;
-constexpr int kMinimumPlants = 12;
-constexpr int kPlantsPerPatch = 4;
-// The plant sheet is 7 frames wide and 13 rows high; 32 x 32 frames unless the sheet says otherwise.
-constexpr unsigned kPlantColumns = 7;
-constexpr unsigned kPlantRows = 13;
+constexpr float kCellSize = ObjectFactory::kWalkCellSize;
+// A plant's frame, when its sheet cannot be read, as the shipped sheets have it.
 constexpr float kDefaultPlantFrame = 32.f;
 
-const char* const kKnownTypes[] = {"Player", "Patch", "Collider", "Cow"};
+const std::string kGridSizeText = std::to_string(MapLoader::kGridSize);
+const std::string kCellText = std::to_string(static_cast<int>(kCellSize));
 
 std::string inQuotes(const std::string& text)
 {
@@ -40,17 +39,14 @@ std::string inQuotes(const std::string& text)
 
 bool isKnownType(const std::string& type)
 {
-    return std::find(std::begin(kKnownTypes), std::end(kKnownTypes), type) != std::end(kKnownTypes);
+    const auto& known = ObjectFactory::kObjectTypes;
+    return std::find(known.begin(), known.end(), type) != known.end();
 }
 
-bool readsTexture(const TiledObject& object)
+sf::FloatRect boxOf(const TiledObject& object)
 {
-    return object.type == "Player" || object.type == "Patch" || object.type == "Cow";
-}
-
-bool isTrigger(const TiledObject& object)
-{
-    return object.type == "Collider" && object.name == "Trigger";
+    return {static_cast<float>(object.x), static_cast<float>(object.y), static_cast<float>(object.width),
+        static_cast<float>(object.height)};
 }
 
 std::string label(const TiledObject& object, const TiledLayer& layer)
@@ -62,18 +58,10 @@ std::string label(const TiledObject& object, const TiledLayer& layer)
     return text + " in layer " + inQuotes(layer.name);
 }
 
-/// The overlap test of the collision pass: boxes that only touch do not overlap.
+/// As the collision pass sees two colliders built from these objects.
 bool overlaps(const TiledObject& a, const TiledObject& b)
 {
-    const float aw = static_cast<float>(a.width), ah = static_cast<float>(a.height);
-    const float bw = static_cast<float>(b.width), bh = static_cast<float>(b.height);
-    const float dx = (static_cast<float>(b.x) + bw * 0.5f) - (static_cast<float>(a.x) + aw * 0.5f);
-    const float px = (bw * 0.5f + aw * 0.5f) - std::abs(dx);
-    if (px <= 0.f)
-        return false;
-    const float dy = (static_cast<float>(b.y) + bh * 0.5f) - (static_cast<float>(a.y) + ah * 0.5f);
-    const float py = (ah * 0.5f + bh * 0.5f) - std::abs(dy);
-    return py > 0.f;
+    return testOverlap(boxOf(a), boxOf(b)).hit;
 }
 
 std::string trimmedLower(const std::string& text)
@@ -102,8 +90,6 @@ public:
         : mapFile(mapFile)
         , gameFolder(gameFolder)
         , report(report)
-        , probe("levelcheck")
-        , steering(probe, static_cast<float>(kCellSize))
     {
     }
 
@@ -137,7 +123,7 @@ public:
 private:
     void problem(std::string line) { report.problems.push_back(std::move(line)); }
 
-    std::vector<PlacedObject> ofType(const std::string& type) const
+    std::vector<PlacedObject> ofType(std::string_view type) const
     {
         std::vector<PlacedObject> found;
         for (const PlacedObject& placed : objects) {
@@ -221,20 +207,22 @@ private:
         grid = std::move(walk.grid);
         for (const std::string& line : walk.problems)
             problem(line);
-        for (const char* name : {"Ground", "Cows", "Collider"}) {
+        for (const char* name : {MapLoader::kGroundLayer, MapLoader::kCowsLayer, MapLoader::kColliderLayer}) {
             const TiledLayer* layer = map.getLayer(name);
             if (layer && layer->kind != "tilelayer")
                 problem("layer " + inQuotes(name) + " is an object layer; the walk grid reads it as a tile layer");
             else if (layer && layer->width != MapLoader::kGridSize)
                 problem("layer " + inQuotes(name) + " is " + std::to_string(layer->width)
-                        + " tiles wide, not 60: the walk grid reads it as 60 wide and would not line up");
+                        + " tiles wide, not " + kGridSizeText + ": the walk grid reads it as " + kGridSizeText
+                        + " wide and would not line up");
         }
         if (map.width != MapLoader::kGridSize)
-            problem("the map is " + std::to_string(map.width)
-                    + " tiles wide, not 60: the cows' walk grid would not line up with the world");
-        if (map.tileWidth != kCellSize || map.tileHeight != kCellSize)
+            problem("the map is " + std::to_string(map.width) + " tiles wide, not " + kGridSizeText
+                    + ": the cows' walk grid would not line up with the world");
+        if (static_cast<float>(map.tileWidth) != kCellSize || static_cast<float>(map.tileHeight) != kCellSize)
             problem("the map's tiles are " + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight)
-                    + " pixels, not 16 x 16: the cows' walk grid would not line up with the world");
+                    + " pixels, not " + kCellText + " x " + kCellText
+                    + ": the cows' walk grid would not line up with the world");
     }
 
     void checkTiles()
@@ -292,8 +280,8 @@ private:
     void checkPlayer()
     {
         bool found = false;
-        for (const PlacedObject& placed : ofType("Player")) {
-            if (placed.object->name == "Player")
+        for (const PlacedObject& placed : ofType(ObjectFactory::kPlayerType)) {
+            if (ObjectFactory::isFarmer(*placed.object))
                 found = true;
             else
                 problem(label(*placed.object, *placed.layer)
@@ -305,14 +293,14 @@ private:
 
     void checkTrigger()
     {
-        const std::vector<PlacedObject> colliders = ofType("Collider");
+        const std::vector<PlacedObject> colliders = ofType(ObjectFactory::kColliderType);
         bool found = false;
         for (const PlacedObject& trigger : colliders) {
-            if (!isTrigger(*trigger.object))
+            if (!ObjectFactory::isWaterTrigger(*trigger.object))
                 continue;
             found = true;
             for (const PlacedObject& other : colliders) {
-                if (other.object != trigger.object && !isTrigger(*other.object)
+                if (other.object != trigger.object && !ObjectFactory::isWaterTrigger(*other.object)
                     && overlaps(*trigger.object, *other.object))
                     problem(label(*trigger.object, *trigger.layer) + " overlaps " + label(*other.object, *other.layer)
                             + ": the game may find the wall there instead of the player, and the can would not refill");
@@ -325,11 +313,12 @@ private:
     void checkPatches()
     {
         std::map<std::string, const PlacedObject*> byPlantType;
-        for (const PlacedObject& placed : ofType("Patch")) {
+        for (const PlacedObject& placed : ofType(ObjectFactory::kPatchType)) {
             const std::string plantType = placed.object->getPropertyText("Type");
             if (plantType.empty()) {
-                problem(label(*placed.object, *placed.layer)
-                        + " has no \"Type\" text: its plants would be named 0 to 3 and clash with any other such patch");
+                const std::string last = ObjectFactory::plantId("", ObjectFactory::kPlantsPerPatch - 1);
+                problem(label(*placed.object, *placed.layer) + " has no \"Type\" text: its plants would be named "
+                        + ObjectFactory::plantId("", 0) + " to " + last + " and clash with any other such patch");
                 continue;
             }
             const auto earlier = byPlantType.find(plantType);
@@ -345,7 +334,7 @@ private:
     void checkTextures()
     {
         for (const PlacedObject& placed : objects) {
-            if (!readsTexture(*placed.object))
+            if (!ObjectFactory::readsTexture(placed.object->type))
                 continue;
             const std::string where = label(*placed.object, *placed.layer);
             const TiledProperty* property = placed.object->getProperty("Texture");
@@ -378,11 +367,11 @@ private:
             && cell.second < static_cast<int>(grid[cell.first].size()) && grid[cell.first][cell.second] == 1;
     }
 
-    GridCell cellOf(float x, float y) const { return steering.cellOf(sf::Vector2f(x, y)); }
+    static GridCell cellOf(float x, float y) { return SteeringCmp::cellOf(sf::Vector2f(x, y), kCellSize); }
 
     void checkCows()
     {
-        for (const PlacedObject& cow : ofType("Cow")) {
+        for (const PlacedObject& cow : ofType(ObjectFactory::kCowType)) {
             const GridCell cell = cellOf(static_cast<float>(cow.object->x), static_cast<float>(cow.object->y));
             if (!walkable(cell))
                 problem(label(*cow.object, *cow.layer) + " starts on cell (row " + std::to_string(cell.first)
@@ -395,8 +384,10 @@ private:
         const std::string texture = patch.getPropertyText("Texture");
         if (!texture.empty()) {
             const ImageInfo info = image(gameFolder / texture);
-            if (info.kind == ImageInfo::Ok && info.size.x >= kPlantColumns && info.size.y >= kPlantRows)
-                return {static_cast<float>(info.size.x / kPlantColumns), static_cast<float>(info.size.y / kPlantRows)};
+            const unsigned columns = ObjectFactory::kPlantSheetColumns;
+            const unsigned rows = ObjectFactory::kPlantSheetRows;
+            if (info.kind == ImageInfo::Ok && info.size.x >= columns && info.size.y >= rows)
+                return {static_cast<float>(info.size.x / columns), static_cast<float>(info.size.y / rows)};
         }
         return {kDefaultPlantFrame, kDefaultPlantFrame};
     }
@@ -408,7 +399,7 @@ private:
         const sf::Vector2f frame = plantFrame(patch);
         const auto sampleAxis = [](float low, float high) {
             // Past the grid's edge every cell is off the grid, so the samples stop there.
-            const float limit = static_cast<float>((MapLoader::kGridSize + 2) * kCellSize);
+            const float limit = static_cast<float>(MapLoader::kGridSize + 2) * kCellSize;
             std::vector<float> samples;
             for (float p = std::max(low, -limit); p <= std::min(high, limit); p += 1.f)
                 samples.push_back(p);
@@ -429,8 +420,8 @@ private:
                     cells.insert({row, column});
             }
         }
-        const float start = static_cast<float>(kPlantsPerPatch);
-        const GridCell first = cellOf(position.x + size.x / start, position.y + size.y / start);
+        const sf::Vector2f start = PatchCmp::plantStart(position, size, ObjectFactory::kPlantsPerPatch);
+        const GridCell first = cellOf(start.x, start.y);
         if (walkable(first))
             cells.insert(first);
         return cells;
@@ -438,10 +429,10 @@ private:
 
     void checkReachability()
     {
-        const std::vector<PlacedObject> cows = ofType("Cow");
+        const std::vector<PlacedObject> cows = ofType(ObjectFactory::kCowType);
         if (cows.empty())
             return;
-        for (const PlacedObject& patch : ofType("Patch")) {
+        for (const PlacedObject& patch : ofType(ObjectFactory::kPatchType)) {
             const std::set<GridCell> goals = plantCells(*patch.object);
             bool reached = false;
             for (const PlacedObject& cow : cows) {
@@ -487,25 +478,29 @@ private:
         for (const PlacedObject& placed : objects) {
             const TiledObject& object = *placed.object;
             if (!isKnownType(object.type)) {
-                for (const char* known : kKnownTypes) {
-                    if (!object.type.empty() && trimmedLower(object.type) == trimmedLower(known))
+                for (const std::string_view known : ObjectFactory::kObjectTypes) {
+                    if (!object.type.empty() && trimmedLower(object.type) == trimmedLower(std::string(known)))
                         problem(label(object, *placed.layer) + " has the type " + inQuotes(object.type)
-                                + "; types are compared exactly, so it creates nothing (did you mean " + known + "?)");
+                                + "; types are compared exactly, so it creates nothing (did you mean "
+                                + std::string(known) + "?)");
                 }
                 continue;
             }
             const std::string what = label(object, *placed.layer);
-            if (object.type == "Patch") {
+            if (object.type == ObjectFactory::kPatchType) {
                 const std::string plantType = object.getPropertyText("Type");
-                for (int i = 0; i < kPlantsPerPatch; ++i)
-                    add(plantType + std::to_string(i), {"plant " + inQuotes(plantType + std::to_string(i)) + " of " + what, true});
+                for (int i = 0; i < ObjectFactory::kPlantsPerPatch; ++i) {
+                    const std::string id = ObjectFactory::plantId(plantType, i);
+                    add(id, {"plant " + inQuotes(id) + " of " + what, true});
+                }
             }
             add(object.name, {what, false});
         }
         add("map", {"the map's own object", false});
         report.findings.push_back("Plants: " + std::to_string(plants));
-        if (plants < kMinimumPlants)
-            problem("the level makes " + std::to_string(plants) + " plants, fewer than 12: the game would end at once");
+        if (GardenRules::isLost(static_cast<std::size_t>(plants)))
+            problem("the level makes " + std::to_string(plants) + " plants, fewer than "
+                    + std::to_string(GardenRules::kFewestPlants) + ": the game would end at once");
     }
 
     fs::path mapFile;
@@ -515,8 +510,6 @@ private:
     std::vector<PlacedObject> objects;
     std::vector<std::vector<int>> grid;
     std::map<std::string, ImageInfo> images;
-    GameObject probe;
-    SteeringCmp steering;
 };
 
 }

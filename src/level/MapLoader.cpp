@@ -149,9 +149,9 @@ MapLoader::WalkGridResult MapLoader::buildWalkGrid(const TiledMap& map)
     WalkGridResult result;
     std::vector<std::string> problems;
     const bool parsed = map.status == ParseStatus::OK;
-    const auto* ground = gridLayer(map, "Ground", "having no ground", problems);
-    const auto* cows = gridLayer(map, "Cows", "empty", problems);
-    const auto* collider = gridLayer(map, "Collider", "empty", problems);
+    const auto* ground = gridLayer(map, kGroundLayer, "having no ground", problems);
+    const auto* cows = gridLayer(map, kCowsLayer, "empty", problems);
+    const auto* collider = gridLayer(map, kColliderLayer, "empty", problems);
     if (parsed)
         result.problems = std::move(problems);
 

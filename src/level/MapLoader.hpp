@@ -21,6 +21,10 @@ class MapLoader {
 public:
     /// The walk grid is always this many rows of this many cells, read from the layers as 60 wide.
     static constexpr int kGridSize = 60;
+    /// The tile layers the walk grid is read from.
+    static constexpr const char* kGroundLayer = "Ground";
+    static constexpr const char* kCowsLayer = "Cows";
+    static constexpr const char* kColliderLayer = "Collider";
 
     struct WalkGridResult {
         std::vector<std::vector<int>> grid;

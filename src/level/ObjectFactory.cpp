@@ -151,15 +151,35 @@ std::shared_ptr<IconCmp> makeIcon(GameObject& plant, const IconRecipe& recipe, f
 
 }
 
+bool ObjectFactory::readsTexture(std::string_view type)
+{
+    return type == kPlayerType || type == kPatchType || type == kCowType;
+}
+
+bool ObjectFactory::isFarmer(const TiledObject& object)
+{
+    return object.type == kPlayerType && object.name == "Player";
+}
+
+bool ObjectFactory::isWaterTrigger(const TiledObject& object)
+{
+    return object.type == kColliderType && object.name == "Trigger";
+}
+
+std::string ObjectFactory::plantId(const std::string& plantType, int index)
+{
+    return plantType + std::to_string(index);
+}
+
 void ObjectFactory::createObject(const TiledObject& object, const TiledLayer& layer)
 {
-    if (object.type == "Player")
+    if (object.type == kPlayerType)
         createPlayer(object, layer);
-    if (object.type == "Patch")
+    if (object.type == kPatchType)
         createPatch(object, layer);
-    if (object.type == "Collider")
+    if (object.type == kColliderType)
         createCollider(object);
-    if (object.type == "Cow")
+    if (object.type == kCowType)
         createCow(object, layer);
 }
 
@@ -173,7 +193,7 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
     // Only the object named "Player" is the farmer: the play state finds him
     // by that id. Any other gets his body but no sprite, camera or controls.
     std::shared_ptr<SpriteAnimationCmp> animation;
-    if (object.name == "Player") {
+    if (isFarmer(object)) {
         player->setPlayerIndex(1);
         animation = std::make_shared<SpriteAnimationCmp>(*player, window, 8, 24, false, 16.f, texture);
         animation->addAnimations(playerAnimations());
@@ -226,8 +246,8 @@ void ObjectFactory::createCow(const TiledObject& object, const TiledLayer& layer
     const auto animation = std::make_shared<SpriteAnimationCmp>(*cow, window, 8, 16, false, 4.f, texture);
     animation->addAnimations(cowAnimations());
     // Half a walk-grid cell up and to the left of the point its steering moves.
-    animation->setDrawOffset(sf::Vector2f(-8.f, -8.f));
-    cow->addComponent(std::make_shared<SteeringCmp>(*cow, 16.f));
+    animation->setDrawOffset(sf::Vector2f(-kWalkCellSize / 2.f, -kWalkCellSize / 2.f));
+    cow->addComponent(std::make_shared<SteeringCmp>(*cow, kWalkCellSize));
     cow->addComponent(std::make_shared<CowAICmp>(*cow));
 
     animation->init();
@@ -251,11 +271,11 @@ void ObjectFactory::createCollider(const TiledObject& object)
     const sf::FloatRect rect(collider->getPosition().x, collider->getPosition().y, static_cast<float>(object.width),
         static_cast<float>(object.height));
 
-    const bool isWaterTrigger = object.name == "Trigger";
-    const auto box = std::make_shared<BoxCollisionCmp>(*collider, rect, isWaterTrigger);
+    const bool waterTrigger = isWaterTrigger(object);
+    const auto box = std::make_shared<BoxCollisionCmp>(*collider, rect, waterTrigger);
     collider->addComponent(box);
     registerCollider(box);
-    if (isWaterTrigger)
+    if (waterTrigger)
         collider->setType(ObjectType::WaterTrigger);
 
     finish(collider);
@@ -280,7 +300,7 @@ void ObjectFactory::createPatch(const TiledObject& object, const TiledLayer& lay
     const sf::FloatRect area(static_cast<float>(object.x), static_cast<float>(object.y),
         static_cast<float>(object.width), static_cast<float>(object.height));
     const auto bed = std::make_shared<PatchCmp>(*patch, area);
-    for (int index = 0; index < 4; ++index)
+    for (int index = 0; index < kPlantsPerPatch; ++index)
         bed->addPlant(createPlant(layer, index, patch, plantType, texture));
 
     patch->addComponent(std::make_shared<BoxCollisionCmp>(*patch,
@@ -296,10 +316,11 @@ std::shared_ptr<GameObject> ObjectFactory::createPlant(const TiledLayer& layer, 
     const std::shared_ptr<GameObject>& patch, const std::string& plantType, std::weak_ptr<sf::Texture> texture)
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    auto plant = std::make_shared<GameObject>(plantType + std::to_string(index));
+    auto plant = std::make_shared<GameObject>(plantId(plantType, index));
     plant->setType(ObjectType::Plant);
 
-    const auto animation = std::make_shared<SpriteAnimationCmp>(*plant, window, 7, 13, false, 3.f, std::move(texture));
+    const auto animation = std::make_shared<SpriteAnimationCmp>(
+        *plant, window, kPlantSheetColumns, kPlantSheetRows, false, 3.f, std::move(texture));
     animation->addAnimations(plantAnimations());
     animation->setAnimation(PlantAnimation::Stand);
     addToLayer(layer, animation);

@@ -5,8 +5,10 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace loam {
 
@@ -18,8 +20,31 @@ namespace loam {
 /// added to the draw layer of that name, which must exist beforehand.
 class ObjectFactory {
 public:
-    /// Dispatches on the object's type, compared exactly: "Player", "Patch",
-    /// "Collider", "Cow". Any other type makes nothing.
+    static constexpr std::string_view kPlayerType = "Player";
+    static constexpr std::string_view kPatchType = "Patch";
+    static constexpr std::string_view kColliderType = "Collider";
+    static constexpr std::string_view kCowType = "Cow";
+    /// The map object types that make something, compared exactly.
+    static constexpr std::array<std::string_view, 4> kObjectTypes {kPlayerType, kPatchType, kColliderType, kCowType};
+
+    static constexpr int kPlantsPerPatch = 4;
+    /// A plant's sprite sheet, in frames.
+    static constexpr int kPlantSheetColumns = 7;
+    static constexpr int kPlantSheetRows = 13;
+    /// The side of a cell of the cows' walk grid, in world pixels.
+    static constexpr float kWalkCellSize = 16.f;
+
+    /// Whether a map object of this type takes its sprite from its "Texture" property.
+    static bool readsTexture(std::string_view type);
+    /// Only the object of type Player named "Player" is the farmer.
+    static bool isFarmer(const TiledObject& object);
+    /// The Collider named "Trigger" is the water trigger; every other is a wall.
+    static bool isWaterTrigger(const TiledObject& object);
+    /// The id of the index-th plant of a patch whose "Type" is plantType.
+    static std::string plantId(const std::string& plantType, int index);
+
+    /// Dispatches on the object's type, compared exactly (kObjectTypes). Any
+    /// other type makes nothing.
     static void createObject(const TiledObject& object, const TiledLayer& layer);
 
     static void createPlayer(const TiledObject& object, const TiledLayer& layer);

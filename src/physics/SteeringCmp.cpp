@@ -17,7 +17,7 @@ SteeringCmp::SteeringCmp(GameObject& owner, float tileSize)
 {
 }
 
-GridCell SteeringCmp::cellOf(sf::Vector2f point) const
+GridCell SteeringCmp::cellOf(sf::Vector2f point, float tileSize)
 {
     const float x = std::trunc(point.x);
     const float y = std::trunc(point.y);

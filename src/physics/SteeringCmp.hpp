@@ -34,7 +34,8 @@ public:
     const std::vector<GridCell>& getPath() const { return path; }
 
     /// The cell of a world point: one row and one column past the tile it lies on.
-    GridCell cellOf(sf::Vector2f point) const;
+    GridCell cellOf(sf::Vector2f point) const { return cellOf(point, tileSize); }
+    static GridCell cellOf(sf::Vector2f point, float tileSize);
     sf::Vector2f pointOf(GridCell cell) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/CowAICmp.hpp"
+#include "gameplay/GardenRules.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/MapLoader.hpp"
@@ -137,7 +138,7 @@ void PlayState::update(float deltaTime)
 bool PlayState::checkEndOfGame(std::size_t plantsLeft)
 {
     // Also when the last plants all go in one frame: an empty garden is lost too.
-    if (!hadPlants || plantsLeft >= 12)
+    if (!hadPlants || !GardenRules::isLost(plantsLeft))
         return false;
     GameStateManager::getInstance().setState("EndState");
     return true;
