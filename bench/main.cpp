@@ -31,6 +31,7 @@
 #include "app/InputManager.hpp"
 #include "level/TileLayerCmp.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/ReportFailure.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
@@ -130,12 +131,12 @@ int main(int argc, char** argv)
     // SFML aborts when it cannot reach an X server.
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        std::cerr << "peaflare-bench: no DISPLAY; run it under X or Xvfb" << std::endl;
+        loam::reportFailure("peaflare-bench", "no DISPLAY; run it under X or Xvfb");
         return 1;
     }
     const GameFolder::Search data = GameFolder::find(GameFolder::executable(argv[0]), "");
     if (!data.found) {
-        std::cerr << "peaflare-bench: " << GameFolder::notFoundMessage(data) << std::endl;
+        loam::reportFailure("peaflare-bench", GameFolder::notFoundMessage(data));
         return 1;
     }
     GameFolder::set(data.folder);
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.create(sf::VideoMode(1920, 1080, 32), "Peaflare", sf::Style::None);
     if (!window.isOpen()) {
-        std::cerr << "peaflare-bench: could not open a 1920x1080 window; is a display available?" << std::endl;
+        loam::reportFailure("peaflare-bench", "could not open a 1920x1080 window; is a display available?");
         return 1;
     }
     window.setVerticalSyncEnabled(false);
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
 
     const auto map = GameObjectManager::getInstance().getGameObject("map");
     if (!map) {
-        std::cerr << "peaflare-bench: the level did not load" << std::endl;
+        loam::reportFailure("peaflare-bench", "the level did not load");
         return 1;
     }
 
@@ -190,8 +191,7 @@ int main(int argc, char** argv)
     }
     // Without tiles every figure would compare nothing with nothing.
     if (perTile.layers.empty()) {
-        std::cerr << "peaflare-bench: the shipped level has no tiles to draw"
-                  << std::endl;
+        loam::reportFailure("peaflare-bench", "the shipped level has no tiles to draw");
         return 1;
     }
     perTile.owner->setActive(false);
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
         play->update(kFrameSeconds);
         const double updateEnd = wallMicroseconds();
         if (states.getCurrentState() != play) {
-            std::cerr << "peaflare-bench: the game ended after " << played + 1 << " frames" << std::endl;
+            loam::reportFailure("peaflare-bench", "the game ended after " + std::to_string(played + 1) + " frames");
             break;
         }
         updates.push_back(updateEnd - frameStart);

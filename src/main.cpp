@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/ReportFailure.hpp"
 
 #include <iostream>
 #include <memory>
@@ -16,7 +17,8 @@ int main(int argc, char** argv)
         std::cout << "peaflare " << loam::gameVersion() << '\n';
         return 0;
     case loam::Options::Action::Invalid:
-        std::cerr << "peaflare: " << options.error << '\n' << loam::usageText();
+        loam::reportFailure("peaflare", options.error);
+        std::cerr << loam::usageText();
         return 2;
     case loam::Options::Action::Play:
         break;
@@ -24,7 +26,7 @@ int main(int argc, char** argv)
 
     const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argc > 0 ? argv[0] : nullptr), options.dataDir);
     if (!data.found) {
-        std::cerr << "peaflare: " << loam::GameFolder::notFoundMessage(data) << std::endl;
+        loam::reportFailure("peaflare", loam::GameFolder::notFoundMessage(data));
         return 1;
     }
     loam::GameFolder::set(data.folder);

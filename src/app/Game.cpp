@@ -4,15 +4,14 @@
 #include "app/InputManager.hpp"
 #include "app/WindowIcon.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/System/Err.hpp>
 
-#include <iostream>
 #include <memory>
 
 #if defined(__unix__) && !defined(__APPLE__)
@@ -67,17 +66,18 @@ void Game::bindActions()
 
 bool Game::init()
 {
-    const char* const windowFailure = "Could not open the 1920x1080 game window; is a display available?";
+    const auto windowFailure
+        = [] { reportFailure("Game window", "could not open it at 1920x1080; is a display available?"); };
     // Even the unopened window of the render manager needs the display.
     const DisplayConnection display = connectToDisplay();
     if (!display) {
-        std::cerr << windowFailure << std::endl;
+        windowFailure();
         return false;
     }
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.create(sf::VideoMode(1920, 1080, 32), "Peaflare", sf::Style::Fullscreen);
     if (!window.isOpen()) {
-        std::cerr << windowFailure << std::endl;
+        windowFailure();
         return false;
     }
     WindowIcon::apply(window);
@@ -95,7 +95,7 @@ bool Game::init()
         window.setMouseCursor(*cursor);
     } else {
         // Without the paw the game is still playable with the system's arrow.
-        sf::err() << "Could not load the mouse cursor " << kCursorPath << ", using the system cursor" << std::endl;
+        reportFailure(kCursorPath, "could not load the mouse cursor, so the system's arrow stands in");
     }
 
     GameStateManager& states = GameStateManager::getInstance();

@@ -206,7 +206,7 @@ private:
         MapLoader::WalkGridResult walk = MapLoader::buildWalkGrid(map);
         grid = std::move(walk.grid);
         for (const std::string& line : walk.problems)
-            problem(line);
+            problem(std::string(MapLoader::kWalkGrid) + ": " + line);
         for (const char* name : {MapLoader::kGroundLayer, MapLoader::kCowsLayer, MapLoader::kColliderLayer}) {
             const TiledLayer* layer = map.getLayer(name);
             if (layer && layer->kind != "tilelayer")

@@ -26,6 +26,7 @@ public:
 
     /// `gameFolder` is the game's working directory (build/bin), against which the objects'
     /// "Texture" paths are resolved, as the game does.
+    /// On failure: a map it cannot read gives the status Unreadable and one problem line saying why.
     static Report check(const std::filesystem::path& mapFile, const std::filesystem::path& gameFolder);
 
     /// Findings, then "Note: " lines, then "Problem: " lines, then a one-line verdict.

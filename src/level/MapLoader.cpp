@@ -12,6 +12,7 @@
 #include "app/AssetManager.hpp"
 #include "app/Globals.hpp"
 #include "level/TiledReader.hpp"
+#include "platform/ReportFailure.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -28,13 +29,13 @@ const std::vector<std::uint32_t>* gridLayer(const TiledMap& map, const std::stri
 {
     const TiledLayer* layer = map.getLayer(name);
     if (!layer) {
-        problems.push_back("Walk grid: the map has no layer '" + name + "'; its cells count as " + countsAs);
+        problems.push_back("the map has no layer '" + name + "'; its cells count as " + countsAs);
         return nullptr;
     }
     if (layer->tiles.size() < static_cast<std::size_t>(kGridCells))
-        problems.push_back("Walk grid: layer '" + name + "' has " + std::to_string(layer->tiles.size())
-                           + " tile ids, fewer than " + std::to_string(kGridCells)
-                           + " (60 x 60); the missing cells count as " + countsAs);
+        problems.push_back("layer '" + name + "' has " + std::to_string(layer->tiles.size()) + " tile ids, fewer than "
+                           + std::to_string(kGridCells) + " (" + std::to_string(MapLoader::kGridSize) + " x "
+                           + std::to_string(MapLoader::kGridSize) + "); the missing cells count as " + countsAs);
     return &layer->tiles;
 }
 
@@ -45,11 +46,8 @@ bool hasTile(const std::vector<std::uint32_t>* tiles, std::size_t index)
 
 struct SkippedTiles {
     long long uncovered = 0;
-    long long noTexture = 0;
     long long narrowTexture = 0;
     long long beyondRange = 0;
-
-    long long total() const { return uncovered + noTexture + narrowTexture + beyondRange; }
 };
 
 void reportSkipped(const TiledLayer& layer, const TiledMap& map, long long expected, long long nonEmpty,
@@ -69,8 +67,6 @@ void reportSkipped(const TiledLayer& layer, const TiledMap& map, long long expec
                           + " tiles, so none of its tiles is drawn");
     if (skipped.uncovered > 0)
         reasons.push_back(std::to_string(skipped.uncovered) + " tiles have ids no tileset covers");
-    if (skipped.noTexture > 0)
-        reasons.push_back(std::to_string(skipped.noTexture) + " tiles belong to a tileset whose texture did not load");
     if (skipped.narrowTexture > 0)
         reasons.push_back(std::to_string(skipped.narrowTexture)
                           + " tiles belong to a tileset whose texture is narrower than one tile");
@@ -78,10 +74,10 @@ void reportSkipped(const TiledLayer& layer, const TiledMap& map, long long expec
         reasons.push_back(std::to_string(skipped.beyondRange) + " tiles lie too far into their tileset image");
     if (reasons.empty())
         return;
-    std::string line = "Tile layer '" + layer.name + "': ";
+    std::string line;
     for (std::size_t i = 0; i < reasons.size(); ++i)
         line += (i ? "; " : "") + reasons[i];
-    sf::err() << line << std::endl;
+    reportFailure("Tile layer '" + layer.name + "'", line);
 }
 
 TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
@@ -113,10 +109,9 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
             continue;
         }
         const std::shared_ptr<sf::Texture> texture = assets.getTexture(tileset->name);
-        if (!texture) {
-            ++skipped.noTexture;
+        // The tileset's failed load was told when it failed; its tiles add no line of their own.
+        if (!texture)
             continue;
-        }
         const unsigned columns = texture->getSize().x / static_cast<unsigned>(map.tileWidth);
         if (columns == 0) {
             ++skipped.narrowTexture;
@@ -172,7 +167,7 @@ void MapLoader::loadMap(const TiledMap& map, const std::string& mapFolder)
     WalkGridResult walk = buildWalkGrid(map);
     WalkGrid = std::move(walk.grid);
     for (const std::string& problem : walk.problems)
-        sf::err() << problem << std::endl;
+        reportFailure(kWalkGrid, problem);
 
     if (map.status != ParseStatus::OK) {
         std::cout << "Parse error: " << map.statusMessage << std::endl;

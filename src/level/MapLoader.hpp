@@ -26,6 +26,9 @@ public:
     static constexpr const char* kCowsLayer = "Cows";
     static constexpr const char* kColliderLayer = "Collider";
 
+    /// What the lines of WalkGridResult::problems are about.
+    static constexpr const char* kWalkGrid = "Walk grid";
+
     struct WalkGridResult {
         std::vector<std::vector<int>> grid;
         /// One line per "Ground", "Cows" or "Collider" layer that is missing or too short.
@@ -37,15 +40,20 @@ public:
     /// failed to parse gives a grid of 0s and no problem lines (the parse error says enough).
     static WalkGridResult buildWalkGrid(const TiledMap& map);
 
-    /// Rebuilds WalkGrid (its problems go to sf::err()), then either writes "Parse error: "
-    /// and the map's message to std::cout, or loads every tileset image from `mapFolder`
-    /// joined with its path into the asset cache under the tileset's name.
+    /// Rebuilds WalkGrid, then either writes "Parse error: " and the map's message to
+    /// std::cout, or loads every tileset image from `mapFolder` joined with its path into the
+    /// asset cache under the tileset's name.
+    /// On failure: the walk grid's problems go to reportFailure; a tileset image that does not
+    /// load is told by the asset cache, then as "Could not load texture " and the quoted path
+    /// on sf::err(); the load goes on.
     static void loadMap(const TiledMap& map, const std::string& mapFolder);
 
     /// One record per map layer, in map order, with sprites for the tiles it can draw.
     /// Tiles it cannot draw (an id no tileset covers, a tileset texture that is not cached or
     /// narrower than one tile, a tile size of 0, data shorter than the layer) are left out,
-    /// with one line per layer on sf::err(). Textures come from the asset cache.
+    /// with one reportFailure line per layer. A tileset whose texture did not load was told
+    /// of when it failed, so its tiles add nothing to that line. Textures come from the
+    /// asset cache.
     static std::vector<TileLayerData> buildTileLayers(const TiledMap& map);
 
     /// For each record of buildTileLayers, the k-th in map order: a draw layer of its name and

@@ -12,15 +12,14 @@
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "platform/ReportFailure.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/CameraCmp.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
-#include <SFML/System/Err.hpp>
-
-#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -208,8 +207,8 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
         player->addComponent(std::make_shared<MoveCmp>(*player, 150.f));
         player->addComponent(std::make_shared<ToolCmp>(*player));
     } else {
-        sf::err() << "Object " << object.name << " of type Player is not named Player: it gets no sprite, camera,"
-                  << " movement or tool" << std::endl;
+        reportFailure("Object '" + object.name + "'",
+            "of type Player but not named Player, so it gets no sprite, camera, movement or tool");
     }
 
     const sf::FloatRect body(player->getPosition().x, player->getPosition().y, static_cast<float>(object.width / 2),

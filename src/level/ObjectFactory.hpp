@@ -18,6 +18,10 @@ namespace loam {
 ///
 /// Only the layer's name is read from a layer: every render component made is
 /// added to the draw layer of that name, which must exist beforehand.
+///
+/// On failure it builds what it can: a texture that does not load is told by the
+/// asset cache, a component that cannot start by GameObject::init, a misnamed
+/// farmer by reportFailure; the object is registered all the same.
 class ObjectFactory {
 public:
     static constexpr std::string_view kPlayerType = "Player";

@@ -58,8 +58,7 @@ TEST_F(GameRunPointerTest, EscapeQuitsWithStatusZeroAndAMissingCursorOnlyCostsTh
 {
     const GameRun run = runGame("xdotool key Escape");
     EXPECT_EQ(run.status, "0\n");
-    EXPECT_NE(run.err.find("Could not load the mouse cursor ../Engine/Assets/CatpawMouseScale.png, using the system cursor"),
-        std::string::npos)
+    EXPECT_NE(run.err.find("../Engine/Assets/CatpawMouseScale.png: could not load the mouse cursor"), std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("Fehler beim Laden der Textur startScreen aus der Datei ../Engine/Assets/Startscreen.png\n"),
         std::string::npos)
@@ -74,7 +73,7 @@ TEST_F(GameRunPointerTest, ExitButtonShutsDownAndTheReleaseClosesTheWindow)
     dir.addImage("Exit.png", 200, 80, sf::Color::Red);
     const GameRun run = runGame("xdotool mousemove 400 690 mousedown 1 sleep 0.3 mouseup 1");
     EXPECT_EQ(run.status, "0\n") << run.err;
-    EXPECT_EQ(run.err.find("Could not load the mouse cursor"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not load the mouse cursor"), std::string::npos) << run.err;
 }
 
 }

@@ -115,7 +115,7 @@ TEST_F(GameTest, AnEarlierShutdownClosesTheWindowAtTheNextEvent)
 TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorImage)
 {
     const std::string cursorReport
-        = "Could not load the mouse cursor ../Engine/Assets/CatpawMouseScale.png, using the system cursor\n";
+        = "../Engine/Assets/CatpawMouseScale.png: could not load the mouse cursor, so the system's arrow stands in\n";
     for (const bool cursorPresent : {true, false}) {
         test::resetGame();
         test::GameDir dir;
@@ -124,6 +124,7 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
 
         Game game;
         test::CaptureStream sfmlErrors(sf::err());
+        test::CaptureStream errors(std::cerr);
         test::CaptureStream out(std::cout);
         ASSERT_TRUE(game.init());
 
@@ -131,7 +132,7 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
         EXPECT_TRUE(window.isOpen());
         EXPECT_EQ(window.getSize(), sf::Vector2u(1920, 1080));
         EXPECT_EQ(InputManager::getInstance().getWindow(), &window);
-        EXPECT_EQ(sfmlErrors.text().find(cursorReport) != std::string::npos, !cursorPresent) << sfmlErrors.text();
+        EXPECT_EQ(errors.text().find(cursorReport) != std::string::npos, !cursorPresent) << errors.text();
         EXPECT_NE(GameStateManager::getInstance().getCurrentState(), nullptr);
         EXPECT_NE(GameObjectManager::getInstance().getGameObject("StartButton"), nullptr);
 
@@ -168,7 +169,7 @@ TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)
     for (const char* environment : {"env -u DISPLAY", "env DISPLAY=:7391"}) {
         const ProgramResult result = runProgram(std::string(environment) + " " + game + " 2>&1 >/dev/null");
         EXPECT_EQ(result.status, 1) << environment;
-        EXPECT_EQ(result.output, "Could not open the 1920x1080 game window; is a display available?\n") << environment;
+        EXPECT_EQ(result.output, "Game window: could not open it at 1920x1080; is a display available?\n") << environment;
     }
 }
 

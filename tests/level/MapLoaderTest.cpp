@@ -104,7 +104,7 @@ TEST(MapLoaderWalkGrid, MissingOrShortLayersCountAsEmptyWithOneLineEach)
     const TiledMap parsed = TiledReader::parseText(map.dump(), "");
     ASSERT_EQ(parsed.status, ParseStatus::OK);
 
-    test::CaptureStream errors(sf::err());
+    test::CaptureStream errors(std::cerr);
     MapLoader::loadMap(parsed, "");
     EXPECT_EQ(WalkGrid[0][0], 1);
     EXPECT_EQ(WalkGrid[1][39], 1);
@@ -125,10 +125,12 @@ TEST(MapLoaderWalkGrid, AFailedParseGivesABlockedGridAndTheParseErrorOnly)
     WalkGrid.assign(3, std::vector<int>(3, 1));
 
     test::CaptureStream out(std::cout);
-    test::CaptureStream errors(sf::err());
+    test::CaptureStream errors(std::cerr);
+    test::CaptureStream sfmlErrors(sf::err());
     MapLoader::loadMap(failed, "");
     EXPECT_EQ(out.text(), "Parse error: " + failed.statusMessage + "\n");
     EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(sfmlErrors.text(), "");
     ASSERT_EQ(WalkGrid.size(), 60u);
     for (const std::vector<int>& row : WalkGrid)
         EXPECT_EQ(row, std::vector<int>(60, 0));
@@ -255,10 +257,11 @@ TEST_F(MapLoaderTextures, SkipsTilesItCannotDrawWithOneLinePerLayer)
     const std::vector<SkipCase> cases = {
         {"ids no tileset covers", test::tiledMap(3, 3, 16, {test::tileLayer("Ground", 3, 3, ids)}, {terrain}), 5,
          {"'Ground'", "3 tiles have ids no tileset covers"}},
+        // Its failed load was told when it failed: its tiles add no line.
         {"a texture that did not load",
          test::tiledMap(3, 3, 16, {test::tileLayer("Ground", 3, 3, ids)},
                         {terrain, test::tileset("gone", "gone.png", 3, 100)}),
-         5, {"3 tiles belong to a tileset whose texture did not load"}},
+         5, {}},
         {"a texture narrower than a tile",
          test::tiledMap(3, 3, 16, {test::tileLayer("Ground", 3, 3, ids)},
                         {terrain, test::tileset("narrow", "narrow.png", 3, 100)}),
@@ -277,13 +280,18 @@ TEST_F(MapLoaderTextures, SkipsTilesItCannotDrawWithOneLinePerLayer)
         {
             test::CaptureStream out(std::cout);
             test::CaptureStream loadLines(sf::err());
+            test::CaptureStream walkGridLines(std::cerr);
             MapLoader::loadMap(parsed, dir.path().string());
         }
-        test::CaptureStream errors(sf::err());
+        test::CaptureStream errors(std::cerr);
         const std::vector<TileLayerData> layers = MapLoader::buildTileLayers(parsed);
         ASSERT_EQ(layers.size(), 1u);
         EXPECT_EQ(layers[0].tiles.size(), skip.drawn);
         const std::string text = errors.text();
+        if (skip.lineParts.empty()) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_EQ(text.rfind("Tile layer 'Ground': ", 0), 0u) << text;
         for (const char* part : skip.lineParts)

@@ -171,7 +171,7 @@ TEST_F(ObjectFactoryTest, APlayerOfAnotherNameGetsItsBodyAndOneWarning)
 {
     const std::string sheet = dir.addImage("Farmer.png", 256, 768, sf::Color::Green);
     const std::size_t before = colliders();
-    test::CaptureStream errors(sf::err());
+    test::CaptureStream errors(std::cerr);
     ObjectFactory::createObject(mapObject("Farmer2", "Player", 100, 200, 33, 47, {text("Texture", sheet)}), kLayer);
 
     const auto body = find("Farmer2");
