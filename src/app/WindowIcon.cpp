@@ -1,8 +1,7 @@
 #include "app/WindowIcon.hpp"
 
 #include "platform/GameFolder.hpp"
-
-#include <SFML/System/Err.hpp>
+#include "platform/ReportFailure.hpp"
 
 namespace loam {
 namespace {
@@ -17,7 +16,7 @@ std::optional<sf::Image> WindowIcon::load()
 {
     sf::Image icon;
     if (!icon.loadFromFile(GameFolder::resolve(kIconPath))) {
-        sf::err() << "Could not load the window icon " << kIconPath << std::endl;
+        reportFailure(kIconPath, "could not load the window icon, so the window keeps its default");
         return std::nullopt;
     }
     return icon;

@@ -40,9 +40,10 @@ TEST(WindowIconTest, WithoutTheIconFileTheWindowKeepsItsDefaultAndOneLineNamesTh
     fs::create_directories(empty / "bin");
     GameFolder::set(empty / "bin");
     sf::RenderWindow& window = test::openGameWindow();
-    test::CaptureStream err(sf::err());
+    test::CaptureStream err(std::cerr);
+    test::CaptureStream sfmlErr(sf::err());
     EXPECT_FALSE(WindowIcon::apply(window));
-    EXPECT_NE(err.text().find("Could not load the window icon ../Engine/Assets/Icons/peaflare-64.png\n"),
+    EXPECT_NE(err.text().find("../Engine/Assets/Icons/peaflare-64.png: could not load the window icon"),
         std::string::npos)
         << err.text();
     GameFolder::set({});
