@@ -39,7 +39,7 @@ public:
     float sanityRegenCap = 100.f;
     float refillValue = 100.f;
     /// Both decay rates rise by 0.1 every 30 s of the plant's life.
-    Clock rampClock;
+    Clock rampClock {Clock::Counts::PlayTime};
 
 private:
     void rampUp();

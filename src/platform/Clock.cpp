@@ -4,21 +4,27 @@
 
 namespace loam {
 
-Clock::Clock()
-    : startTime(TimeSource::now())
+Clock::Clock(Counts counts)
+    : counts(counts)
+    , startTime(now())
 {
+}
+
+sf::Time Clock::now() const
+{
+    return counts == Counts::PlayTime ? TimeSource::playNow() : TimeSource::now();
 }
 
 sf::Time Clock::getElapsedTime() const
 {
-    return TimeSource::now() - startTime;
+    return now() - startTime;
 }
 
 sf::Time Clock::restart()
 {
-    const sf::Time now = TimeSource::now();
-    const sf::Time elapsed = now - startTime;
-    startTime = now;
+    const sf::Time reading = now();
+    const sf::Time elapsed = reading - startTime;
+    startTime = reading;
     return elapsed;
 }
 

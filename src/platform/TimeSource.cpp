@@ -1,6 +1,7 @@
 #include "platform/TimeSource.hpp"
 
 #include <chrono>
+#include <optional>
 
 namespace loam {
 namespace {
@@ -9,6 +10,9 @@ struct SourceState {
     bool manual = false;
     sf::Time manualNow = sf::Time::Zero;
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
+    /// Play time held before the current hold.
+    sf::Time heldBefore = sf::Time::Zero;
+    std::optional<sf::Time> heldSince;
 };
 
 SourceState& state()
@@ -57,6 +61,35 @@ void TimeSource::advance(sf::Time step)
 {
     if (state().manual && step > sf::Time::Zero)
         state().manualNow += step;
+}
+
+}
+
+namespace loam {
+
+sf::Time TimeSource::playNow()
+{
+    const sf::Time end = state().heldSince ? *state().heldSince : now();
+    return end - state().heldBefore;
+}
+
+void TimeSource::holdPlay()
+{
+    if (!state().heldSince)
+        state().heldSince = now();
+}
+
+void TimeSource::releasePlay()
+{
+    if (state().heldSince) {
+        state().heldBefore += now() - *state().heldSince;
+        state().heldSince.reset();
+    }
+}
+
+bool TimeSource::isPlayHeld()
+{
+    return state().heldSince.has_value();
 }
 
 }

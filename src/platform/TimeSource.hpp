@@ -19,6 +19,15 @@ public:
 
     /// Moves the manual clock forward; ignored while the steady clock is in use.
     static void advance(sf::Time step);
+
+    /// Play time: the reading above less every span in which play was held,
+    /// so clocks on it stand still while the game is paused.
+    static sf::Time playNow();
+    /// Stops play time; holding it again while held changes nothing.
+    static void holdPlay();
+    /// Lets play time run on from where it stopped.
+    static void releasePlay();
+    static bool isPlayHeld();
 };
 
 }
