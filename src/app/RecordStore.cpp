@@ -1,0 +1,201 @@
+#include "app/RecordStore.hpp"
+
+#include "platform/AtomicFile.hpp"
+#include "platform/FolderLock.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <iostream>
+#include <sstream>
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string utcTime(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts {};
+    gmtime_r(&now, &parts);
+    char text[32];
+    return std::strftime(text, sizeof text, format, &parts) ? text : "";
+}
+
+json toJson(const GameRecord& game)
+{
+    return {{"seconds", game.seconds}, {"date", game.date}, {"level", game.level}};
+}
+
+json toJson(const Records& records)
+{
+    json recent = json::array();
+    for (const GameRecord& game : records.recent)
+        recent.push_back(toJson(game));
+    json root = {{"recent", recent}};
+    root["best"] = records.best ? toJson(*records.best) : json(nullptr);
+    return root;
+}
+
+std::optional<GameRecord> gameFromJson(const json& value)
+{
+    if (!value.is_object())
+        return std::nullopt;
+    const auto seconds = value.find("seconds");
+    const auto date = value.find("date");
+    const auto level = value.find("level");
+    if (seconds == value.end() || !seconds->is_number_integer() || date == value.end() || !date->is_string()
+        || level == value.end() || !level->is_string())
+        return std::nullopt;
+    const auto count = seconds->get<long long>();
+    if (count < 0 || count > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return GameRecord {static_cast<int>(count), date->get<std::string>(), level->get<std::string>()};
+}
+
+std::optional<Records> recordsFromJson(const json& root)
+{
+    if (!root.is_object())
+        return std::nullopt;
+    Records records;
+    const auto best = root.find("best");
+    if (best != root.end() && !best->is_null()) {
+        records.best = gameFromJson(*best);
+        if (!records.best)
+            return std::nullopt;
+    }
+    const auto recent = root.find("recent");
+    if (recent != root.end()) {
+        if (!recent->is_array())
+            return std::nullopt;
+        for (const json& entry : *recent) {
+            const auto game = gameFromJson(entry);
+            if (!game)
+                return std::nullopt;
+            if (records.recent.size() < RecordStore::recentGames)
+                records.recent.push_back(*game);
+        }
+    }
+    return records;
+}
+
+/// Why the file cannot be taken as records; empty when `records` holds them.
+std::string parse(const fs::path& file, Records& records)
+{
+    std::error_code error;
+    if (fs::is_directory(file, error))
+        return "it is a folder";
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::string("cannot open it: ") + std::strerror(errno);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return "cannot read it";
+    const json root = json::parse(bytes.str(), nullptr, false);
+    if (root.is_discarded())
+        return "it is not valid JSON";
+    const auto parsed = recordsFromJson(root);
+    if (!parsed)
+        return "it does not hold records";
+    records = *parsed;
+    return "";
+}
+
+}
+
+RecordStore::RecordStore(fs::path file)
+    : file(std::move(file))
+{
+}
+
+fs::path RecordStore::defaultFile()
+{
+    const char* const dataHome = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (dataHome && fs::path(dataHome).is_absolute())
+        base = dataHome;
+    else if (const char* const home = std::getenv("HOME"))
+        base = fs::path(home) / ".local" / "share";
+    return base / "peaflare" / "records.json";
+}
+
+std::string RecordStore::now()
+{
+    return utcTime("%Y-%m-%dT%H:%M:%SZ");
+}
+
+Records RecordStore::load() const
+{
+    Records records;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error)))
+        return records;
+    const FolderLock lock(file.parent_path());
+    read(records);
+    return records;
+}
+
+RecordedGame RecordStore::add(const GameRecord& game) const
+{
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    const FolderLock lock(file.parent_path());
+
+    RecordedGame result;
+    const bool replaceable = read(result.records);
+    Records& records = result.records;
+    result.newBest = !records.best || game.seconds > records.best->seconds;
+    if (result.newBest)
+        records.best = game;
+    records.recent.insert(records.recent.begin(), game);
+    if (records.recent.size() > recentGames)
+        records.recent.resize(recentGames);
+
+    if (!replaceable)
+        return result;
+    std::string failure = error ? "cannot create the folder: " + error.message() : lock.getError();
+    if (failure.empty()) {
+        AtomicFile::removeLeftovers(file);
+        failure = AtomicFile::write(file, toJson(records).dump(2) + "\n");
+    }
+    if (!failure.empty())
+        std::cerr << "Could not save the records in " << file.string() << " (" << failure << "); playing on"
+                  << std::endl;
+    return result;
+}
+
+bool RecordStore::read(Records& records) const
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error)))
+        return true;
+    const std::string reason = parse(file, records);
+    if (reason.empty())
+        return true;
+    records = Records();
+
+    const std::string stamp = utcTime("%Y%m%dT%H%M%SZ");
+    fs::path aside = file.string() + ".bad-" + stamp;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, error)); ++n)
+        aside = file.string() + ".bad-" + stamp + "-" + std::to_string(n);
+    fs::rename(file, aside, error);
+    if (error) {
+        std::cerr << "Could not read the records " << file.string() << " (" << reason
+                  << ") nor set them aside (" << error.message() << "); they are kept and no record is saved"
+                  << std::endl;
+        return false;
+    }
+    std::cerr << "Could not read the records " << file.string() << " (" << reason << "); set aside as "
+              << aside.filename().string() << ", starting with no record" << std::endl;
+    return true;
+}
+
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace loam {
+
+/// One finished game.
+struct GameRecord {
+    /// Whole seconds the garden lasted, pauses not counted.
+    int seconds = 0;
+    /// When it ended, UTC, as "2026-12-18T21:30:05Z".
+    std::string date;
+    /// The level's file name, as "game.tmj".
+    std::string level;
+
+    bool operator==(const GameRecord& other) const
+    {
+        return seconds == other.seconds && date == other.date && level == other.level;
+    }
+};
+
+/// The player's records: the longest game and the latest games, newest first.
+struct Records {
+    std::optional<GameRecord> best;
+    std::vector<GameRecord> recent;
+};
+
+/// A game as the records took it.
+struct RecordedGame {
+    Records records;
+    /// It lasted longer than every game before it.
+    bool newBest = false;
+};
+
+/// The records file of the player's data. Every read and write happens under
+/// an advisory lock on its folder, so games that end at once take turns; a
+/// write replaces the file atomically. A file that cannot be read is renamed
+/// aside as "records.json.bad-<timestamp>" (never deleted) with one line on
+/// standard error, and the game goes on with no record.
+class RecordStore {
+public:
+    static constexpr std::size_t recentGames = 10;
+
+    explicit RecordStore(std::filesystem::path file = defaultFile());
+
+    /// "$XDG_DATA_HOME/peaflare/records.json"; "~/.local/share/peaflare/"
+    /// when XDG_DATA_HOME is unset or not an absolute path.
+    static std::filesystem::path defaultFile();
+
+    /// The records; none when there is no file or it could not be read.
+    Records load() const;
+
+    /// Adds a game (reads, merges, writes, all under the lock). Returns the
+    /// records with it, also when they could not be written; a failed write
+    /// leaves the old file and prints one line on standard error.
+    RecordedGame add(const GameRecord& game) const;
+
+    const std::filesystem::path& getFile() const { return file; }
+
+    /// "2026-12-18T21:30:05Z" for the current time.
+    static std::string now();
+
+private:
+    /// Reads the file; the caller holds the lock. Unreadable files are set
+    /// aside; false when one could not be set aside (it must not be replaced).
+    bool read(Records& records) const;
+
+    std::filesystem::path file;
+};
+
+}
