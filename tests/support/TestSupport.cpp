@@ -12,15 +12,46 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include <unistd.h>
+
 namespace loam::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+/// Every run of the tests keeps the player's records in a fresh folder of
+/// its own, never in the real home; so do the game binaries it starts.
+class PrivateDataHome {
+public:
+    PrivateDataHome()
+    {
+        std::string pattern = (fs::temp_directory_path() / "peaflare-data-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a data folder for the tests");
+        folder = pattern;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~PrivateDataHome()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+private:
+    fs::path folder;
+};
+
+const PrivateDataHome privateDataHome;
+
+}
 
 GameDir::GameDir()
 {
@@ -82,6 +113,7 @@ std::string GameDir::addFile(const std::string& name, const std::string& bytes) 
 void resetGame()
 {
     TimeSource::useManual();
+    TimeSource::releasePlay();
     GameStateManager::getInstance().reset();
     GameObjectManager::getInstance().clear();
     RenderManager::getInstance().clearLayers();

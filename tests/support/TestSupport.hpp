@@ -69,7 +69,7 @@ private:
 };
 
 /// Empties every registry and state table, releases all input and clears the
-/// bindings, and switches the time source to the manual clock.
+/// bindings, and switches the time source to the manual clock with play time running.
 void resetGame();
 
 /// Opens the render manager's window (1920 x 1080, undecorated) if it is not
