@@ -62,6 +62,7 @@ void Game::bindActions()
     input.bind("PlayState", sf::Keyboard::Enter);
     input.bind("EndState", sf::Keyboard::Num3);
     input.bind("Esc", sf::Keyboard::Escape);
+    input.bind("pause", sf::Keyboard::P);
 }
 
 bool Game::init()

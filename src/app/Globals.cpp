@@ -4,8 +4,14 @@ namespace loam {
 
 bool toolBusy = false;
 bool cowEating = false;
-Clock cowClock;
-Clock survivalClock;
+Clock cowClock(Clock::Counts::PlayTime);
+Clock survivalClock(Clock::Counts::PlayTime);
 std::vector<std::vector<int>> WalkGrid;
+std::optional<RecordedGame> finishedGame;
+
+int wholeSecondsSurvived()
+{
+    return static_cast<int>(survivalClock.getElapsedTime().asSeconds());
+}
 
 }

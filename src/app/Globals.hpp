@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/RecordStore.hpp"
 #include "platform/Clock.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace loam {
@@ -15,8 +17,16 @@ extern bool cowEating;
 /// Shared by all cows: restarted by every cow's init and by every shoo.
 extern Clock cowClock;
 
-/// Restarted when a game starts; read by the end screen.
+/// Restarted when a game starts; read by the end screen. It counts play
+/// time, so the time a game stood paused is not counted.
 extern Clock survivalClock;
+
+/// The whole seconds on survivalClock, the fraction dropped.
+int wholeSecondsSurvived();
+
+/// Set by the play state when a game ends and is recorded; none before, or
+/// when the end screen is entered without a game. Read by the end screen.
+extern std::optional<RecordedGame> finishedGame;
 
 /// 60 rows of 60 cells, 1 where a cow may walk; rebuilt by every map load.
 extern std::vector<std::vector<int>> WalkGrid;

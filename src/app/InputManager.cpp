@@ -61,6 +61,7 @@ void InputManager::handleEvent(const sf::Event& event)
         break;
     case sf::Event::LostFocus:
         releaseAll();
+        ++focusLosses;
         break;
     default:
         break;

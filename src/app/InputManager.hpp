@@ -40,6 +40,10 @@ public:
     void setMouseDown(int button, bool down) { mouseDown[button] = down; }
     void releaseAll();
 
+    /// How often the window has lost the focus since the program started;
+    /// a state that reacts to focus loss compares it with what it saw last.
+    unsigned getFocusLosses() const { return focusLosses; }
+
 private:
     InputManager() = default;
 
@@ -49,6 +53,7 @@ private:
     std::map<int, bool> keyDown;
     std::map<int, bool> mouseDown;
     std::map<std::string, Binding> bindings;
+    unsigned focusLosses = 0;
 };
 
 }

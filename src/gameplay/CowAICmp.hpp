@@ -29,6 +29,7 @@ public:
     void requestShoo() { shooRequested = true; }
 
     const sf::Sound& getMooSound() const { return mooSound; }
+    sf::Sound& getMooSound() { return mooSound; }
 
     bool shooRequested = false;
     /// Seconds on cowClock before the cow sets off; drawn once per init.

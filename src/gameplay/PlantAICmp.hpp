@@ -26,6 +26,7 @@ public:
     void update(float deltaTime) override;
 
     const sf::Sound& getExplosionSound() const { return explosionSound; }
+    sf::Sound& getExplosionSound() { return explosionSound; }
 
     int state = Wandering;
     /// Seconds since the plant last arrived somewhere, standing and walking.

@@ -7,6 +7,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "states/ScreenText.hpp"
 
 #include <SFML/Graphics/Text.hpp>
 
@@ -20,7 +21,7 @@ void EndState::init()
     assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
     assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
 
-    secondsSurvived = static_cast<int>(survivalClock.getElapsedTime().asSeconds());
+    secondsSurvived = wholeSecondsSurvived();
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     const sf::Vector2u size = window.getSize();
@@ -79,8 +80,28 @@ void EndState::draw()
     if (font) {
         window.draw(text, sf::RenderStates::Default);
         DrawStats::addDrawCall();
+        drawBest(window, *font);
     }
     window.display();
+}
+
+std::string EndState::bestLine() const
+{
+    if (!finishedGame || !finishedGame->records.best)
+        return "";
+    if (finishedGame->newBest)
+        return "New best!";
+    return "Best: " + std::to_string(finishedGame->records.best->seconds);
+}
+
+void EndState::drawBest(sf::RenderWindow& window, const sf::Font& font) const
+{
+    const std::string line = bestLine();
+    if (line.empty())
+        return;
+    // Between the picture's panel and its closing line.
+    const sf::Vector2f viewSize = window.getView().getSize();
+    ScreenText::draw(window, font, line, 50, sf::Vector2f(viewSize.x * 0.5f, viewSize.y * 0.5f + 300.f));
 }
 
 }

@@ -2,6 +2,11 @@
 
 #include "app/GameState.hpp"
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <string>
+
 namespace loam {
 
 /// The end screen: a picture with the whole seconds the garden lasted;
@@ -14,8 +19,13 @@ public:
     void draw() override;
 
     int getSecondsSurvived() const { return secondsSurvived; }
+    /// What the screen says of the best time: "New best!" when this game is
+    /// it, else "Best: <seconds>"; empty when no game was recorded.
+    std::string bestLine() const;
 
 private:
+    void drawBest(sf::RenderWindow& window, const sf::Font& font) const;
+
     int secondsSurvived = 0;
     float returnTimer = 0.f;
 };

@@ -3,9 +3,11 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/RecordStore.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "states/ScreenText.hpp"
 
 #include <SFML/Window/Mouse.hpp>
 
@@ -50,6 +52,11 @@ void MenuState::init()
     assets.loadTexture("exitButtonB", "../Engine/Assets/Exit.png");
     assets.loadTexture("startButton", "../Engine/Assets/Play.png");
     assets.loadMusic("BackGround", "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3");
+
+    const Records records = RecordStore().load();
+    bestSeconds.reset();
+    if (records.best)
+        bestSeconds = records.best->seconds;
 
     if (const auto music = assets.getMusic("BackGround")) {
         music->setVolume(40.f);
@@ -102,7 +109,20 @@ void MenuState::update(float deltaTime)
 
 void MenuState::draw()
 {
-    drawLayers();
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.clear(sf::Color(0, 0, 0, 255));
+    RenderManager::getInstance().draw();
+    const auto font = AssetManager::getInstance().getFont("font");
+    const std::string best = bestLine();
+    // Under the Exit button.
+    if (font && !best.empty())
+        ScreenText::draw(window, *font, best, 50, sf::Vector2f(560.f, 860.f));
+    window.display();
+}
+
+std::string MenuState::bestLine() const
+{
+    return bestSeconds ? "Best: " + std::to_string(*bestSeconds) : "";
 }
 
 void MenuState::clearRegistries()
@@ -110,14 +130,6 @@ void MenuState::clearRegistries()
     GameObjectManager::getInstance().clear();
     RenderManager::getInstance().clearLayers();
     AssetManager::getInstance().clear();
-}
-
-void MenuState::drawLayers()
-{
-    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    window.clear(sf::Color(0, 0, 0, 255));
-    RenderManager::getInstance().draw();
-    window.display();
 }
 
 }

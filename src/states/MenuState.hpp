@@ -2,6 +2,9 @@
 
 #include "app/GameState.hpp"
 
+#include <optional>
+#include <string>
+
 namespace loam {
 
 /// The start screen: a background picture, Play and Exit buttons, looping music.
@@ -12,12 +15,19 @@ public:
     /// the play state leaves the same way.
     void exit() override;
     void update(float deltaTime) override;
-    /// Clears to black, draws every layer and presents; shared with the play state.
+    /// Clears to black, draws every layer and the best time, and presents.
     void draw() override;
 
-    /// The menu's exit and draw, which the play state shares.
+    /// The menu's exit, which the play state shares.
     static void clearRegistries();
-    static void drawLayers();
+
+    /// What the screen says of the best time, "Best: <seconds>"; empty when
+    /// there is no record.
+    std::string bestLine() const;
+
+private:
+    /// Read from the records on every entry.
+    std::optional<int> bestSeconds;
 };
 
 }

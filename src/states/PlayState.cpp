@@ -4,14 +4,19 @@
 #include "app/GameStateManager.hpp"
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
+#include "app/RecordStore.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
+#include "gameplay/PlantAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/MapLoader.hpp"
 #include "level/ObjectFactory.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "platform/TimeSource.hpp"
+#include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
 #include "states/MenuState.hpp"
 
 namespace loam {
@@ -62,17 +67,33 @@ float PlayState::distanceSquared(const GameObject& a, const GameObject& b)
     return static_cast<float>(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
 }
 
+std::string PlayState::levelFileName()
+{
+    return kMapFile;
+}
+
 void PlayState::init()
 {
-    loadSounds();
+    loadAssets();
+    finishedGame.reset();
+    paused = false;
+    TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
     startMusicAndSounds();
+
+    // What happened before this game (a focus loss on the start screen, P
+    // still held) does not pause it.
+    InputManager& input = InputManager::getInstance();
+    focusLossesSeen = input.getFocusLosses();
+    pauseKeyHeld = input.isKeyDown("pause", 1);
+    showHud(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size());
 }
 
-void PlayState::loadSounds()
+void PlayState::loadAssets()
 {
     AssetManager& assets = AssetManager::getInstance();
+    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
     assets.loadMusic("BackGround", kSoundFolder + "8-bit-dream-land-142093.mp3");
     assets.loadSoundBuffer("Explosion", kSoundFolder + "hq-explosion-6288.mp3");
     assets.loadSoundBuffer("axe", kSoundFolder + "axe-slash-1-106748.mp3");
@@ -85,7 +106,8 @@ void PlayState::loadLevel()
 {
     MapLoader::loadLevel(kMapFolder, kMapFile,
         [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
-    hadPlants = !GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).empty();
+    plantsAtStart = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size();
+    hadPlants = plantsAtStart > 0;
 }
 
 void PlayState::startMusicAndSounds()
@@ -106,16 +128,37 @@ void PlayState::exit()
     // After a shutdown the loop still updates this state against the emptied
     // registries: that must not read as a garden that lost its last plants.
     hadPlants = false;
+    paused = false;
     MenuState::clearRegistries();
 }
 
 void PlayState::draw()
 {
-    MenuState::drawLayers();
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.clear(sf::Color(0, 0, 0, 255));
+    RenderManager::getInstance().draw();
+    drawHud(window);
+    window.display();
+}
+
+void PlayState::drawHud(sf::RenderWindow& window)
+{
+    const auto font = AssetManager::getInstance().getFont("font");
+    if (!font)
+        return;
+    const sf::View world = window.getView();
+    window.setView(DesignSpace::view(window.getSize()));
+    hud.draw(window, *font);
+    if (paused)
+        hud.drawPausePanel(window, *font);
+    window.setView(world);
 }
 
 void PlayState::update(float deltaTime)
 {
+    if (followPause())
+        return;
+
     GameObjectManager& objects = GameObjectManager::getInstance();
     objects.update(deltaTime);
 
@@ -133,6 +176,63 @@ void PlayState::update(float deltaTime)
     }
     letCowsEat();
     refillAtTrigger();
+    showHud(plantsLeft);
+}
+
+bool PlayState::followPause()
+{
+    InputManager& input = InputManager::getInstance();
+    const bool pauseKey = input.isKeyDown("pause", 1);
+    const bool pausePressed = pauseKey && !pauseKeyHeld;
+    pauseKeyHeld = pauseKey;
+    const bool focusLost = input.getFocusLosses() != focusLossesSeen;
+    focusLossesSeen = input.getFocusLosses();
+
+    if (!paused) {
+        if (pausePressed || focusLost)
+            setPaused(true);
+        return paused;
+    }
+    // The click that resumes is spent on that: it swings no axe.
+    const bool click = input.isMouseDown("leftclick");
+    const bool clicked = click && !leftClickHeld;
+    leftClickHeld = click;
+    if (pausePressed || clicked)
+        setPaused(false);
+    return true;
+}
+
+void PlayState::setPaused(bool pause)
+{
+    if (pause == paused)
+        return;
+    paused = pause;
+    if (pause)
+        TimeSource::holdPlay();
+    else
+        TimeSource::releasePlay();
+    pauseSounds(pause);
+}
+
+void PlayState::pauseSounds(bool pause)
+{
+    std::vector<sf::SoundSource*> sounds {&waterSound, &axeSound, &petSound};
+    if (const auto music = AssetManager::getInstance().getMusic("BackGround"))
+        sounds.push_back(music.get());
+    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Cow))) {
+        if (const auto behaviour = cow->getComponent<CowAICmp>())
+            sounds.push_back(&behaviour->getMooSound());
+    }
+    for (const auto& plant : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant))) {
+        if (const auto behaviour = plant->getComponent<PlantAICmp>())
+            sounds.push_back(&behaviour->getExplosionSound());
+    }
+    for (sf::SoundSource* sound : sounds) {
+        if (pause && sound->getStatus() == sf::SoundSource::Playing)
+            sound->pause();
+        else if (!pause && sound->getStatus() == sf::SoundSource::Paused)
+            sound->play();
+    }
 }
 
 bool PlayState::checkEndOfGame(std::size_t plantsLeft)
@@ -140,8 +240,32 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
     // Also when the last plants all go in one frame: an empty garden is lost too.
     if (!hadPlants || !GardenRules::isLost(plantsLeft))
         return false;
+    // The garden is over: play time stops, so the end screen reads the time recorded.
+    TimeSource::holdPlay();
+    recordGame();
     GameStateManager::getInstance().setState("EndState");
     return true;
+}
+
+void PlayState::recordGame()
+{
+    finishedGame = RecordStore().add({wholeSecondsSurvived(), RecordStore::now(), levelFileName()});
+}
+
+void PlayState::showHud(std::size_t plantsLeft)
+{
+    HudNumbers numbers;
+    numbers.seconds = wholeSecondsSurvived();
+    numbers.plantsLeft = plantsLeft;
+    numbers.plants = plantsAtStart;
+    numbers.plantsNeeded = GardenRules::kFewestPlants;
+    if (const auto player = GameObjectManager::getInstance().getGameObject("Player")) {
+        if (const auto can = player->getComponent<WaterNotiCmp>()) {
+            numbers.charges = can->getCharges();
+            numbers.capacity = can->getCapacity();
+        }
+    }
+    hud.show(numbers);
 }
 
 void PlayState::water(GameObject& player)

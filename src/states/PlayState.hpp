@@ -1,8 +1,13 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "states/PlayHud.hpp"
 
 #include <SFML/Audio/Sound.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <cstddef>
+#include <string>
 
 namespace loam {
 
@@ -23,10 +28,32 @@ public:
     /// float, as the positions are, each square and the sum in double, the result in float.
     static float distanceSquared(const GameObject& a, const GameObject& b);
 
+    /// The file name of the level played, as the records keep it.
+    static std::string levelFileName();
+
+    /// While paused nothing in the garden changes: no update runs, play
+    /// time (the survival time and every garden clock) stands still, and the
+    /// music and sounds hold. P toggles it; losing the window's focus pauses;
+    /// a click resumes.
+    bool isPaused() const { return paused; }
+    void setPaused(bool pause);
+
+    const PlayHud& getHud() const { return hud; }
+
 private:
-    void loadSounds();
+    void loadAssets();
     void loadLevel();
     void startMusicAndSounds();
+
+    /// Follows P, focus losses and clicks; true while the garden must stand
+    /// still, which includes the frame that resumes (its deltaTime was
+    /// measured while paused).
+    bool followPause();
+    /// Pauses or resumes the music and every sound of the garden that plays.
+    void pauseSounds(bool pause);
+    void recordGame();
+    void showHud(std::size_t plantsLeft);
+    void drawHud(sf::RenderWindow& window);
 
     /// True when the game is over; the switch to the end screen has happened.
     bool checkEndOfGame(std::size_t plantsLeft);
@@ -43,6 +70,11 @@ private:
     bool spaceHeld = false;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
+    std::size_t plantsAtStart = 0;
+    bool paused = false;
+    bool pauseKeyHeld = false;
+    unsigned focusLossesSeen = 0;
+    PlayHud hud;
 };
 
 }

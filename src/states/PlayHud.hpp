@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace loam {
+
+/// What the play HUD shows.
+struct HudNumbers {
+    /// Whole seconds the garden has lasted so far.
+    int seconds = 0;
+    std::size_t plantsLeft = 0;
+    /// The plants the level started with.
+    std::size_t plants = 0;
+    /// The game ends as soon as fewer plants than this are left.
+    std::size_t plantsNeeded = 0;
+    int charges = 0;
+    int capacity = 0;
+
+    bool operator==(const HudNumbers& other) const
+    {
+        return seconds == other.seconds && plantsLeft == other.plantsLeft && plants == other.plants
+            && plantsNeeded == other.plantsNeeded && charges == other.charges && capacity == other.capacity;
+    }
+};
+
+/// The strip in the top-left corner during play, and the panel shown while
+/// the game is paused. Both are drawn in the design space (the caller sets
+/// its view), over the world, in chunky pixels like the garden's own.
+class PlayHud {
+public:
+    void show(const HudNumbers& shown) { numbers = shown; }
+    const HudNumbers& getNumbers() const { return numbers; }
+    /// The strip's text as the player reads it.
+    std::string text() const;
+
+    void draw(sf::RenderTarget& target, const sf::Font& font);
+    void drawPausePanel(sf::RenderTarget& target, const sf::Font& font);
+
+    /// The design-space rectangle the strip covers.
+    static sf::FloatRect stripArea();
+
+private:
+    struct Line {
+        std::string text;
+        unsigned size;
+    };
+    /// Draws `lines` centred on a dark panel of `pixels` (before scaling) in
+    /// `canvas`, then the canvas scaled up at `topLeft`.
+    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, sf::RenderTexture& canvas,
+        sf::Vector2u pixels, const std::vector<Line>& lines, sf::Vector2f topLeft);
+
+    HudNumbers numbers;
+    sf::RenderTexture stripCanvas;
+    sf::RenderTexture pauseCanvas;
+};
+
+}
