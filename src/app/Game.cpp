@@ -146,6 +146,8 @@ void Game::handleEvent(const sf::Event& event)
         window.close();
     }
     InputManager::getInstance().handleEvent(event);
+    if (const auto state = states.getCurrentState())
+        state->handleEvent(event);
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
     if (keyEvent && event.key.code == sf::Keyboard::Escape)
         states.shutdown();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/Window/Event.hpp>
+
 namespace loam {
 
 /// One screen of the game. The manager calls init() on entry and exit() on
@@ -13,6 +15,9 @@ public:
     virtual void update(float deltaTime) = 0;
     /// Clears, draws and presents one frame.
     virtual void draw() = 0;
+    /// Sees every window event after the input manager has; for what must
+    /// not miss a press that is released before the next frame.
+    virtual void handleEvent(const sf::Event& /*event*/) {}
 };
 
 }

@@ -39,6 +39,12 @@ bool InputManager::isMouseDown(const std::string& action) const
     return isHeld(mouseDown, action, 1);
 }
 
+bool InputManager::isBoundTo(const std::string& action, int code) const
+{
+    const auto binding = bindings.find(action + "1");
+    return binding != bindings.end() && binding->second.code == code;
+}
+
 void InputManager::clearBindings()
 {
     bindings.clear();
@@ -61,7 +67,6 @@ void InputManager::handleEvent(const sf::Event& event)
         break;
     case sf::Event::LostFocus:
         releaseAll();
-        ++focusLosses;
         break;
     default:
         break;

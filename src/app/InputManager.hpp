@@ -29,6 +29,9 @@ public:
     void bind(const std::string& action, int code);
     bool isKeyDown(const std::string& action, int player) const;
     bool isMouseDown(const std::string& action) const;
+    /// Whether the action of player 1 is bound to this key or button code;
+    /// for states that act on a press event itself rather than on the held state.
+    bool isBoundTo(const std::string& action, int code) const;
     void clearBindings();
 
     /// The event loop's writes: presses and releases of keys and buttons set
@@ -40,10 +43,6 @@ public:
     void setMouseDown(int button, bool down) { mouseDown[button] = down; }
     void releaseAll();
 
-    /// How often the window has lost the focus since the program started;
-    /// a state that reacts to focus loss compares it with what it saw last.
-    unsigned getFocusLosses() const { return focusLosses; }
-
 private:
     InputManager() = default;
 
@@ -53,7 +52,6 @@ private:
     std::map<int, bool> keyDown;
     std::map<int, bool> mouseDown;
     std::map<std::string, Binding> bindings;
-    unsigned focusLosses = 0;
 };
 
 }

@@ -15,7 +15,7 @@ namespace {
 // The panels are drawn at a fraction of the design resolution and scaled up
 // without smoothing, so their letters and edges are as blocky as the garden.
 constexpr float kPixel = 2.f;
-const sf::Vector2u kStripPixels(300, 16);
+const sf::Vector2u kStripPixels(360, 16);
 const sf::Vector2u kPausePixels(220, 76);
 const sf::Vector2f kStripCorner(24.f, 24.f);
 const sf::Color kPanel(16, 24, 14, 200);
@@ -26,8 +26,8 @@ const sf::Color kInk(250, 244, 220, 255);
 
 std::string PlayHud::text() const
 {
-    return std::to_string(numbers.seconds) + " s    Plants " + std::to_string(numbers.plantsLeft) + "/"
-        + std::to_string(numbers.plants) + ", over below " + std::to_string(numbers.plantsNeeded) + "    Water "
+    return "Time " + std::to_string(numbers.seconds) + " s    Plants " + std::to_string(numbers.plantsLeft) + " of "
+        + std::to_string(numbers.plants) + ", game over below " + std::to_string(numbers.plantsNeeded) + "    Water "
         + std::to_string(numbers.charges) + "/" + std::to_string(numbers.capacity);
 }
 
@@ -46,7 +46,7 @@ void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font)
     const sf::Vector2f size = sf::Vector2f(kPausePixels) * kPixel;
     const sf::Vector2f topLeft((DesignSpace::width - size.x) / 2.f, (DesignSpace::height - size.y) / 2.f);
     drawPanel(target, font, pauseCanvas, kPausePixels,
-        {{"Paused", 24}, {"P or a click resumes", 11}, {"Escape quits", 11}}, topLeft);
+        {{"Paused", 24}, {"Press P or click to resume", 11}, {"Escape quits", 11}}, topLeft);
 }
 
 void PlayHud::drawPanel(sf::RenderTarget& target, const sf::Font& font, sf::RenderTexture& canvas,

@@ -77,16 +77,11 @@ void PlayState::init()
     loadAssets();
     finishedGame.reset();
     paused = false;
+    resumed = false;
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
     startMusicAndSounds();
-
-    // What happened before this game (a focus loss on the start screen, P
-    // still held) does not pause it.
-    InputManager& input = InputManager::getInstance();
-    focusLossesSeen = input.getFocusLosses();
-    pauseKeyHeld = input.isKeyDown("pause", 1);
     showHud(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size());
 }
 
@@ -156,7 +151,7 @@ void PlayState::drawHud(sf::RenderWindow& window)
 
 void PlayState::update(float deltaTime)
 {
-    if (followPause())
+    if (standsStill())
         return;
 
     GameObjectManager& objects = GameObjectManager::getInstance();
@@ -179,27 +174,43 @@ void PlayState::update(float deltaTime)
     showHud(plantsLeft);
 }
 
-bool PlayState::followPause()
+void PlayState::handleEvent(const sf::Event& event)
 {
     InputManager& input = InputManager::getInstance();
-    const bool pauseKey = input.isKeyDown("pause", 1);
-    const bool pausePressed = pauseKey && !pauseKeyHeld;
-    pauseKeyHeld = pauseKey;
-    const bool focusLost = input.getFocusLosses() != focusLossesSeen;
-    focusLossesSeen = input.getFocusLosses();
-
-    if (!paused) {
-        if (pausePressed || focusLost)
-            setPaused(true);
-        return paused;
+    switch (event.type) {
+    case sf::Event::LostFocus:
+        // Releases that happen in another window never arrive.
+        pauseKeyDown = false;
+        setPaused(true);
+        break;
+    case sf::Event::KeyPressed:
+        if (input.isBoundTo("pause", event.key.code) && !pauseKeyDown) {
+            pauseKeyDown = true;
+            setPaused(!paused);
+        }
+        break;
+    case sf::Event::KeyReleased:
+        if (input.isBoundTo("pause", event.key.code))
+            pauseKeyDown = false;
+        break;
+    case sf::Event::MouseButtonPressed:
+        if (paused && input.isBoundTo("leftclick", event.mouseButton.button)) {
+            // The click that resumes is spent on that: neither the tool nor
+            // the axe rule sees it held.
+            input.setMouseDown(event.mouseButton.button, false);
+            setPaused(false);
+        }
+        break;
+    default:
+        break;
     }
-    // The click that resumes is spent on that: it swings no axe.
-    const bool click = input.isMouseDown("leftclick");
-    const bool clicked = click && !leftClickHeld;
-    leftClickHeld = click;
-    if (pausePressed || clicked)
-        setPaused(false);
-    return true;
+}
+
+bool PlayState::standsStill()
+{
+    const bool still = paused || resumed;
+    resumed = false;
+    return still;
 }
 
 void PlayState::setPaused(bool pause)
@@ -207,6 +218,7 @@ void PlayState::setPaused(bool pause)
     if (pause == paused)
         return;
     paused = pause;
+    resumed = !pause;
     if (pause)
         TimeSource::holdPlay();
     else

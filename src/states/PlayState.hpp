@@ -23,6 +23,8 @@ public:
     void exit() override;
     void update(float deltaTime) override;
     void draw() override;
+    /// P pauses and resumes, losing the focus pauses, a click resumes.
+    void handleEvent(const sf::Event& event) override;
 
     /// Squared distance between two objects' positions: the differences in
     /// float, as the positions are, each square and the sum in double, the result in float.
@@ -33,8 +35,8 @@ public:
 
     /// While paused nothing in the garden changes: no update runs, play
     /// time (the survival time and every garden clock) stands still, and the
-    /// music and sounds hold. P toggles it; losing the window's focus pauses;
-    /// a click resumes.
+    /// music and sounds hold. The first update after resuming is skipped too,
+    /// since its deltaTime was measured while paused.
     bool isPaused() const { return paused; }
     void setPaused(bool pause);
 
@@ -45,10 +47,8 @@ private:
     void loadLevel();
     void startMusicAndSounds();
 
-    /// Follows P, focus losses and clicks; true while the garden must stand
-    /// still, which includes the frame that resumes (its deltaTime was
-    /// measured while paused).
-    bool followPause();
+    /// True while the garden must stand still in this update.
+    bool standsStill();
     /// Pauses or resumes the music and every sound of the garden that plays.
     void pauseSounds(bool pause);
     void recordGame();
@@ -72,8 +72,9 @@ private:
     bool hadPlants = false;
     std::size_t plantsAtStart = 0;
     bool paused = false;
-    bool pauseKeyHeld = false;
-    unsigned focusLossesSeen = 0;
+    bool resumed = false;
+    /// P is down: a key held down repeats its press, which must not toggle again.
+    bool pauseKeyDown = false;
     PlayHud hud;
 };
 

@@ -1,4 +1,5 @@
 #include "app/Globals.hpp"
+#include "app/RecordStore.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -340,6 +341,8 @@ protected:
 
 TEST_F(PlayWithoutPlantsTest, ALevelThatNeverHadAPlantGoesOnByItself)
 {
+    std::error_code ignored;
+    fs::remove_all(RecordStore::defaultFile().parent_path(), ignored);
     enter("MenuState");
     EXPECT_EQ(enter("PlayState"), "");
     ASSERT_NE(object("Player"), nullptr) << "the level did not load";
@@ -348,6 +351,10 @@ TEST_F(PlayWithoutPlantsTest, ALevelThatNeverHadAPlantGoesOnByItself)
     // A count of none would end it in the first frame.
     test::runFrames(300);
     EXPECT_TRUE(current(play));
+    // Nor is a game recorded when quit.
+    GameStateManager::getInstance().shutdown();
+    test::runFrames(1);
+    EXPECT_FALSE(fs::exists(RecordStore::defaultFile()));
 }
 
 }

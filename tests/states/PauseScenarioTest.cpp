@@ -1,0 +1,220 @@
+#include "app/AssetManager.hpp"
+#include "app/Globals.hpp"
+#include "app/InputManager.hpp"
+#include "app/RecordStore.hpp"
+#include "gameplay/PlantCmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/SpriteRenderCmp.hpp"
+#include "states/PlayScenarioFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+
+// On the shipped level, entered from the menu as the Play button does, with
+// the player's records starting empty.
+class PauseScenarioTest : public test::PlayScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        std::error_code ignored;
+        fs::remove_all(RecordStore::defaultFile().parent_path(), ignored);
+        PlayScenarioFixture::SetUp();
+        enter("MenuState");
+        ASSERT_EQ(enter("PlayState"), "");
+        ASSERT_TRUE(current(play));
+    }
+
+    static void tap(sf::Keyboard::Key key)
+    {
+        press(key);
+        release(key);
+    }
+    static void windowEvent(sf::Event::EventType type)
+    {
+        sf::Event event {};
+        event.type = type;
+        Game::handleEvent(event);
+    }
+};
+
+// Everything of the garden that a frame can change.
+using PlantState = std::tuple<float, float, float, float, float, sf::Vector2f, sf::IntRect>;
+
+std::vector<PlantState> plantStates()
+{
+    std::vector<PlantState> states;
+    for (const auto& plant : test::liveObjectsOfType(1)) {
+        const auto needs = plant->getComponent<PlantCmp>();
+        const auto sprite = plant->getComponent<SpriteRenderCmp>();
+        states.emplace_back(needs->water, needs->heart, needs->sanity, needs->waterDecayRate, needs->heartDecayRate,
+            plant->getPosition(), sprite ? sprite->getSprite()->getTextureRect() : sf::IntRect());
+    }
+    return states;
+}
+
+std::vector<sf::Vector2f> positionsOfType(int type)
+{
+    std::vector<sf::Vector2f> positions;
+    for (const auto& object : test::liveObjectsOfType(type))
+        positions.push_back(object->getPosition());
+    return positions;
+}
+
+TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
+{
+    test::runFrames(150);
+    const auto music = AssetManager::getInstance().getMusic("BackGround");
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->getStatus(), sf::Music::Playing);
+
+    press(sf::Keyboard::P);
+    ASSERT_TRUE(play->isPaused());
+    const std::vector<PlantState> plants = plantStates();
+    const std::vector<sf::Vector2f> cows = positionsOfType(2);
+    const sf::Time survived = survivalClock.getElapsedTime();
+    const HudNumbers shown = play->getHud().getNumbers();
+    EXPECT_EQ(shown.seconds, 2);
+    EXPECT_EQ(music->getStatus(), sf::Music::Paused);
+
+    // A held P repeats its press; only a new press toggles.
+    press(sf::Keyboard::P);
+    test::runFrames(60, 1.f);
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_EQ(plantStates(), plants);
+    EXPECT_EQ(positionsOfType(2), cows);
+    EXPECT_EQ(survivalClock.getElapsedTime(), survived);
+    EXPECT_EQ(play->getHud().getNumbers(), shown);
+    EXPECT_EQ(music->getStatus(), sf::Music::Paused);
+
+    release(sf::Keyboard::P);
+    tap(sf::Keyboard::P);
+    EXPECT_FALSE(play->isPaused());
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    // The frame that resumes was measured while paused: it moves nothing.
+    test::runFrames(1);
+    EXPECT_EQ(plantStates(), plants);
+
+    // Nor do the garden's clocks carry the minute: no decay step fell due,
+    // and the cows, which wait at least 15 s, are still at home.
+    test::runFrames(60);
+    for (const auto& plant : test::liveObjectsOfType(1))
+        EXPECT_EQ(plant->getComponent<PlantCmp>()->waterDecayRate, std::get<3>(plants.front())) << plant->getId();
+    EXPECT_EQ(positionsOfType(2), cows);
+    EXPECT_EQ(play->getHud().getNumbers().seconds, 3);
+    EXPECT_NE(plantStates(), plants) << "the garden did not run on after the pause";
+}
+
+TEST_F(PauseScenarioTest, LosingTheFocusPausesAndTheClickBackResumesWithoutASwing)
+{
+    test::runFrames(10);
+    windowEvent(sf::Event::LostFocus);
+    EXPECT_TRUE(play->isPaused());
+    const std::vector<PlantState> plants = plantStates();
+    test::runFrames(10, 1.f);
+    EXPECT_EQ(plantStates(), plants);
+
+    // Coming back is not yet resuming; the click into the window is.
+    windowEvent(sf::Event::GainedFocus);
+    EXPECT_TRUE(play->isPaused());
+    pressButton();
+    EXPECT_FALSE(play->isPaused());
+    test::runFrames(10);
+    EXPECT_FALSE(toolBusy) << "the click that resumed swung the axe";
+    releaseButton();
+    pressButton();
+    test::runFrames(1);
+    EXPECT_TRUE(toolBusy) << "the next click did not swing it";
+}
+
+TEST_F(PauseScenarioTest, TheStartAndEndScreensDoNotPause)
+{
+    enter("MenuState");
+    windowEvent(sf::Event::LostFocus);
+    tap(sf::Keyboard::P);
+    enter("PlayState");
+    EXPECT_FALSE(play->isPaused());
+    const std::vector<PlantState> plants = plantStates();
+    test::runFrames(2);
+    EXPECT_NE(plantStates(), plants);
+
+    removePlants(5);
+    test::runFrames(1);
+    ASSERT_TRUE(current(end));
+    windowEvent(sf::Event::LostFocus);
+    tap(sf::Keyboard::P);
+    EXPECT_TRUE(runUntil([&] { return current(menu); }, 7.1f)) << "the end screen stood still";
+}
+
+TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
+{
+    test::runFrames(1);
+    HudNumbers expected;
+    expected.plantsLeft = 16;
+    expected.plants = 16;
+    expected.plantsNeeded = 12;
+    expected.charges = 5;
+    expected.capacity = 5;
+    EXPECT_EQ(play->getHud().getNumbers(), expected);
+
+    const auto can = object("Player")->getComponent<WaterNotiCmp>();
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    release(sf::Keyboard::Space);
+    removePlants(3);
+    test::runFrames(5 * 60);
+    expected.seconds = 5;
+    expected.plantsLeft = 13;
+    expected.charges = can->getCharges();
+    ASSERT_EQ(expected.charges, 4);
+    EXPECT_EQ(play->getHud().getNumbers(), expected);
+    EXPECT_EQ(play->getHud().text(), "Time 5 s    Plants 13 of 16, game over below 12    Water 4/5");
+
+    // A corner of the screen, well clear of the farmer in the middle.
+    const sf::FloatRect strip = PlayHud::stripArea();
+    EXPECT_LT(strip.left + strip.width, DesignSpace::width / 2.f);
+    EXPECT_LT(strip.top + strip.height, DesignSpace::height / 4.f);
+}
+
+TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensShowTheBest)
+{
+    test::runFrames(150);
+    tap(sf::Keyboard::P);
+    test::runFrames(30, 1.f);
+    tap(sf::Keyboard::P);
+    test::runFrames(60);
+    removePlants(5);
+    test::runFrames(1);
+    ASSERT_TRUE(current(end));
+    EXPECT_EQ(end->getSecondsSurvived(), 3);
+    EXPECT_EQ(end->bestLine(), "New best!");
+
+    const Records records = RecordStore().load();
+    ASSERT_TRUE(records.best.has_value());
+    EXPECT_EQ(records.best->seconds, 3);
+    EXPECT_EQ(records.best->level, "game.tmj");
+    ASSERT_EQ(records.recent.size(), 1u);
+    EXPECT_EQ(records.recent.front(), *records.best);
+
+    ASSERT_TRUE(runUntil([&] { return current(menu); }, 7.1f));
+    EXPECT_EQ(menu->bestLine(), "Best: 3");
+
+    enter("PlayState");
+    test::runFrames(60);
+    removePlants(5);
+    test::runFrames(1);
+    ASSERT_TRUE(current(end));
+    EXPECT_EQ(end->getSecondsSurvived(), 1);
+    EXPECT_EQ(end->bestLine(), "Best: 3");
+    EXPECT_EQ(RecordStore().load().recent.size(), 2u);
+}
+
+}
+}
