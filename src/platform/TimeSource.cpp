@@ -63,10 +63,6 @@ void TimeSource::advance(sf::Time step)
         state().manualNow += step;
 }
 
-}
-
-namespace loam {
-
 sf::Time TimeSource::playNow()
 {
     const sf::Time end = state().heldSince ? *state().heldSince : now();

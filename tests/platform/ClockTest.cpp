@@ -35,4 +35,31 @@ TEST(ClockTest, SwitchingSourcesNeverRunsTimeBackwards)
     TimeSource::useManual();
 }
 
+TEST(ClockTest, PlayTimeClocksStandStillWhilePlayIsHeldAndRunOnFromWhereTheyStopped)
+{
+    TimeSource::useManual();
+    TimeSource::releasePlay();
+    Clock all;
+    Clock play(Clock::Counts::PlayTime);
+    TimeSource::advance(sf::seconds(2.f));
+
+    TimeSource::holdPlay();
+    TimeSource::advance(sf::seconds(60.f));
+    TimeSource::holdPlay();
+    TimeSource::advance(sf::seconds(30.f));
+    EXPECT_TRUE(TimeSource::isPlayHeld());
+    EXPECT_EQ(play.getElapsedTime(), sf::seconds(2.f));
+    EXPECT_EQ(all.getElapsedTime(), sf::seconds(92.f));
+    // A clock started while play is held counts from the held reading.
+    Clock late(Clock::Counts::PlayTime);
+
+    TimeSource::releasePlay();
+    EXPECT_FALSE(TimeSource::isPlayHeld());
+    TimeSource::advance(sf::seconds(1.f));
+    EXPECT_EQ(play.getElapsedTime(), sf::seconds(3.f));
+    EXPECT_EQ(late.getElapsedTime(), sf::seconds(1.f));
+    EXPECT_EQ(play.restart(), sf::seconds(3.f));
+    EXPECT_EQ(play.getElapsedTime(), sf::Time::Zero);
+}
+
 }
