@@ -44,7 +44,7 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-for tool in xdotool import compare composite identify; do
+for tool in xdotool import compare composite identify convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
 done
 [[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
@@ -150,6 +150,28 @@ walked=$(difference still walked)
 below "$idle" 0.05 || fail "the view changes while the farmer stands still (difference $idle)"
 ! below "$walked" 0.1 || fail "holding D did not move the view (difference $walked)"
 pass "holding D walks the farmer and the view follows (difference $walked, standing still $idle)"
+
+# A tap of P, however short, pauses: the panel shows and nothing moves, not
+# even the farmer's idle animation; another tap lets the garden run on.
+# The middle of the screen, where the panel is and the farmer stands.
+middle() { convert "$work/$1.png" -crop 440x150+740+465 +repage "$work/$1-middle.png"; }
+screenshot running
+xdotool key p
+sleep 0.5
+screenshot paused
+sleep 1
+screenshot paused-later
+xdotool key p
+sleep 0.5
+screenshot resumed
+for shot in running paused resumed; do middle $shot; done
+shown=$(difference running-middle paused-middle)
+frozen=$(difference paused paused-later)
+resumed=$(difference paused-middle resumed-middle)
+! below "$shown" 0.1 || fail "P showed no pause panel (difference $shown in the middle)"
+below "$frozen" 0.0005 || fail "the paused garden still moves (difference $frozen)"
+! below "$resumed" 0.1 || fail "a second P did not take the pause panel away (difference $resumed in the middle)"
+pass "P pauses the garden under its panel and resumes it (panel $shown, paused $frozen)"
 
 xdotool key Escape
 expect_clean_exit "Escape in the level"
