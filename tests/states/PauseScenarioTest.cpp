@@ -51,7 +51,7 @@ using PlantState = std::tuple<float, float, float, float, float, sf::Vector2f, s
 std::vector<PlantState> plantStates()
 {
     std::vector<PlantState> states;
-    for (const auto& plant : test::liveObjectsOfType(1)) {
+    for (const auto& plant : test::liveObjectsOfType(ObjectType::Plant)) {
         const auto needs = plant->getComponent<PlantCmp>();
         const auto sprite = plant->getComponent<SpriteRenderCmp>();
         states.emplace_back(needs->water, needs->heart, needs->sanity, needs->waterDecayRate, needs->heartDecayRate,
@@ -60,7 +60,7 @@ std::vector<PlantState> plantStates()
     return states;
 }
 
-std::vector<sf::Vector2f> positionsOfType(int type)
+std::vector<sf::Vector2f> positionsOfType(ObjectType type)
 {
     std::vector<sf::Vector2f> positions;
     for (const auto& object : test::liveObjectsOfType(type))
@@ -78,7 +78,7 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     press(sf::Keyboard::P);
     ASSERT_TRUE(play->isPaused());
     const std::vector<PlantState> plants = plantStates();
-    const std::vector<sf::Vector2f> cows = positionsOfType(2);
+    const std::vector<sf::Vector2f> cows = positionsOfType(ObjectType::Cow);
     const sf::Time survived = survivalClock.getElapsedTime();
     const HudNumbers shown = play->getHud().getNumbers();
     EXPECT_EQ(shown.seconds, 2);
@@ -89,7 +89,7 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     test::runFrames(60, 1.f);
     EXPECT_TRUE(play->isPaused());
     EXPECT_EQ(plantStates(), plants);
-    EXPECT_EQ(positionsOfType(2), cows);
+    EXPECT_EQ(positionsOfType(ObjectType::Cow), cows);
     EXPECT_EQ(survivalClock.getElapsedTime(), survived);
     EXPECT_EQ(play->getHud().getNumbers(), shown);
     EXPECT_EQ(music->getStatus(), sf::Music::Paused);
@@ -105,9 +105,9 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     // Nor do the garden's clocks carry the minute: no decay step fell due,
     // and the cows, which wait at least 15 s, are still at home.
     test::runFrames(60);
-    for (const auto& plant : test::liveObjectsOfType(1))
+    for (const auto& plant : test::liveObjectsOfType(ObjectType::Plant))
         EXPECT_EQ(plant->getComponent<PlantCmp>()->waterDecayRate, std::get<3>(plants.front())) << plant->getId();
-    EXPECT_EQ(positionsOfType(2), cows);
+    EXPECT_EQ(positionsOfType(ObjectType::Cow), cows);
     EXPECT_EQ(play->getHud().getNumbers().seconds, 3);
     EXPECT_NE(plantStates(), plants) << "the garden did not run on after the pause";
 }
