@@ -16,8 +16,12 @@ constexpr std::uint32_t kTileFlagMask = 0xF0000000u;
 struct TiledProperty {
     std::string name;
     std::string type;
-    /// The value if `type` is "string", else "".
+    /// What the game reads: the value of a "string" property as written; for a "file" property
+    /// the path Tiled wrote (relative to the file that holds it) joined to that file's folder,
+    /// so it names the same file from where the game stands; "" for every other type.
     std::string text;
+    /// The value as written in the file, for "string" and "file" properties.
+    std::string written;
 };
 
 struct TiledObject {
@@ -28,6 +32,8 @@ struct TiledObject {
     /// Whole pixels; the fraction in the file is dropped.
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<TiledProperty> properties;
+    /// The object template it was made from, as written in the map; "" for none.
+    std::string templateFile;
 
     /// Text of the first property of that name, "" if there is none.
     std::string getPropertyText(const std::string& propertyName) const;
@@ -71,8 +77,13 @@ struct TiledMap {
     /// Top-level tile and object layers in file order.
     std::vector<TiledLayer> layers;
     std::vector<TiledTileset> tilesets;
-    /// What the reader passed over (image and group layers, templates...), one line each.
+    /// What the reader passed over (image and group layers...), one line each.
     std::vector<std::string> notes;
+    /// What the reader could not use although the level relies on it (an object template it
+    /// cannot read), one line each; the map is read without it.
+    std::vector<std::string> problems;
+    /// As written in the file; "" when it names none.
+    std::string orientation;
 
     /// First top-level layer of exactly that name, or nullptr.
     const TiledLayer* getLayer(const std::string& layerName) const;

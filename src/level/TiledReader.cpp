@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <system_error>
@@ -28,6 +30,15 @@ constexpr long long kIntMin = INT_MIN;
 constexpr long long kIdMax = UINT32_MAX;
 constexpr long long kGidMax = 0x0FFFFFFF;
 constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxTemplateBytes = 1024u * 1024u;
+constexpr std::size_t kMaxTemplates = 1024;
+const char* const kTmxMessage = "a TMX (XML) map: export it from Tiled as JSON (.tmj)";
+
+struct ObjectTemplate {
+    json object;
+    /// Where the template's own "file" properties are relative to.
+    fs::path folder;
+};
 
 struct ReadContext {
     fs::path mapFolder;
@@ -35,6 +46,9 @@ struct ReadContext {
     ParseStatus failure = ParseStatus::ParseError;
     long long totalTiles = 0;
     std::vector<std::string> notes;
+    std::vector<std::string> problems;
+    /// By normalised path; null for a template that could not be used.
+    std::map<std::string, std::unique_ptr<ObjectTemplate>> templates;
 
     bool fail(std::string message, ParseStatus status = ParseStatus::ParseError)
     {
@@ -190,7 +204,60 @@ std::string layerLabel(const std::string& name, std::size_t index)
     return "layer #" + std::to_string(index + 1) + " (unnamed)";
 }
 
-bool readProperties(ReadContext& context, const json& owner, const std::string& where,
+bool readFileText(const fs::path& name, std::string& text, std::string& problem,
+                  std::uintmax_t maxBytes = kMaxFileBytes)
+{
+    const fs::path file = GameFolder::resolve(name.string());
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        problem = fs::exists(file, error) ? "is not a file" : "does not exist";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) {
+        problem = "cannot be read";
+        return false;
+    }
+    if (size > maxBytes) {
+        problem = "is " + std::to_string(size) + " bytes, more than a level's file can be";
+        return false;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        problem = "cannot be opened";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << stream.rdbuf();
+    if (stream.bad()) {
+        problem = "cannot be read";
+        return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
+std::string jsonErrorText(const json::exception& exception)
+{
+    std::string text = exception.what();
+    // nlohmann starts each message with its own tag, "[json.exception.parse_error.101] ".
+    const std::size_t tagEnd = text.find("] ");
+    if (!text.empty() && text.front() == '[' && tagEnd != std::string::npos)
+        text.erase(0, tagEnd + 2);
+    return text;
+}
+
+/// A path Tiled wrote relative to the file in `folder`, as the game can open it.
+std::string besideFile(const fs::path& folder, const std::string& written)
+{
+    const fs::path path(written);
+    if (written.empty() || path.is_absolute())
+        return written;
+    return (folder / path).lexically_normal().generic_string();
+}
+
+/// `fileFolder` is the folder of the file the properties are written in: "file" values are relative to it.
+bool readProperties(ReadContext& context, const json& owner, const std::string& where, const fs::path& fileFolder,
                     std::vector<TiledProperty>& out)
 {
     const json* list = nullptr;
@@ -211,15 +278,96 @@ bool readProperties(ReadContext& context, const json& owner, const std::string& 
             return false;
         const std::string propertyWhere = where + ", property " + inQuotes(property.name);
         const auto value = entry.find("value");
-        if (property.type == "string" && value != entry.end()) {
+        const bool text = property.type == "string" || property.type == "file";
+        if (text && value != entry.end()) {
             if (!value->is_string())
-                return context.fail(propertyWhere + ": 'value' must be text for a string property, not "
-                                    + describe(*value));
-            property.text = value->get<std::string>();
+                return context.fail(propertyWhere + ": 'value' must be text for a " + property.type
+                                    + " property, not " + describe(*value));
+            property.written = value->get<std::string>();
+            property.text = property.type == "file" ? besideFile(fileFolder, property.written) : property.written;
         }
         out.push_back(std::move(property));
     }
     return true;
+}
+
+/// The object's own properties replace the template's of the same name; the rest follow them.
+void overrideProperties(std::vector<TiledProperty>& fromTemplate, std::vector<TiledProperty> own)
+{
+    for (TiledProperty& property : own) {
+        const auto same = std::find_if(fromTemplate.begin(), fromTemplate.end(),
+                                       [&](const TiledProperty& other) { return other.name == property.name; });
+        if (same != fromTemplate.end())
+            *same = std::move(property);
+        else
+            fromTemplate.push_back(std::move(property));
+    }
+}
+
+/// The object template `written` (relative to the map), read once per map. Null, with a line in
+/// the map's problems, when it cannot be used.
+const ObjectTemplate* findTemplate(ReadContext& context, const std::string& written, const std::string& where)
+{
+    const fs::path file = (context.mapFolder / fs::path(written)).lexically_normal();
+    const std::string key = file.generic_string();
+    const auto cached = context.templates.find(key);
+    if (cached != context.templates.end())
+        return cached->second.get();
+    const std::string templateWhere = where + ": its template " + inQuotes(written);
+    if (context.templates.size() >= kMaxTemplates) {
+        context.problems.push_back(templateWhere + " is not read: a level may use at most "
+                                   + std::to_string(kMaxTemplates) + " template files");
+        return nullptr;
+    }
+    std::unique_ptr<ObjectTemplate>& slot = context.templates[key];
+    const std::string extension = lowerCase(file.extension().string());
+    if (extension == ".tx") {
+        context.problems.push_back(templateWhere + " is an XML template, which the game cannot read; open it in "
+                                   "Tiled and save it as a JSON template (.tj), then make the object from that");
+        return nullptr;
+    }
+    std::string text;
+    std::string problem;
+    if (!readFileText(file, text, problem, kMaxTemplateBytes)) {
+        context.problems.push_back(templateWhere + " (" + inQuotes(file.string()) + ") " + problem);
+        return nullptr;
+    }
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::exception& exception) {
+        context.problems.push_back(templateWhere + " is not valid JSON: " + jsonErrorText(exception));
+        return nullptr;
+    }
+    const auto object = root.is_object() ? root.find("object") : root.end();
+    if (!root.is_object() || object == root.end() || !object->is_object()) {
+        context.problems.push_back(templateWhere + " is not a Tiled object template: it has no 'object'");
+        return nullptr;
+    }
+    slot = std::make_unique<ObjectTemplate>();
+    slot->object = std::move(*object);
+    // Tiled never nests templates: one that names another is read as it stands.
+    slot->object.erase("template");
+    slot->object.erase("id");
+    slot->folder = file.parent_path();
+    return slot.get();
+}
+
+bool readObjectFields(ReadContext& context, const json& entry, const std::string& layerWhere, std::string& where,
+                      TiledObject& object)
+{
+    if (!readString(context, entry, "name", where, object.name))
+        return false;
+    if (!object.name.empty())
+        where = "object " + inQuotes(object.name) + " in " + layerWhere;
+    if (!readInt(context, entry, "id", where, 0, kIntMax, Fraction::Refuse, object.id))
+        return false;
+    const char* const typeKey = entry.contains("type") ? "type" : "class";
+    return readString(context, entry, typeKey, where, object.type)
+        && readInt(context, entry, "x", where, kIntMin, kIntMax, Fraction::Drop, object.x)
+        && readInt(context, entry, "y", where, kIntMin, kIntMax, Fraction::Drop, object.y)
+        && readInt(context, entry, "width", where, kIntMin, kIntMax, Fraction::Drop, object.width)
+        && readInt(context, entry, "height", where, kIntMin, kIntMax, Fraction::Drop, object.height);
 }
 
 bool readObject(ReadContext& context, const json& entry, const std::string& layerWhere,
@@ -228,24 +376,35 @@ bool readObject(ReadContext& context, const json& entry, const std::string& laye
     std::string where = "object #" + std::to_string(index + 1) + " in " + layerWhere;
     if (!entry.is_object())
         return context.fail(where + " must be an object, not " + describe(entry));
-    if (!readString(context, entry, "name", where, object.name))
+    if (!readString(context, entry, "name", where, object.name)
+        || !readString(context, entry, "template", where, object.templateFile))
         return false;
     if (!object.name.empty())
         where = "object " + inQuotes(object.name) + " in " + layerWhere;
-    if (!readInt(context, entry, "id", where, 0, kIntMax, Fraction::Refuse, object.id))
+    const ObjectTemplate* const objectTemplate
+        = object.templateFile.empty() ? nullptr : findTemplate(context, object.templateFile, where);
+    if (!objectTemplate)
+        return readObjectFields(context, entry, layerWhere, where, object)
+            && readProperties(context, entry, where, context.mapFolder, object.properties);
+
+    // The map writes of an instance only what differs from its template.
+    json merged = objectTemplate->object;
+    merged.erase("properties");
+    if (entry.contains("type") || entry.contains("class")) {
+        merged.erase("type");
+        merged.erase("class");
+    }
+    for (const auto& [key, value] : entry.items()) {
+        if (key != "properties" && key != "template")
+            merged[key] = value;
+    }
+    std::vector<TiledProperty> own;
+    if (!readObjectFields(context, merged, layerWhere, where, object)
+        || !readProperties(context, objectTemplate->object, where + ", template " + inQuotes(object.templateFile),
+                           objectTemplate->folder, object.properties)
+        || !readProperties(context, entry, where, context.mapFolder, own))
         return false;
-    const char* const typeKey = entry.contains("type") ? "type" : "class";
-    if (!readString(context, entry, typeKey, where, object.type))
-        return false;
-    if (!readInt(context, entry, "x", where, kIntMin, kIntMax, Fraction::Drop, object.x)
-        || !readInt(context, entry, "y", where, kIntMin, kIntMax, Fraction::Drop, object.y)
-        || !readInt(context, entry, "width", where, kIntMin, kIntMax, Fraction::Drop, object.width)
-        || !readInt(context, entry, "height", where, kIntMin, kIntMax, Fraction::Drop, object.height))
-        return false;
-    if (!readProperties(context, entry, where, object.properties))
-        return false;
-    if (entry.contains("template"))
-        context.notes.push_back(where + " uses a template; only the fields saved in the map are read");
+    overrideProperties(object.properties, std::move(own));
     return true;
 }
 
@@ -399,48 +558,6 @@ bool readLayers(ReadContext& context, const json& root, std::vector<TiledLayer>&
     return true;
 }
 
-bool readFileText(const fs::path& name, std::string& text, std::string& problem)
-{
-    const fs::path file = GameFolder::resolve(name.string());
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
-        problem = fs::exists(file, error) ? "is not a file" : "does not exist";
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (error) {
-        problem = "cannot be read";
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        problem = "is " + std::to_string(size) + " bytes, more than a level file can be";
-        return false;
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        problem = "cannot be opened";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    if (stream.bad()) {
-        problem = "cannot be read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
-}
-
-std::string jsonErrorText(const json::exception& exception)
-{
-    std::string text = exception.what();
-    // nlohmann starts each message with its own tag, "[json.exception.parse_error.101] ".
-    const std::size_t tagEnd = text.find("] ");
-    if (!text.empty() && text.front() == '[' && tagEnd != std::string::npos)
-        text.erase(0, tagEnd + 2);
-    return text;
-}
-
 bool readTilesetFields(ReadContext& context, const json& entry, const std::string& where, TiledTileset& tileset)
 {
     return readString(context, entry, "name", where, tileset.name)
@@ -551,12 +668,18 @@ bool readMap(ReadContext& context, const json& root, TiledMap& map)
     if (static_cast<long long>(map.width) * map.height > TiledReader::kMaxLayerTiles)
         return context.fail("the map is " + std::to_string(map.width) + " x " + std::to_string(map.height)
                             + " tiles; a level may hold at most " + std::to_string(TiledReader::kMaxLayerTiles));
-    std::string orientation;
-    if (!readString(context, root, "orientation", "map", orientation))
+    if (!readString(context, root, "orientation", "map", map.orientation))
         return false;
-    if (!orientation.empty() && orientation != "orthogonal")
-        context.notes.push_back("the map is " + orientation + "; the game draws every map as orthogonal");
     return readLayers(context, root, map.layers) && readTilesets(context, root, map.tilesets);
+}
+
+/// Whether the first thing in the file, past a byte-order mark and blanks, is an XML tag.
+bool looksLikeXml(const std::string& text)
+{
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    return start < text.size() && text[start] == '<';
 }
 
 TiledMap failedMap(ParseStatus status, std::string message)
@@ -580,6 +703,7 @@ TiledMap TiledReader::parseText(const std::string& json, const std::filesystem::
             return failedMap(context.failure, context.error);
         map.status = ParseStatus::OK;
         map.notes = std::move(context.notes);
+        map.problems = std::move(context.problems);
         return map;
     } catch (const nlohmann::json::exception& exception) {
         return failedMap(ParseStatus::ParseError, "the file is not valid JSON: " + jsonErrorText(exception));
@@ -600,6 +724,8 @@ TiledMap TiledReader::parseFile(const std::filesystem::path& file)
     } catch (const std::exception&) {
         return failedMap(ParseStatus::FileNotFound, "the map file " + inQuotes(file.string()) + " cannot be read");
     }
+    if (looksLikeXml(text) || lowerCase(file.extension().string()) == ".tmx")
+        return failedMap(ParseStatus::Unsupported, file.string() + ": " + kTmxMessage);
     TiledMap map = parseText(text, file.parent_path());
     if (map.status != ParseStatus::OK)
         map.statusMessage = file.string() + ": " + map.statusMessage;

@@ -13,8 +13,12 @@ namespace loam {
 /// than OK, a message naming the file, layer, tileset or field at fault, and no layers, tilesets
 /// or notes. Besides plain and base64 tile data it reads zlib and gzip compression (zstd where
 /// the build has libzstd) and external JSON tilesets (.tsj/.json, relative to the map's folder).
-/// Image and group layers, templates and other things the game has no use for are passed over
-/// with a note. Infinite maps, XML tilesets and sizes beyond what a level could hold are refused.
+/// An object made from a JSON object template (.tj, relative to the map's folder) has the
+/// template's fields and properties where it does not set its own, as Tiled shows it; a template
+/// that cannot be read (an XML .tx, a missing file) leaves the object as the map writes it, with
+/// a line in `problems`. Image and group layers and other things the game has no use for are
+/// passed over with a note. Infinite maps, XML tilesets and sizes beyond what a level could hold
+/// are refused.
 class TiledReader {
 public:
     /// At most this many tiles in one layer, and in all layers together.

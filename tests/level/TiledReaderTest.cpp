@@ -88,7 +88,7 @@ TEST(TiledReader, ReadsTheFieldsTheGameUses)
     EXPECT_EQ(objects[0].height, 47);
     EXPECT_EQ(objects[0].getPropertyText("Texture"), "../Engine/Assets/Farmer.png");
     EXPECT_EQ(objects[0].getPropertyText("Speed"), "");
-    EXPECT_EQ(objects[0].getPropertyText("Sheet"), "");
+    EXPECT_EQ(objects[0].getPropertyText("Sheet"), "farmer.png");
     EXPECT_EQ(objects[0].getPropertyText("Missing"), "");
     EXPECT_EQ(objects[1].type, "Cow");
     EXPECT_EQ(objects[1].x, -3);
@@ -480,6 +480,153 @@ TEST(Base64, DecodesWithAndWithoutPadding)
     for (const std::string bad : {"T", "TWFuT", "TQ=x", "TW-u", "TW\xc3\xa4u"}) {
         std::vector<std::uint8_t> out;
         EXPECT_FALSE(decodeBase64(bad, out)) << bad;
+    }
+}
+
+/// A map in levels/ of a scratch folder whose one object is `object`, beside a cow template in
+/// levels/templates/ whose "file" property is written relative to the template.
+class TemplateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const json cowTemplate = {
+            {"type", "template"},
+            {"object", {{"name", "Cow"}, {"type", "Cow"}, {"width", 32}, {"height", 24}, {"gid", 3},
+                        {"properties", json::array({test::stringProperty("Texture", "../Engine/Assets/Characters/Cow.png"),
+                                                    {{"name", "Sheet"}, {"type", "file"}, {"value", "../sheets/cow.png"}},
+                                                    {{"name", "Speed"}, {"type", "int"}, {"value", 3}}})}}},
+            {"tileset", {{"firstgid", 1}, {"source", "../terrain.tsj"}}}};
+        dir.write("levels/templates/cow.tj", cowTemplate.dump());
+        dir.write("levels/templates/bell.tj",
+                  R"({"type": "template", "object": {"class": "Patch", "width": 96, "height": 64, "template": "cow.tj"}})");
+        dir.write("levels/templates/broken.tj", R"({"type": "template", "object": {"name": )");
+        dir.write("levels/templates/empty.tj", R"({"type": "template"})");
+        dir.write("levels/templates/cow.tx", R"(<?xml version="1.0"?><template><object name="Cow"/></template>)");
+    }
+
+    TiledMap read(const json& object)
+    {
+        const json map = test::tiledMap(2, 2, 16, {test::objectLayer("Objects", json::array({object}))});
+        return TiledReader::parseFile(dir.write("levels/level.tmj", map.dump()));
+    }
+
+    std::string inLevels(const std::string& name) const
+    {
+        return (dir.path() / "levels" / name).lexically_normal().generic_string();
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(TemplateTest, AnObjectTakesWhatItsTemplateHoldsAndOverridesItWithItsOwn)
+{
+    struct Case {
+        const char* what;
+        json object;
+        std::string name, type;
+        int x, width, height;
+        std::vector<std::pair<std::string, std::string>> texts;
+        std::size_t propertyCount;
+    };
+    const json at = {{"id", 4}, {"x", 40.5}, {"y", 8}};
+    const auto with = [&](json extra) {
+        json object = at;
+        object.update(extra);
+        return object;
+    };
+    const std::string cowTexture = "../Engine/Assets/Characters/Cow.png";
+    const std::vector<Case> cases = {
+        {"everything from the template", with({{"template", "templates/cow.tj"}}), "Cow", "Cow", 40, 32, 24,
+         {{"Texture", cowTexture}, {"Sheet", inLevels("sheets/cow.png")}, {"Speed", ""}}, 3},
+        {"its own name, size and Texture", with({{"template", "templates/cow.tj"}, {"name", "Cow7"}, {"width", 16},
+                                                 {"properties", json::array({test::stringProperty("Texture", "mine.png")})}}),
+         "Cow7", "Cow", 40, 16, 24, {{"Texture", "mine.png"}, {"Sheet", inLevels("sheets/cow.png")}}, 3},
+        {"its own file property, relative to the map",
+         with({{"template", "templates/cow.tj"},
+               {"properties", json::array({{{"name", "Sheet"}, {"type", "file"}, {"value", "art/own.png"}},
+                                           test::stringProperty("Extra", "x")})}}),
+         "Cow", "Cow", 40, 32, 24, {{"Sheet", inLevels("art/own.png")}, {"Extra", "x"}}, 4},
+        {"its own type, even an empty one", with({{"template", "templates/cow.tj"}, {"type", ""}}), "Cow", "", 40, 32,
+         24, {{"Texture", cowTexture}}, 3},
+        {"a class from a newer Tiled, and no nested template", with({{"template", "templates/bell.tj"}, {"name", "Bed"}}),
+         "Bed", "Patch", 40, 96, 64, {}, 0},
+        {"a file property naming an absolute path",
+         with({{"name", "Rock"}, {"type", "Collider"},
+               {"properties", json::array({{{"name", "Sheet"}, {"type", "file"}, {"value", "/srv/rock.png"}}})}}),
+         "Rock", "Collider", 40, 0, 0, {{"Sheet", "/srv/rock.png"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TiledMap map = read(c.object);
+        ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+        EXPECT_TRUE(map.problems.empty()) << map.problems.front();
+        const TiledObject& object = map.layers[0].objects[0];
+        EXPECT_EQ(object.id, 4);
+        EXPECT_EQ(object.name, c.name);
+        EXPECT_EQ(object.type, c.type);
+        EXPECT_EQ(object.x, c.x);
+        EXPECT_EQ(object.y, 8);
+        EXPECT_EQ(object.width, c.width);
+        EXPECT_EQ(object.height, c.height);
+        EXPECT_EQ(object.properties.size(), c.propertyCount);
+        for (const auto& [name, text] : c.texts)
+            EXPECT_EQ(object.getPropertyText(name), text) << name;
+    }
+}
+
+TEST_F(TemplateTest, ATemplateTheGameCannotUseLeavesTheObjectAsWrittenAndSaysWhy)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"templates/cow.tx", "is an XML template, which the game cannot read; open it in Tiled and save it as a JSON "
+                             "template (.tj)"},
+        {"templates/gone.tj", "does not exist"},
+        {"templates/broken.tj", "is not valid JSON"},
+        {"templates/empty.tj", "is not a Tiled object template"},
+        {"templates", "is not a file"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        const TiledMap map = read({{"id", 1}, {"template", file}, {"name", "Cow1"}, {"x", 5}, {"y", 6}});
+        ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+        ASSERT_EQ(map.problems.size(), 1u);
+        EXPECT_NE(map.problems[0].find("object 'Cow1' in layer 'Objects': its template '" + file + "'"),
+                  std::string::npos) << map.problems[0];
+        EXPECT_NE(map.problems[0].find(reason), std::string::npos) << map.problems[0];
+        const TiledObject& object = map.layers[0].objects[0];
+        EXPECT_EQ(object.name, "Cow1");
+        EXPECT_EQ(object.type, "");
+        EXPECT_EQ(object.x, 5);
+        EXPECT_TRUE(object.properties.empty());
+        EXPECT_EQ(object.templateFile, file);
+    }
+}
+
+TEST_F(TemplateTest, AFileTemplateIsReadOnceAndItsProblemToldOnce)
+{
+    json objects = json::array();
+    for (int i = 0; i < 300; ++i) {
+        objects.push_back({{"id", i + 1}, {"name", "Cow" + std::to_string(i)}, {"template", "templates/cow.tj"}});
+        objects.push_back({{"id", i + 1001}, {"name", "Odd" + std::to_string(i)}, {"template", "templates/cow.tx"}});
+    }
+    const json level = test::tiledMap(2, 2, 16, {test::objectLayer("Objects", objects)});
+    const TiledMap map = TiledReader::parseFile(dir.write("levels/many.tmj", level.dump()));
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    EXPECT_EQ(map.problems.size(), 1u);
+    EXPECT_EQ(map.layers[0].objects[598].getPropertyText("Texture"), "../Engine/Assets/Characters/Cow.png");
+}
+
+TEST(TiledReader, TellsATmxMapFromAJsonOne)
+{
+    test::TempDir dir;
+    const std::string reason = "a TMX (XML) map: export it from Tiled as JSON (.tmj)";
+    for (const auto& [name, text] :
+         std::vector<std::pair<std::string, std::string>>{{"level.tmx", "{}"},
+                                                          {"level.tmj", "\xEF\xBB\xBF  <?xml version=\"1.0\"?>\n<map/>"},
+                                                          {"level.json", "\n<map version=\"1.8\"></map>"}}) {
+        SCOPED_TRACE(name);
+        const TiledMap map = TiledReader::parseFile(dir.write(name, text));
+        EXPECT_EQ(map.status, ParseStatus::Unsupported);
+        EXPECT_NE(map.statusMessage.find(reason), std::string::npos) << map.statusMessage;
     }
 }
 
