@@ -102,6 +102,10 @@ public:
             return;
         }
         report.notes = map.notes;
+        report.problems = map.problems;
+        if (!map.orientation.empty() && map.orientation != "orthogonal")
+            problem("the map is " + map.orientation + ": the game draws only orthogonal maps, so its tiles and "
+                    "objects would not be where Tiled shows them; make an orthogonal map");
         for (const TiledLayer& layer : map.layers) {
             for (const TiledObject& object : layer.objects)
                 objects.push_back({&object, &layer});
@@ -199,6 +203,14 @@ private:
                 counts += " (creates nothing)";
         }
         out.push_back(counts);
+        std::map<std::string, int> byTemplate;
+        for (const PlacedObject& placed : objects) {
+            if (!placed.object->templateFile.empty())
+                ++byTemplate[placed.object->templateFile];
+        }
+        for (const auto& [file, count] : byTemplate)
+            out.push_back("Template " + inQuotes(file) + ": " + std::to_string(count)
+                          + (count == 1 ? " object" : " objects"));
     }
 
     void checkWalkGrid()
@@ -342,9 +354,9 @@ private:
                 problem(where + " has no \"Texture\" property: it would have no sprite");
                 continue;
             }
-            if (property->type != "string") {
+            if (property->type != "string" && property->type != "file") {
                 problem(where + ": its \"Texture\" property is of type " + property->type
-                        + "; the game reads only string properties, so it would have no sprite");
+                        + "; the game reads only string and file properties, so it would have no sprite");
                 continue;
             }
             if (property->text.empty()) {
@@ -354,10 +366,10 @@ private:
             const fs::path path = gameFolder / property->text;
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
-                problem(where + ": its Texture " + inQuotes(property->text) + " does not exist (looked for "
+                problem(where + ": its Texture " + inQuotes(property->written) + " does not exist (looked for "
                         + inQuotes(path.lexically_normal().string()) + ")");
             else if (info.kind == ImageInfo::Unreadable)
-                problem(where + ": its Texture " + inQuotes(property->text) + " cannot be read as an image");
+                problem(where + ": its Texture " + inQuotes(property->written) + " cannot be read as an image");
         }
     }
 
@@ -518,7 +530,10 @@ LevelChecker::Report LevelChecker::check(const std::filesystem::path& mapFile, c
 {
     Report report;
     try {
-        Checker(mapFile, gameFolder, report).run();
+        // A "file" property names its file from the map's folder: absolute, it means the same from the game folder.
+        std::error_code error;
+        const fs::path absoluteFile = fs::absolute(mapFile, error);
+        Checker(error ? mapFile : absoluteFile, gameFolder, report).run();
     } catch (const std::exception& exception) {
         report = Report();
         report.problems.push_back(std::string("cannot check the map: ") + exception.what());

@@ -140,8 +140,15 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
          {"the level makes 8 plants, fewer than 12"}},
         {"a texture that is not there", [](json& l) { objectsLayer(l)[5]["properties"][0]["value"] = "gone.png"; },
          {"object 'Cow1' (Cow) in layer 'Objects': its Texture 'gone.png' does not exist"}},
-        {"a texture of file type", [](json& l) { objectsLayer(l)[0]["properties"][0]["type"] = "file"; },
-         {"object 'Player' (Player) in layer 'Objects': its \"Texture\" property is of type file"}},
+        {"a texture of int type", [](json& l) { objectsLayer(l)[0]["properties"][0] = {{"name", "Texture"}, {"type", "int"}, {"value", 3}}; },
+         {"object 'Player' (Player) in layer 'Objects': its \"Texture\" property is of type int"}},
+        {"a file texture taken from the map's folder", [](json& l) { objectsLayer(l)[0]["properties"][0]["type"] = "file"; },
+         {"object 'Player' (Player) in layer 'Objects': its Texture 'farmer.png' does not exist (looked for '",
+          "/levels/farmer.png')"}},
+        {"an isometric map", [](json& l) { l["orientation"] = "isometric"; },
+         {"the map is isometric: the game draws only orthogonal maps"}},
+        {"an XML template", [](json& l) { objectsLayer(l)[5]["template"] = "cow.tx"; },
+         {"object 'Cow1' in layer 'Objects': its template 'cow.tx' is an XML template", "save it as a JSON template (.tj)"}},
         {"a tileset image that is not there", [](json& l) { l["tilesets"][0]["image"] = "terrain.png"; },
          {"tileset 'terrain': its image", "does not exist"}},
         {"tile ids no tileset covers",
@@ -181,6 +188,30 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
     }
 }
 
+TEST_F(LevelCheckerTest, ReadsFilePropertiesAndTemplatesAsTheGameDoes)
+{
+    // Both name their files from where they are written: the map in levels/, the template in levels/kinds/.
+    objectsLayer(level)[0]["properties"][0] = {{"name", "Texture"}, {"type", "file"}, {"value", "../farmer.png"}};
+    const json cow = {{"type", "template"},
+                      {"object", {{"name", "Cow"}, {"type", "Cow"}, {"width", 32}, {"height", 32},
+                                  {"properties", json::array({{{"name", "Texture"}, {"type", "file"}, {"value", "../../cow.png"}}})}}}};
+    dir.write("levels/kinds/cow.tj", cow.dump());
+    objectsLayer(level)[5] = {{"id", 9}, {"template", "kinds/cow.tj"}, {"name", "Cow1"}, {"x", 100}, {"y", 100}};
+    objectsLayer(level)[6] = {{"id", 10}, {"template", "kinds/cow.tj"}, {"x", 800}, {"y", 800}};
+    const LevelChecker::Report report = check();
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    std::ostringstream out;
+    LevelChecker::print(report, out);
+    EXPECT_NE(out.str().find("Template 'kinds/cow.tj': 2 objects\n"), std::string::npos) << out.str();
+
+    objectsLayer(level)[6]["properties"] = json::array({{{"name", "Texture"}, {"type", "file"}, {"value", "cow.png"}}});
+    const LevelChecker::Report overridden = check();
+    ASSERT_EQ(overridden.problems.size(), 1u);
+    EXPECT_NE(overridden.problems[0].find("object 'Cow' (Cow) in layer 'Objects': its Texture 'cow.png' does not exist"),
+              std::string::npos) << overridden.problems[0];
+}
+
 TEST_F(LevelCheckerTest, FindsTheCowsCellAsTheSteeringDoes)
 {
     // Cow1 at (100, 100) stands in tile (row 6, column 6), which the steering counts as cell (7, 7).
@@ -214,6 +245,12 @@ TEST_F(LevelCheckerTest, AnUnreadableMapExitsWithTwo)
     LevelChecker::print(report, out);
     EXPECT_NE(out.str().find("Problem: cannot read the map: the map file"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("The level cannot be read.\n"), std::string::npos);
+
+    report = LevelChecker::check(dir.write("level.tmx", "<?xml version=\"1.0\"?><map/>"), dir.path());
+    EXPECT_EQ(report.status, LevelChecker::Unreadable);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("a TMX (XML) map: export it from Tiled as JSON (.tmj)"), std::string::npos)
+        << report.problems[0];
 }
 
 TEST_F(LevelCheckerTest, SurvivesExtremeValues)
