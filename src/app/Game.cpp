@@ -7,6 +7,7 @@
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
@@ -63,6 +64,7 @@ void Game::bindActions()
     input.bind("EndState", sf::Keyboard::Num3);
     input.bind("Esc", sf::Keyboard::Escape);
     input.bind("pause", sf::Keyboard::P);
+    input.bind("reload", sf::Keyboard::F5);
 }
 
 bool Game::init()
@@ -98,6 +100,8 @@ bool Game::init()
         // Without the paw the game is still playable with the system's arrow.
         reportFailure(kCursorPath, "could not load the mouse cursor, so the system's arrow stands in");
     }
+
+    LevelChoice::getInstance().chooseFile(options.level);
 
     GameStateManager& states = GameStateManager::getInstance();
     states.registerState("MenuState", std::make_shared<MenuState>());
@@ -145,9 +149,15 @@ void Game::handleEvent(const sf::Event& event)
         states.shutdown();
         window.close();
     }
-    InputManager::getInstance().handleEvent(event);
+    InputManager& input = InputManager::getInstance();
+    // Held keys repeat their press: one reload per press.
+    const bool reloadHeld = input.isKeyDown("reload", 1);
+    input.handleEvent(event);
     if (const auto state = states.getCurrentState())
         state->handleEvent(event);
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && !reloadHeld
+        && LevelChoice::getInstance().isDesignerLevel())
+        LevelChoice::getInstance().startPlay();
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
     if (keyEvent && event.key.code == sf::Keyboard::Escape)
         states.shutdown();

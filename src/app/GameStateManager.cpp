@@ -36,6 +36,17 @@ void GameStateManager::setState(const std::string& name)
     currentState->init();
 }
 
+void GameStateManager::restartState(const std::string& name)
+{
+    const auto found = states.find(name);
+    if (found != states.end() && found->second == currentState && currentState) {
+        currentState->exit();
+        currentState->init();
+        return;
+    }
+    setState(name);
+}
+
 void GameStateManager::shutdown()
 {
     if (currentState)

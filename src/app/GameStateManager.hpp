@@ -17,6 +17,8 @@ public:
     void registerState(const std::string& name, std::shared_ptr<GameState> state);
     /// Runs the old state's exit() and the new state's init() inside the call.
     void setState(const std::string& name);
+    /// As setState, but a state that is current is left and entered afresh.
+    void restartState(const std::string& name);
     void shutdown();
     bool isCloseRequested() const { return closeRequested; }
     std::shared_ptr<GameState> getCurrentState() const { return currentState; }

@@ -5,6 +5,7 @@
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "states/LevelChoice.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 #include "states/ScreenText.hpp"
@@ -102,8 +103,11 @@ void MenuState::update(float deltaTime)
 {
     if (buttonHit("ExitButton"))
         GameStateManager::getInstance().shutdown();
-    if (buttonHit("StartButton"))
-        GameStateManager::getInstance().setState("PlayState");
+    // One try per press: a level that cannot be played is told once, not every frame the button is held.
+    const bool play = buttonHit("StartButton");
+    if (play && !playHeld)
+        LevelChoice::getInstance().startPlay();
+    playHeld = play;
     GameObjectManager::getInstance().update(deltaTime);
 }
 

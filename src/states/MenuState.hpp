@@ -28,6 +28,8 @@ public:
 private:
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
+    /// The Play button was already pressed in the previous frame.
+    bool playHeld = false;
 };
 
 }

@@ -17,14 +17,15 @@
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/MenuState.hpp"
+
+#include <filesystem>
 
 namespace loam {
 namespace {
 
 const std::string kSoundFolder = "../Engine/Assets/Sounds/";
-const std::string kMapFolder = "../Engine/Assets/Tiled";
-const std::string kMapFile = "game.tmj";
 
 void useBuffer(sf::Sound& sound, const std::string& key)
 {
@@ -69,7 +70,7 @@ float PlayState::distanceSquared(const GameObject& a, const GameObject& b)
 
 std::string PlayState::levelFileName()
 {
-    return kMapFile;
+    return std::filesystem::path(LevelChoice::getInstance().getMapFile()).filename().string();
 }
 
 void PlayState::init()
@@ -99,7 +100,8 @@ void PlayState::loadAssets()
 
 void PlayState::loadLevel()
 {
-    MapLoader::loadLevel(kMapFolder, kMapFile,
+    const std::filesystem::path mapFile(LevelChoice::getInstance().getMapFile());
+    MapLoader::loadLevel(mapFile.parent_path().string(), mapFile.filename().string(),
         [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
     plantsAtStart = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size();
     hadPlants = plantsAtStart > 0;

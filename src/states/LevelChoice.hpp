@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace loam {
+
+/// Which map the play state builds: the shipped level, or a file a level designer named with
+/// --level. One for the program, so that the Play button and the reload key check the very
+/// level the play state then builds.
+class LevelChoice {
+public:
+    /// Taken from the game folder, as every asset name is.
+    static constexpr const char* kShippedLevel = "../Engine/Assets/Tiled/game.tmj";
+
+    static LevelChoice& getInstance();
+
+    /// A relative name is taken from the working directory as it is now; "" chooses the shipped level.
+    void chooseFile(const std::string& mapFile);
+    /// The shipped level unless a file was chosen.
+    const std::string& getMapFile() const;
+    /// Only a designer's level is checked before it is played, and reloaded by F5.
+    bool isDesignerLevel() const { return !chosenFile.empty(); }
+
+    /// "" when the level can be played; otherwise the checker's reason, in one line.
+    std::string whyNotPlayable() const;
+
+    /// Starts a fresh game on the level as it is on disk now ("PlayState", entered again when it
+    /// is current). A designer's level that cannot be played is not started: the reason goes to
+    /// standard error and the start screen is shown. Returns whether play began.
+    bool startPlay() const;
+
+private:
+    LevelChoice() = default;
+
+    std::string chosenFile;
+};
+
+}

@@ -1,0 +1,190 @@
+#include "app/AssetManager.hpp"
+#include "level/LevelFixtures.hpp"
+#include "platform/GameFolder.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+#include "states/LevelChoice.hpp"
+#include "states/PlayScenarioFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+using test::json;
+
+/// The shipped level copied to a designer's folder elsewhere, its tileset images named by full
+/// path and its "Texture" strings left as they are, as a designer's copy would have them.
+class DesignerLevelTest : public test::PlayScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        PlayScenarioFixture::SetUp();
+        std::ifstream shipped(GameFolder::resolve(LevelChoice::kShippedLevel));
+        std::stringstream text;
+        text << shipped.rdbuf();
+        level = json::parse(text.str());
+        for (json& tileset : level["tilesets"])
+            tileset["image"] = fs::absolute("../Engine/Assets/Tiled/" + tileset["image"].get<std::string>()).string();
+        save();
+    }
+    void TearDown() override
+    {
+        LevelChoice::getInstance().chooseFile("");
+        PlayScenarioFixture::TearDown();
+    }
+
+    void save() const { dir.write("levels/mine.tmj", level.dump()); }
+    fs::path file() const { return dir.path() / "levels" / "mine.tmj"; }
+
+    json& levelObject(const std::string& name)
+    {
+        for (json& layer : level["layers"]) {
+            for (json& object : layer["objects"]) {
+                if (object["name"] == name)
+                    return object;
+            }
+        }
+        throw std::runtime_error("no object " + name);
+    }
+
+    /// Presses and releases F5 through the event loop; returns what went to standard error.
+    std::string reload()
+    {
+        test::CaptureStream errors(std::cerr);
+        test::CaptureStream out(std::cout);
+        test::CaptureStream sfmlErrors(sf::err());
+        press(sf::Keyboard::F5);
+        release(sf::Keyboard::F5);
+        return errors.text();
+    }
+
+    float playerX() const { return object("Player") ? object("Player")->getPosition().x : -1.f; }
+
+    test::TempDir dir;
+    json level;
+};
+
+TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
+{
+    levelObject("Player")["x"] = 500;
+    levelObject("Patch1")["properties"][1]["value"] = "Bean";
+    save();
+
+    // Named relative to where the game was started, then the game changes folder and the data is found elsewhere.
+    const fs::path startedIn = fs::current_path();
+    LevelChoice::getInstance().chooseFile(fs::relative(file(), startedIn).string());
+    GameFolder::set(startedIn);
+    fs::current_path(dir.path());
+    enter("MenuState");
+    const bool started = LevelChoice::getInstance().startPlay();
+    fs::current_path(startedIn);
+    GameFolder::set("");
+
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(current(play));
+    EXPECT_EQ(LevelChoice::getInstance().getMapFile(), file().string());
+    EXPECT_EQ(playerX(), 500.f);
+    EXPECT_TRUE(object("Bean0"));
+    EXPECT_FALSE(object("Pea0"));
+    // The tilesets and the textures came through: the farmer and the ground are drawn.
+    const auto farmer = object("Player")->getComponent<SpriteAnimationCmp>();
+    ASSERT_TRUE(farmer);
+    EXPECT_GT(farmer->getSprite()->getTextureRect().width, 0);
+    EXPECT_TRUE(AssetManager::getInstance().getTexture("terrain"));
+}
+
+TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyInOneLine)
+{
+    const json playable = level;
+    const std::vector<std::pair<const char*, std::function<void()>>> breakages = {
+        {"the file is not JSON", [&] { dir.write("levels/mine.tmj", "{\"layers\": ["); }},
+        {"the map is not a Tiled map", [&] { dir.write("levels/mine.tmj", "[1, 2]"); }},
+        {"there is no farmer", [&] { levelObject("Player")["name"] = "Farmer"; save(); }},
+        {"the map is a TMX map", [&] { dir.write("levels/mine.tmj", "<?xml version=\"1.0\"?>\n<map/>"); }},
+    };
+    LevelChoice::getInstance().chooseFile(file().string());
+    for (const auto& [what, breakIt] : breakages) {
+        SCOPED_TRACE(what);
+        level = playable;
+        breakIt();
+        enter("MenuState");
+        test::CaptureStream errors(std::cerr);
+        EXPECT_FALSE(LevelChoice::getInstance().startPlay());
+        EXPECT_TRUE(current(menu));
+        const std::string text = errors.text();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(text.rfind("Cannot play the level " + file().string() + ": ", 0), 0u) << text;
+    }
+    const std::string reason = LevelChoice::getInstance().whyNotPlayable();
+    EXPECT_NE(reason.find("a TMX (XML) map: export it from Tiled as JSON (.tmj)"), std::string::npos) << reason;
+
+    LevelChoice::getInstance().chooseFile((dir.path() / "nowhere.tmj").string());
+    EXPECT_NE(LevelChoice::getInstance().whyNotPlayable().find("does not exist"), std::string::npos);
+}
+
+TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsToTheStartScreen)
+{
+    LevelChoice::getInstance().chooseFile(file().string());
+    enter("MenuState");
+    ASSERT_TRUE(LevelChoice::getInstance().startPlay());
+    ASSERT_TRUE(current(play));
+    press(sf::Keyboard::D);
+    test::runFrames(30);
+    release(sf::Keyboard::D);
+    ASSERT_GT(playerX(), 456.f) << "the farmer did not walk";
+
+    levelObject("Player")["x"] = 300;
+    levelObject("Patch2")["properties"][1]["value"] = "Bean";
+    save();
+    EXPECT_EQ(reload(), "");
+    ASSERT_TRUE(current(play));
+    EXPECT_EQ(playerX(), 300.f);
+    EXPECT_TRUE(object("Bean3"));
+    EXPECT_FALSE(object("Rose0"));
+    EXPECT_EQ(objectsOfType(1).size(), 16u);
+
+    // A held key repeats its press; the level is read once.
+    levelObject("Player")["x"] = 200;
+    save();
+    test::CaptureStream quiet(std::cerr);
+    press(sf::Keyboard::F5);
+    levelObject("Player")["x"] = 100;
+    save();
+    press(sf::Keyboard::F5);
+    release(sf::Keyboard::F5);
+    EXPECT_EQ(playerX(), 200.f);
+
+    dir.write("levels/mine.tmj", "{\"layers\": [");
+    const std::string reason = reload();
+    EXPECT_TRUE(current(menu));
+    EXPECT_NE(reason.find("Cannot play the level " + file().string() + ": cannot read the map"), std::string::npos)
+        << reason;
+
+    save();
+    EXPECT_EQ(reload(), "");
+    EXPECT_TRUE(current(play));
+    EXPECT_EQ(playerX(), 100.f);
+}
+
+TEST_F(DesignerLevelTest, F5DoesNothingInAGameOnTheShippedLevel)
+{
+    enter("MenuState");
+    ASSERT_TRUE(LevelChoice::getInstance().startPlay());
+    press(sf::Keyboard::D);
+    test::runFrames(30);
+    release(sf::Keyboard::D);
+    const float walked = playerX();
+    ASSERT_GT(walked, 456.f);
+    reload();
+    EXPECT_TRUE(current(play));
+    EXPECT_EQ(playerX(), walked);
+}
+
+}
+}
