@@ -95,7 +95,7 @@ public:
 
     void run()
     {
-        map = TiledReader::parseFile(mapFile);
+        map = MapLoader::readLevel(mapFile, gameFolder / MapLoader::kObjectTypesFile);
         if (map.status != ParseStatus::OK) {
             report.status = LevelChecker::Unreadable;
             report.problems.push_back("cannot read the map: " + map.statusMessage);

@@ -168,6 +168,8 @@ void MapLoader::loadMap(const TiledMap& map, const std::string& mapFolder)
     WalkGrid = std::move(walk.grid);
     for (const std::string& problem : walk.problems)
         reportFailure(kWalkGrid, problem);
+    for (const std::string& problem : map.problems)
+        reportFailure(kMap, problem);
 
     if (map.status != ParseStatus::OK) {
         std::cout << "Parse error: " << map.statusMessage << std::endl;
@@ -241,10 +243,23 @@ void MapLoader::placeTile(sf::Sprite& sprite, std::uint32_t rawGid, sf::Vector2f
     }
 }
 
+TiledMap MapLoader::readLevel(const std::filesystem::path& mapFile, const std::filesystem::path& objectTypesFile)
+{
+    TiledMap map = TiledReader::parseFile(mapFile);
+    if (map.status != ParseStatus::OK)
+        return map;
+    std::string problem;
+    const TiledObjectTypes types = TiledReader::parseObjectTypesFile(objectTypesFile, problem);
+    if (!problem.empty())
+        map.notes.push_back(problem + "; objects get only the properties the map gives them");
+    map.applyObjectTypes(types);
+    return map;
+}
+
 std::shared_ptr<GameObject> MapLoader::loadLevel(const std::string& mapFolder, const std::string& fileName,
                                                  const ObjectHandler& onObject)
 {
-    const TiledMap map = TiledReader::parseFile(std::filesystem::path(mapFolder) / fileName);
+    const TiledMap map = readLevel(std::filesystem::path(mapFolder) / fileName, kObjectTypesFile);
     loadMap(map, mapFolder);
     auto mapObject = std::make_shared<GameObject>("map");
     createTileLayers(*mapObject, map);

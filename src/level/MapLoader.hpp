@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
 
     /// What the lines of WalkGridResult::problems are about.
     static constexpr const char* kWalkGrid = "Walk grid";
+    /// What the map's own problems (a template it cannot use) are told under.
+    static constexpr const char* kMap = "Map";
 
     struct WalkGridResult {
         std::vector<std::vector<int>> grid;
@@ -43,9 +46,9 @@ public:
     /// Rebuilds WalkGrid, then either writes "Parse error: " and the map's message to
     /// std::cout, or loads every tileset image from `mapFolder` joined with its path into the
     /// asset cache under the tileset's name.
-    /// On failure: the walk grid's problems go to reportFailure; a tileset image that does not
-    /// load is told by the asset cache, then as "Could not load texture " and the quoted path
-    /// on sf::err(); the load goes on.
+    /// On failure: the walk grid's problems and the map's own go to reportFailure; a tileset
+    /// image that does not load is told by the asset cache, then as "Could not load texture "
+    /// and the quoted path on sf::err(); the load goes on.
     static void loadMap(const TiledMap& map, const std::string& mapFolder);
 
     /// One record per map layer, in map order, with sprites for the tiles it can draw.
@@ -71,9 +74,17 @@ public:
     static void placeTile(sf::Sprite& sprite, std::uint32_t rawGid, sf::Vector2f cellPosition, int tileWidth,
                           int tileHeight);
 
+    /// Where Tiled is told of the game's object kinds and their properties' defaults; taken from the game folder.
+    static constexpr const char* kObjectTypesFile = "../Engine/Assets/Tiled/objecttypes.json";
+
+    /// The level as the game reads it: the map file, its objects given their kind's defaults from
+    /// `objectTypesFile` (a file that cannot be read leaves a note and the objects as they are).
+    static TiledMap readLevel(const std::filesystem::path& mapFile, const std::filesystem::path& objectTypesFile);
+
     using ObjectHandler = std::function<void(const TiledObject&, const TiledLayer&)>;
 
-    /// The play state's map-loading sequence: parses `mapFolder` joined with `fileName`,
+    /// The play state's map-loading sequence: reads `mapFolder` joined with `fileName` (readLevel,
+    /// with kObjectTypesFile),
     /// runs loadMap, creates the game object "map", runs createTileLayers, calls `onObject`
     /// for every object of every layer in file order (the object factory's place), and
     /// finally initialises "map" and adds it to the GameObjectManager. The parsed map is

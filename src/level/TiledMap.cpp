@@ -24,6 +24,21 @@ bool TiledTileset::covers(std::uint32_t gid) const
     return gid >= first && static_cast<std::uint64_t>(gid) < first + tilecount;
 }
 
+void TiledMap::applyObjectTypes(const TiledObjectTypes& types)
+{
+    for (TiledLayer& layer : layers) {
+        for (TiledObject& object : layer.objects) {
+            const auto type = types.find(object.type);
+            if (type == types.end())
+                continue;
+            for (const TiledProperty& property : type->second) {
+                if (!object.getProperty(property.name))
+                    object.properties.push_back(property);
+            }
+        }
+    }
+}
+
 const TiledLayer* TiledMap::getLayer(const std::string& layerName) const
 {
     for (const TiledLayer& layer : layers) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct TiledProperty {
     /// The value as written in the file, for "string" and "file" properties.
     std::string written;
 };
+
+/// Tiled's object types (classes from Tiled 1.9 on): for each type name, its properties with their
+/// default values.
+using TiledObjectTypes = std::map<std::string, std::vector<TiledProperty>>;
 
 struct TiledObject {
     int id = 0;
@@ -84,6 +89,10 @@ struct TiledMap {
     std::vector<std::string> problems;
     /// As written in the file; "" when it names none.
     std::string orientation;
+
+    /// Gives every object whose type is listed the listed properties it does not have, as
+    /// Tiled shows them: Tiled saves only the values a designer changed.
+    void applyObjectTypes(const TiledObjectTypes& types);
 
     /// First top-level layer of exactly that name, or nullptr.
     const TiledLayer* getLayer(const std::string& layerName) const;

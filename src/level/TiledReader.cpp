@@ -732,4 +732,42 @@ TiledMap TiledReader::parseFile(const std::filesystem::path& file)
     return map;
 }
 
+TiledObjectTypes TiledReader::parseObjectTypesFile(const std::filesystem::path& file, std::string& problem)
+{
+    const std::string where = "object types file " + inQuotes(file.string());
+    try {
+        std::string text;
+        if (!readFileText(file, text, problem, kMaxTemplateBytes)) {
+            problem = where + " " + problem;
+            return {};
+        }
+        const json root = json::parse(text);
+        if (!root.is_array()) {
+            problem = where + " is not a list of Tiled object types";
+            return {};
+        }
+        ReadContext context;
+        TiledObjectTypes types;
+        for (std::size_t i = 0; i < root.size(); ++i) {
+            const json& entry = root[i];
+            std::string name;
+            const std::string typeWhere = where + ", type #" + std::to_string(i + 1);
+            std::vector<TiledProperty> properties;
+            // Tiled takes the file properties of an object types file from the folder that holds it.
+            if (!entry.is_object() || !readString(context, entry, "name", typeWhere, name)
+                || !readProperties(context, entry, typeWhere, file.parent_path(), properties)) {
+                problem = context.error.empty() ? typeWhere + " is not a Tiled object type" : context.error;
+                return {};
+            }
+            types[name] = std::move(properties);
+        }
+        return types;
+    } catch (const json::exception& exception) {
+        problem = where + " is not valid JSON: " + jsonErrorText(exception);
+    } catch (const std::exception& exception) {
+        problem = where + " cannot be read: " + exception.what();
+    }
+    return {};
+}
+
 }

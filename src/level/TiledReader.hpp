@@ -29,6 +29,10 @@ public:
     static TiledMap parseFile(const std::filesystem::path& file);
     /// Reads map JSON held in memory; external tilesets are looked up in `mapFolder`.
     static TiledMap parseText(const std::string& json, const std::filesystem::path& mapFolder);
+
+    /// Reads a JSON object types file as Tiled 1.8 writes it (a list of {name, properties}).
+    /// Never throws; on failure returns no types and names the fault in `problem`.
+    static TiledObjectTypes parseObjectTypesFile(const std::filesystem::path& file, std::string& problem);
 };
 
 }

@@ -615,6 +615,57 @@ TEST_F(TemplateTest, AFileTemplateIsReadOnceAndItsProblemToldOnce)
     EXPECT_EQ(map.layers[0].objects[598].getPropertyText("Texture"), "../Engine/Assets/Characters/Cow.png");
 }
 
+TEST_F(TemplateTest, AnObjectOfAKnownTypeGetsTheDefaultsOfWhatItLeavesOut)
+{
+    const json types = json::array(
+        {{{"name", "Cow"}, {"color", "#ffd0743c"},
+          {"properties", json::array({test::stringProperty("Texture", "cow.png"), test::stringProperty("Sound", "moo"),
+                                      {{"name", "Sheet"}, {"type", "file"}, {"value", "art/cow.png"}}})}},
+         {{"name", "Collider"}, {"properties", json::array()}}});
+    std::string problem;
+    const TiledObjectTypes read = TiledReader::parseObjectTypesFile(dir.write("kinds/types.json", types.dump()), problem);
+    ASSERT_TRUE(problem.empty()) << problem;
+    ASSERT_EQ(read.size(), 2u);
+
+    const json objects = json::array({
+        {{"id", 1}, {"name", "Bare"}, {"type", "Cow"}},
+        {{"id", 2}, {"name", "Own"}, {"type", "Cow"}, {"properties", json::array({test::stringProperty("Texture", "mine.png")})}},
+        {{"id", 3}, {"name", "FromTemplate"}, {"template", "templates/cow.tj"}},
+        {{"id", 4}, {"name", "Lower"}, {"type", "cow"}},
+    });
+    TiledMap map = TiledReader::parseFile(
+        dir.write("levels/level.tmj", test::tiledMap(2, 2, 16, {test::objectLayer("Objects", objects)}).dump()));
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    map.applyObjectTypes(read);
+    const std::vector<TiledObject>& placed = map.layers[0].objects;
+    const std::string sheet = (dir.path() / "kinds/art/cow.png").lexically_normal().generic_string();
+    struct Expected {
+        std::string texture, sound, sheet;
+        std::size_t count;
+    };
+    const Expected expected[] = {{"cow.png", "moo", sheet, 3},
+                                 {"mine.png", "moo", sheet, 3},
+                                 {"../Engine/Assets/Characters/Cow.png", "moo", inLevels("sheets/cow.png"), 4},
+                                 {"", "", "", 0}};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(placed[i].name);
+        EXPECT_EQ(placed[i].getPropertyText("Texture"), expected[i].texture);
+        EXPECT_EQ(placed[i].getPropertyText("Sound"), expected[i].sound);
+        EXPECT_EQ(placed[i].getPropertyText("Sheet"), expected[i].sheet);
+        EXPECT_EQ(placed[i].properties.size(), expected[i].count);
+    }
+
+    for (const auto& [text, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"[{\"name\": ", "is not valid JSON"}, {"{\"Cow\": []}", "is not a list of Tiled object types"},
+             {"[{\"name\": \"Cow\", \"properties\": 3}]", "'properties' must be a list"}}) {
+        SCOPED_TRACE(text);
+        problem.clear();
+        EXPECT_TRUE(TiledReader::parseObjectTypesFile(dir.write("kinds/broken.json", text), problem).empty());
+        EXPECT_NE(problem.find("kinds/broken.json"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(reason), std::string::npos) << problem;
+    }
+}
+
 TEST(TiledReader, TellsATmxMapFromAJsonOne)
 {
     test::TempDir dir;
