@@ -32,6 +32,7 @@ constexpr long long kGidMax = 0x0FFFFFFF;
 constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
 constexpr std::uintmax_t kMaxTemplateBytes = 1024u * 1024u;
 constexpr std::size_t kMaxTemplates = 1024;
+constexpr std::uintmax_t kMaxTemplateBytesTogether = 16u * 1024u * 1024u;
 const char* const kTmxMessage = "a TMX (XML) map: export it from Tiled as JSON (.tmj)";
 
 struct ObjectTemplate {
@@ -49,6 +50,7 @@ struct ReadContext {
     std::vector<std::string> problems;
     /// By normalised path; null for a template that could not be used.
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates;
+    std::uintmax_t templateBytes = 0;
 
     bool fail(std::string message, ParseStatus status = ParseStatus::ParseError)
     {
@@ -330,6 +332,12 @@ const ObjectTemplate* findTemplate(ReadContext& context, const std::string& writ
     std::string problem;
     if (!readFileText(file, text, problem, kMaxTemplateBytes)) {
         context.problems.push_back(templateWhere + " (" + inQuotes(file.string()) + ") " + problem);
+        return nullptr;
+    }
+    context.templateBytes += text.size();
+    if (context.templateBytes > kMaxTemplateBytesTogether) {
+        context.problems.push_back(templateWhere + " is not read: a level's templates may hold at most "
+                                   + std::to_string(kMaxTemplateBytesTogether) + " bytes together");
         return nullptr;
     }
     json root;

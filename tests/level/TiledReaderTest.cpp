@@ -615,6 +615,28 @@ TEST_F(TemplateTest, AFileTemplateIsReadOnceAndItsProblemToldOnce)
     EXPECT_EQ(map.layers[0].objects[598].getPropertyText("Texture"), "../Engine/Assets/Characters/Cow.png");
 }
 
+TEST_F(TemplateTest, TemplatesTooLargeForALevelAreNotRead)
+{
+    const std::string padding(1000 * 1000, 'x');
+    json objects = json::array();
+    for (int i = 0; i < 18; ++i) {
+        const std::string name = "big" + std::to_string(i) + ".tj";
+        dir.write("levels/" + name, json({{"object", {{"type", "Cow"}, {"name", padding}}}}).dump());
+        objects.push_back({{"id", i + 1}, {"template", name}});
+    }
+    dir.write("levels/huge.tj", std::string(2 * 1000 * 1000, ' ') + "{}");
+    objects.push_back({{"id", 99}, {"template", "huge.tj"}});
+    const json level = test::tiledMap(2, 2, 16, {test::objectLayer("Objects", objects)});
+    const TiledMap map = TiledReader::parseFile(dir.write("levels/big.tmj", level.dump()));
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    ASSERT_EQ(map.problems.size(), 3u);
+    EXPECT_NE(map.problems[0].find("'big16.tj' is not read: a level's templates may hold at most 16777216 bytes"),
+              std::string::npos) << map.problems[0];
+    EXPECT_NE(map.problems[2].find("more than a level's file can be"), std::string::npos) << map.problems[2];
+    EXPECT_EQ(map.layers[0].objects[15].type, "Cow");
+    EXPECT_EQ(map.layers[0].objects[16].type, "");
+}
+
 TEST_F(TemplateTest, AnObjectOfAKnownTypeGetsTheDefaultsOfWhatItLeavesOut)
 {
     const json types = json::array(
