@@ -62,7 +62,7 @@ void mirrorShippedAssets(const fs::path& assets)
                 height = std::clamp(original.getSize().y, 1u, 512u);
             }
             fuzz::writeImage(assets / relative, width, height);
-        } else if ((extension == ".tsj" || extension == ".json") && relative.filename() != "game.tmj") {
+        } else if ((extension == ".tsj" || extension == ".json" || extension == ".tj") && relative.filename() != "game.tmj") {
             fs::create_directories((assets / relative).parent_path());
             fs::copy_file(entry.path(), assets / relative, fs::copy_options::overwrite_existing, error);
         }

@@ -1,4 +1,4 @@
-// Bytes as a .tmj: the reader, then what the loader derives from the map
+// Bytes as a .tmj beside tilesets and object templates: the reader, then what the loader derives from the map
 // without a GL context (the walk grid and the tile records).
 
 #include "FuzzSupport.hpp"
@@ -23,6 +23,14 @@ fs::path tilesetFolder()
     fuzz::writeFile(folder / "sets" / "tiles.json", external);
     fuzz::writeFile(folder / "broken.tsj", R"({"name": 7, "tilecount": -1)");
     fuzz::writeFile(folder / "tiles.tsx", "<tileset name=\"x\"/>");
+    fuzz::writeFile(folder / "cow.tj",
+                    R"({"type":"template","object":{"name":"Cow","type":"Cow","width":32,"height":32,"gid":2,)"
+                    R"("properties":[{"name":"Texture","type":"string","value":"cow.png"},)"
+                    R"({"name":"Sheet","type":"file","value":"../art/cow.png"}]},"tileset":{"firstgid":1,"source":"tiles.tsj"}})");
+    fuzz::writeFile(folder / "templates" / "patch.tj",
+                    R"({"type":"template","object":{"class":"Patch","width":96,"height":64,"template":"../cow.tj"}})");
+    fuzz::writeFile(folder / "broken.tj", R"({"type":"template","object":{"name":)");
+    fuzz::writeFile(folder / "thing.tx", "<template><object name=\"x\"/></template>");
     return folder;
 }
 
@@ -39,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fs::path folder = tilesetFolder();
     const TiledMap map = TiledReader::parseText(fuzz::asText(data, size), folder);
     if (map.status != ParseStatus::OK) {
-        PEAFLARE_FUZZ_CHECK(map.layers.empty() && map.tilesets.empty() && map.notes.empty());
+        PEAFLARE_FUZZ_CHECK(map.layers.empty() && map.tilesets.empty() && map.notes.empty() && map.problems.empty());
         PEAFLARE_FUZZ_CHECK(!map.statusMessage.empty());
     }
 

@@ -110,6 +110,26 @@ def odd_level():
                          {"name": "collection", "firstgid": 200, "tilecount": 4}]}
 
 
+def templated_level():
+    """Objects from the templates the fuzz targets keep beside the map: whole, overridden, and ones
+    the game cannot use (XML, broken, missing), with file properties of both the map and a template."""
+    objects = [
+        {"id": 1, "template": "cow.tj", "x": 32, "y": 48},
+        {"id": 2, "template": "cow.tj", "name": "Cow2", "type": "Cow", "x": 64.5, "y": 48, "width": 16,
+         "properties": [prop("Texture", "own.png"), prop("Sheet", "art/own.png", "file")]},
+        {"id": 3, "template": "templates/patch.tj", "name": "Bed", "x": 96, "y": 96},
+        {"id": 4, "template": "thing.tx", "name": "Xml", "x": 1, "y": 2},
+        {"id": 5, "template": "broken.tj", "name": "Broken", "x": 3, "y": 4},
+        {"id": 6, "template": "../nowhere/gone.tj", "name": "Gone", "x": 5, "y": 6},
+        obj(7, "Rock", "Collider", 0, 0, 16, 16, [prop("Sheet", "/abs/rock.png", "file")]),
+    ]
+    return {"type": "map", "orientation": "orthogonal", "infinite": False, "width": 2, "height": 2,
+            "tilewidth": 16, "tileheight": 16,
+            "layers": [tile_layer("Ground", 2, 2, [1, 1, 1, 1], csv=True),
+                       {"type": "objectgroup", "name": "Objects", "objects": objects}],
+            "tilesets": [{"name": "tiles", "image": "tiles.png", "firstgid": 1, "tilecount": 4}]}
+
+
 def mp3(name, seconds, rate, channels, *lame_options):
     """A short tone through lame: the MPEG versions, channel modes and headers the reader must take."""
     tone = subprocess.run(["sox", "-n", "-t", "wav", "-r", str(rate), "-c", str(channels), "-b", "16", "-",
@@ -122,6 +142,7 @@ def mp3(name, seconds, rate, channels, *lame_options):
 def main():
     write("maps", "level.tmj", json.dumps(shipped_like_level()))
     write("maps", "odd.tmj", json.dumps(odd_level()))
+    write("maps", "templated.tmj", json.dumps(templated_level()))
     write("maps", "empty-map.tmj", '{"type":"map","width":0,"height":0,"layers":[],"tilesets":[]}')
 
     tiles = packed([1 + i % 5 for i in range(3600)])
