@@ -8,10 +8,8 @@
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace loam {
@@ -144,30 +142,11 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
     }
 }
 
-struct ProgramResult {
-    int status = -1;
-    std::string output;
-};
-
-ProgramResult runProgram(const std::string& command)
-{
-    ProgramResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        result.output += buffer;
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return result;
-}
-
 TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)
 {
     const std::string game = std::string(PEAFLARE_BIN_DIR) + "/peaflare";
     for (const char* environment : {"env -u DISPLAY", "env DISPLAY=:7391"}) {
-        const ProgramResult result = runProgram(std::string(environment) + " " + game + " 2>&1 >/dev/null");
+        const test::ProgramResult result = test::runProgram(std::string(environment) + " " + game + " 2>&1 >/dev/null");
         EXPECT_EQ(result.status, 1) << environment;
         EXPECT_EQ(result.output, "Game window: could not open it at 1920x1080; is a display available?\n") << environment;
     }

@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <filesystem>
 #include <set>
-#include <sys/wait.h>
 
 namespace loam {
 namespace {
@@ -137,16 +135,8 @@ TEST(ShippedLevelTest, TheLevelCheckerCallsItPlayable)
 {
     const fs::path checker = fs::path(PEAFLARE_BIN_DIR) / "peaflare-levelcheck";
     ASSERT_TRUE(fs::exists(checker)) << checker;
-    const std::string command = checker.string() + " " + kMapFile.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string report;
-    char chunk[512];
-    while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
-        report.append(chunk, got);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << report;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+    const test::ProgramResult result = test::runProgram(checker.string() + " " + kMapFile.string() + " 2>&1");
+    EXPECT_EQ(result.status, 0) << result.output;
 }
 
 }

@@ -1,5 +1,8 @@
 #include "support/TestSupport.hpp"
 
+#include <cstdio>
+#include <sys/wait.h>
+
 #include "app/AssetManager.hpp"
 #include "app/Game.hpp"
 #include "app/GameStateManager.hpp"
@@ -130,6 +133,20 @@ sf::RenderWindow& openGameWindow()
         InputManager::getInstance().setWindow(window);
     }
     return window;
+}
+
+ProgramResult runProgram(const std::string& command)
+{
+    ProgramResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return result;
 }
 
 void runFrames(int count, float deltaTime)

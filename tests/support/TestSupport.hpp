@@ -79,6 +79,15 @@ sf::RenderWindow& openGameWindow();
 /// Runs frames of 1/60 s of simulated time through Game::step, as the frame loop does.
 void runFrames(int count, float deltaTime = 1.f / 60.f);
 
+struct ProgramResult {
+    /// The exit status, 128 + the signal when a signal ended it, -1 when it could not be started.
+    int status = -1;
+    std::string output;
+};
+
+/// Runs a shell command line and collects its standard output.
+ProgramResult runProgram(const std::string& command);
+
 /// The game objects of a type tag that are still alive in the manager.
 std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(ObjectType type);
 
