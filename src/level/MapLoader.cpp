@@ -243,23 +243,31 @@ void MapLoader::placeTile(sf::Sprite& sprite, std::uint32_t rawGid, sf::Vector2f
     }
 }
 
+std::string MapLoader::giveKindDefaults(TiledMap& map, const std::filesystem::path& objectTypesFile)
+{
+    if (map.status != ParseStatus::OK)
+        return {};
+    std::string problem;
+    map.applyObjectTypes(TiledReader::parseObjectTypesFile(objectTypesFile, problem));
+    return problem.empty() ? problem : problem + "; objects get only the properties the map gives them";
+}
+
 TiledMap MapLoader::readLevel(const std::filesystem::path& mapFile, const std::filesystem::path& objectTypesFile)
 {
     TiledMap map = TiledReader::parseFile(mapFile);
-    if (map.status != ParseStatus::OK)
-        return map;
-    std::string problem;
-    const TiledObjectTypes types = TiledReader::parseObjectTypesFile(objectTypesFile, problem);
+    const std::string problem = giveKindDefaults(map, objectTypesFile);
     if (!problem.empty())
-        map.notes.push_back(problem + "; objects get only the properties the map gives them");
-    map.applyObjectTypes(types);
+        map.notes.push_back(problem);
     return map;
 }
 
 std::shared_ptr<GameObject> MapLoader::loadLevel(const std::string& mapFolder, const std::string& fileName,
                                                  const ObjectHandler& onObject)
 {
-    const TiledMap map = readLevel(std::filesystem::path(mapFolder) / fileName, kObjectTypesFile);
+    TiledMap map = TiledReader::parseFile(std::filesystem::path(mapFolder) / fileName);
+    const std::string problem = giveKindDefaults(map, kObjectTypesFile);
+    if (!problem.empty())
+        reportFailure(kMap, problem);
     loadMap(map, mapFolder);
     auto mapObject = std::make_shared<GameObject>("map");
     createTileLayers(*mapObject, map);

@@ -77,15 +77,20 @@ public:
     /// Where Tiled is told of the game's object kinds and their properties' defaults; taken from the game folder.
     static constexpr const char* kObjectTypesFile = "../Engine/Assets/Tiled/objecttypes.json";
 
-    /// The level as the game reads it: the map file, its objects given their kind's defaults from
-    /// `objectTypesFile` (a file that cannot be read leaves a note and the objects as they are).
+    /// Gives every object of a kind listed in `objectTypesFile` the kind's defaults for the
+    /// properties it lacks. Returns "" or, when the file cannot be used, why (the objects stay as they are).
+    static std::string giveKindDefaults(TiledMap& map, const std::filesystem::path& objectTypesFile);
+
+    /// The level as the game reads it: the map file, its objects given their kind's defaults
+    /// (a types file that cannot be used is a note).
     static TiledMap readLevel(const std::filesystem::path& mapFile, const std::filesystem::path& objectTypesFile);
 
     using ObjectHandler = std::function<void(const TiledObject&, const TiledLayer&)>;
 
-    /// The play state's map-loading sequence: reads `mapFolder` joined with `fileName` (readLevel,
-    /// with kObjectTypesFile),
-    /// runs loadMap, creates the game object "map", runs createTileLayers, calls `onObject`
+    /// The play state's map-loading sequence: parses `mapFolder` joined with `fileName`, gives
+    /// its objects their kind's defaults from kObjectTypesFile (a file that cannot be used is
+    /// told through reportFailure), runs loadMap, creates the game object "map", runs createTileLayers,
+    /// calls `onObject`
     /// for every object of every layer in file order (the object factory's place), and
     /// finally initialises "map" and adds it to the GameObjectManager. The parsed map is
     /// released on return. A map that fails to parse still yields an empty "map" object.

@@ -20,8 +20,14 @@
 namespace loam {
 namespace {
 
-// Shipped for the record only; the game never opens it.
-const std::set<std::string> kNotRead {"ASSETS-LICENSE.md", "Fonts/LICENSE-LiberationSans.txt"};
+// Shipped for the record, or for Tiled; the game never opens them for the shipped level.
+const std::set<std::string> kNotRead {"ASSETS-LICENSE.md", "Fonts/LICENSE-LiberationSans.txt",
+                                      "Tiled/peaflare.tiled-project"};
+
+bool isRead(const std::string& file)
+{
+    return !kNotRead.count(file) && file.rfind("Tiled/templates/", 0) != 0;
+}
 
 /// SFML's note that Xvfb's GL cannot wait for the vertical blank.
 std::string withoutDriverNotes(std::string text)
@@ -110,7 +116,7 @@ protected:
             damage.apply(assets, file);
             const std::string report = playOneVisit();
             const std::string gamePath = "../Engine/Assets/" + file;
-            if (damage.reported && !kNotRead.count(file)) {
+            if (damage.reported && isRead(file)) {
                 EXPECT_NE(report.find(gamePath), std::string::npos) << report;
             }
             assets.restore(file);
