@@ -402,8 +402,11 @@ bool readObject(ReadContext& context, const json& entry, const std::string& laye
         merged.erase("type");
         merged.erase("class");
     }
+    // Tiled takes an instance's size as one field: a width without a height leaves the template's size.
+    const bool ownSize = entry.contains("width") && entry.contains("height");
     for (const auto& [key, value] : entry.items()) {
-        if (key != "properties" && key != "template")
+        const bool sizeField = key == "width" || key == "height";
+        if (key != "properties" && key != "template" && (ownSize || !sizeField))
             merged[key] = value;
     }
     std::vector<TiledProperty> own;

@@ -538,9 +538,11 @@ TEST_F(TemplateTest, AnObjectTakesWhatItsTemplateHoldsAndOverridesItWithItsOwn)
     const std::vector<Case> cases = {
         {"everything from the template", with({{"template", "templates/cow.tj"}}), "Cow", "Cow", 40, 32, 24,
          {{"Texture", cowTexture}, {"Sheet", inLevels("sheets/cow.png")}, {"Speed", ""}}, 3},
-        {"its own name, size and Texture", with({{"template", "templates/cow.tj"}, {"name", "Cow7"}, {"width", 16},
+        {"its own name, size and Texture", with({{"template", "templates/cow.tj"}, {"name", "Cow7"}, {"width", 16}, {"height", 8},
                                                  {"properties", json::array({test::stringProperty("Texture", "mine.png")})}}),
-         "Cow7", "Cow", 40, 16, 24, {{"Texture", "mine.png"}, {"Sheet", inLevels("sheets/cow.png")}}, 3},
+         "Cow7", "Cow", 40, 16, 8, {{"Texture", "mine.png"}, {"Sheet", inLevels("sheets/cow.png")}}, 3},
+        {"a width alone, which Tiled does not take as a size", with({{"template", "templates/cow.tj"}, {"width", 16}}),
+         "Cow", "Cow", 40, 32, 24, {}, 3},
         {"its own file property, relative to the map",
          with({{"template", "templates/cow.tj"},
                {"properties", json::array({{{"name", "Sheet"}, {"type", "file"}, {"value", "art/own.png"}},
