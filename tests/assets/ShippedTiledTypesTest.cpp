@@ -54,8 +54,9 @@ TEST(ShippedTiledTypesTest, TiledOldAndNewAreToldOfTheSameKindsWithTheSameDefaul
         kinds.insert(name);
     EXPECT_EQ(kinds, (std::set<std::string>{"Collider", "Cow", "Patch", "Player"}));
     for (const json& type : project.at("propertyTypes")) {
-        if (type.at("type") == "class")
+        if (type.at("type") == "class") {
             EXPECT_EQ(type.at("useAs"), json::array({"object"})) << type.at("name");
+        }
     }
 
     // Every default names a sheet the game ships, and the patch's plant kind offers exactly the plants that have one.
@@ -64,8 +65,9 @@ TEST(ShippedTiledTypesTest, TiledOldAndNewAreToldOfTheSameKindsWithTheSameDefaul
     ASSERT_TRUE(problem.empty()) << problem;
     for (const auto& [kind, properties] : read) {
         for (const TiledProperty& property : properties) {
-            if (property.name == "Texture")
+            if (property.name == "Texture") {
                 EXPECT_TRUE(fs::is_regular_file(property.text)) << kind << ": " << property.text;
+            }
         }
     }
     std::set<std::string> plantKinds;
@@ -100,10 +102,12 @@ TEST(ShippedTiledTypesTest, EveryTemplateMakesAnObjectOfItsKindWithEveryProperty
         ASSERT_EQ(kinds.count(object.type), 1u) << object.type;
         for (const TiledProperty& property : kinds.at(object.type))
             EXPECT_TRUE(object.getProperty(property.name)) << property.name;
-        if (object.type == "Patch")
+        if (object.type == "Patch") {
             EXPECT_NE(object.templateFile.find(object.getPropertyText("Type")), std::string::npos);
-        if (object.templateFile == "templates/Trigger.tj" || object.templateFile == "templates/Player.tj")
+        }
+        if (object.templateFile == "templates/Trigger.tj" || object.templateFile == "templates/Player.tj") {
             EXPECT_EQ(object.name + ".tj", fs::path(object.templateFile).filename().string());
+        }
     }
 }
 

@@ -54,7 +54,7 @@ protected:
         return object;
     }
 
-    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value}; }
+    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value, value}; }
 
     static std::shared_ptr<GameObject> find(const std::string& id)
     {
