@@ -15,6 +15,7 @@
 #include "platform/ReportFailure.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/CameraCmp.hpp"
+#include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
@@ -197,9 +198,9 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
         animation = std::make_shared<SpriteAnimationCmp>(*player, window, 8, 24, false, 16.f, texture);
         animation->addAnimations(playerAnimations());
 
-        const sf::Vector2u windowSize = window.getSize();
+        // Half the design space, whatever the window: every window shows the same world area.
         auto camera = std::make_shared<CameraCmp>(*player, window,
-            sf::Vector2f(static_cast<float>(windowSize.x) * 0.5f, static_cast<float>(windowSize.y) * 0.5f));
+            sf::Vector2f(static_cast<float>(DesignSpace::width) * 0.5f, static_cast<float>(DesignSpace::height) * 0.5f));
         camera->setTarget(player);
         player->addComponent(camera);
         addToLayer(layer, camera);

@@ -1,5 +1,6 @@
 #include "scene/CameraCmp.hpp"
 
+#include "scene/DesignSpace.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
@@ -48,7 +49,7 @@ void CameraCmp::update(float deltaTime)
 
 void CameraCmp::draw()
 {
-    renderWindow.setView(view);
+    renderWindow.setView(DesignSpace::fittedView(view, renderWindow.getSize()));
 }
 
 }

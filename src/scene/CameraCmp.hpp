@@ -9,7 +9,8 @@
 namespace loam {
 
 /// The play screen's zoomed view: follows the centre of its target's current
-/// frame and can shake. draw() installs the view for everything drawn after it.
+/// frame and can shake. draw() installs the view, fitted into the target's
+/// design-space rectangle, for everything drawn after it.
 class CameraCmp : public IRenderComponent {
 public:
     CameraCmp(GameObject& owner, sf::RenderTarget& target, sf::Vector2f viewSize);

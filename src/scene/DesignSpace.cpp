@@ -1,9 +1,15 @@
 #include "scene/DesignSpace.hpp"
 
+#include "scene/DrawStats.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 namespace loam {
+
+const sf::Color DesignSpace::barColor(24, 24, 24);
 
 sf::IntRect DesignSpace::pixelRect(sf::Vector2u windowSize)
 {
@@ -46,6 +52,26 @@ std::optional<sf::Vector2f> DesignSpace::toDesign(sf::Vector2i pixel, sf::Vector
         return std::nullopt;
     return sf::Vector2f(static_cast<float>(pixel.x - pixels.left) * width / static_cast<float>(pixels.width),
         static_cast<float>(pixel.y - pixels.top) * height / static_cast<float>(pixels.height));
+}
+
+void DesignSpace::clear(sf::RenderTarget& target)
+{
+    const sf::Vector2u size = target.getSize();
+    const sf::IntRect fitted = pixelRect(size);
+    if (fitted == sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))) {
+        target.clear(sf::Color::Black);
+        return;
+    }
+    // A clear ignores the viewport, so the fitted rectangle is filled over the bars' colour.
+    target.clear(barColor);
+    const sf::View shown = target.getView();
+    target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    sf::RectangleShape space(sf::Vector2f(static_cast<float>(fitted.width), static_cast<float>(fitted.height)));
+    space.setPosition(static_cast<float>(fitted.left), static_cast<float>(fitted.top));
+    space.setFillColor(sf::Color::Black);
+    target.draw(space);
+    DrawStats::addDrawCall();
+    target.setView(shown);
 }
 
 }

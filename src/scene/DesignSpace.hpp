@@ -1,6 +1,8 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -16,6 +18,8 @@ class DesignSpace {
 public:
     static constexpr unsigned width = 1920;
     static constexpr unsigned height = 1080;
+    /// The bars beside or above and below the fitted space: a dark neutral grey.
+    static const sf::Color barColor;
 
     /// The window pixels the design space fills: whole pixels, centred.
     static sf::IntRect pixelRect(sf::Vector2u windowSize);
@@ -27,6 +31,9 @@ public:
     static sf::View fittedView(const sf::View& area, sf::Vector2u windowSize);
     /// The design position under a window pixel; none on a bar.
     static std::optional<sf::Vector2f> toDesign(sf::Vector2i pixel, sf::Vector2u windowSize);
+    /// Clears the fitted rectangle to opaque black, as every screen starts
+    /// its frame, and the bars around it to barColor; keeps the target's view.
+    static void clear(sf::RenderTarget& target);
 };
 
 }

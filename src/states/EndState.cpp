@@ -3,6 +3,7 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/Globals.hpp"
+#include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -24,13 +25,13 @@ void EndState::init()
     secondsSurvived = wholeSecondsSurvived();
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    const sf::Vector2u size = window.getSize();
-    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    window.setView(DesignSpace::view(window.getSize()));
 
     auto picture = std::make_shared<GameObject>("endScreen");
     auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
     picture->addComponent(sprite);
-    sprite->getSprite()->setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    sprite->getSprite()->setTextureRect(
+        sf::IntRect(0, 0, static_cast<int>(DesignSpace::width), static_cast<int>(DesignSpace::height)));
     picture->init();
 
     RenderManager& render = RenderManager::getInstance();
@@ -59,7 +60,7 @@ void EndState::update(float deltaTime)
 void EndState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    window.clear(sf::Color(0, 0, 0, 255));
+    DesignSpace::clear(window);
 
     // Without its font the number cannot be drawn; the picture still is.
     const auto font = AssetManager::getInstance().getFont("font");

@@ -4,6 +4,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "states/LevelChoice.hpp"
 #include "scene/RenderManager.hpp"
@@ -38,9 +39,10 @@ bool buttonHit(const std::string& id)
     sf::RenderWindow* window = InputManager::getInstance().getWindow();
     if (!sprite || !window)
         return false;
-    const sf::FloatRect bounds = sprite->getSprite()->getGlobalBounds();
-    const sf::Vector2f mouse = window->mapPixelToCoords(sf::Mouse::getPosition(*window));
-    return bounds.contains(mouse) && InputManager::getInstance().isMouseDown("leftclick");
+    // A pointer on a bar beside the design space is over nothing.
+    const auto mouse = DesignSpace::toDesign(sf::Mouse::getPosition(*window), window->getSize());
+    return mouse && sprite->getSprite()->getGlobalBounds().contains(*mouse)
+        && InputManager::getInstance().isMouseDown("leftclick");
 }
 
 }
@@ -66,12 +68,11 @@ void MenuState::init()
     }
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    const sf::Vector2u size = window.getSize();
-    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    window.setView(DesignSpace::view(window.getSize()));
 
     ScreenObject background = makeScreenObject("Startscreen", "startScreen");
     background.sprite->getSprite()->setTextureRect(
-        sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+        sf::IntRect(0, 0, static_cast<int>(DesignSpace::width), static_cast<int>(DesignSpace::height)));
     background.object->init();
 
     ScreenObject start = makeScreenObject("StartButton", "startButton");
@@ -114,7 +115,7 @@ void MenuState::update(float deltaTime)
 void MenuState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    window.clear(sf::Color(0, 0, 0, 255));
+    DesignSpace::clear(window);
     RenderManager::getInstance().draw();
     const auto font = AssetManager::getInstance().getFont("font");
     const std::string best = bestLine();

@@ -132,7 +132,7 @@ void PlayState::exit()
 void PlayState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    window.clear(sf::Color(0, 0, 0, 255));
+    DesignSpace::clear(window);
     RenderManager::getInstance().draw();
     drawHud(window);
     window.display();
