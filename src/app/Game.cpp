@@ -2,7 +2,6 @@
 
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
-#include "app/WindowIcon.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
@@ -11,9 +10,10 @@
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
-#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Image.hpp>
 
 #include <memory>
+#include <utility>
 
 #if defined(__unix__) && !defined(__APPLE__)
 #include <dlfcn.h>
@@ -47,6 +47,11 @@ DisplayConnection connectToDisplay()
 
 }
 
+Game::Game(Options options)
+    : options(std::move(options))
+{
+}
+
 void Game::bindActions()
 {
     InputManager& input = InputManager::getInstance();
@@ -69,33 +74,24 @@ void Game::bindActions()
 
 bool Game::init()
 {
-    const auto windowFailure
-        = [] { reportFailure("Game window", "could not open it at 1920x1080; is a display available?"); };
+    const auto windowFailure = [] { reportFailure("Game window", "could not open it; is a display available?"); };
     // Even the unopened window of the render manager needs the display.
     const DisplayConnection display = connectToDisplay();
     if (!display) {
         windowFailure();
         return false;
     }
-    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    window.create(sf::VideoMode(1920, 1080, 32), "Peaflare", sf::Style::Fullscreen);
-    if (!window.isOpen()) {
+    if (!screen.open(!options.windowed)) {
         windowFailure();
         return false;
     }
-    WindowIcon::apply(window);
-    window.setVerticalSyncEnabled(true);
 
-    InputManager::getInstance().setWindow(window);
+    InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
     bindActions();
 
-    sf::Texture cursorTexture;
-    if (cursorTexture.loadFromFile(GameFolder::resolve(kCursorPath))) {
-        const sf::Image pixels = cursorTexture.copyToImage();
-        cursor.emplace();
-        cursor->loadFromPixels(pixels.getPixelsPtr(), cursorTexture.getSize(), sf::Vector2u(0, 0));
-        window.setMouseCursorVisible(true);
-        window.setMouseCursor(*cursor);
+    sf::Image cursorPixels;
+    if (cursorPixels.loadFromFile(GameFolder::resolve(kCursorPath))) {
+        screen.setCursor(cursorPixels);
     } else {
         // Without the paw the game is still playable with the system's arrow.
         reportFailure(kCursorPath, "could not load the mouse cursor, so the system's arrow stands in");
@@ -137,8 +133,11 @@ void Game::processEvents()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     sf::Event event;
-    while (window.pollEvent(event))
+    while (window.pollEvent(event)) {
         handleEvent(event);
+        if (window.isOpen())
+            screen.handleEvent(event);
+    }
 }
 
 void Game::handleEvent(const sf::Event& event)

@@ -1,23 +1,17 @@
 #pragma once
 
 #include "app/CommandLine.hpp"
+#include "app/GameWindow.hpp"
 #include "platform/Clock.hpp"
 
-#include <SFML/Window/Cursor.hpp>
 #include <SFML/Window/Event.hpp>
-
-#include <optional>
-#include <utility>
 
 namespace loam {
 
 /// Opens the window, prepares input and the states, and runs the frame loop.
 class Game {
 public:
-    explicit Game(Options options = {})
-        : options(std::move(options))
-    {
-    }
+    explicit Game(Options options = {});
 
     /// Returns the process exit status: 0 after a normal quit, 1 when no
     /// window could be opened.
@@ -25,7 +19,8 @@ public:
 
     /// One-time set-up; false when the window could not be created.
     bool init();
-    /// Drains the window's events through handleEvent.
+    /// Drains the window's events through handleEvent; then the window's own
+    /// keys (F11, Alt+Enter) switch its mode and a resize refits the view.
     void processEvents();
     /// One event of the loop: presses and releases become held input, the
     /// close event and Escape shut the game down, and a pending close request
@@ -42,9 +37,8 @@ public:
 private:
     Options options;
     Clock frameClock;
-    /// Made once the window is open: on X11 an sf::Cursor connects to the
-    /// display as it is constructed, and SFML aborts when there is none.
-    std::optional<sf::Cursor> cursor;
+    /// Holds the mouse cursor, which every reopening of the window applies again.
+    GameWindow screen;
 };
 
 }

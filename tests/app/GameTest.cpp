@@ -148,7 +148,7 @@ TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)
     for (const char* environment : {"env -u DISPLAY", "env DISPLAY=:7391"}) {
         const test::ProgramResult result = test::runProgram(std::string(environment) + " " + game + " 2>&1 >/dev/null");
         EXPECT_EQ(result.status, 1) << environment;
-        EXPECT_EQ(result.output, "Game window: could not open it at 1920x1080; is a display available?\n") << environment;
+        EXPECT_EQ(result.output, "Game window: could not open it; is a display available?\n") << environment;
     }
 }
 

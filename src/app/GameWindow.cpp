@@ -1,0 +1,85 @@
+#include "app/GameWindow.hpp"
+
+#include "app/InputManager.hpp"
+#include "app/WindowIcon.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/RenderManager.hpp"
+
+#include <algorithm>
+
+namespace loam {
+namespace {
+
+const sf::Vector2u kWindowedSize(1280, 720);
+const char* const kTitle = "Peaflare";
+
+}
+
+sf::Vector2u GameWindow::windowedSize(sf::Vector2u desktop)
+{
+    if (desktop.x >= kWindowedSize.x && desktop.y >= kWindowedSize.y)
+        return kWindowedSize;
+    const unsigned steps = std::max(1u, std::min(desktop.x / 16, desktop.y / 9));
+    return {16 * steps, 9 * steps};
+}
+
+bool GameWindow::isSwitchKey(const sf::Event::KeyEvent& key)
+{
+    return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
+}
+
+bool GameWindow::open(bool fullScreenWanted)
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    // A new window starts with the default view; the state's own view is
+    // fitted to the new size below.
+    const bool reopening = window.isOpen();
+    const sf::View shown = window.getView();
+
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (fullScreenWanted) {
+        window.create(desktop, kTitle, sf::Style::Fullscreen);
+    } else {
+        const sf::Vector2u size = windowedSize({desktop.width, desktop.height});
+        window.create(sf::VideoMode(size.x, size.y, desktop.bitsPerPixel), kTitle, sf::Style::Default);
+    }
+    fullScreen = fullScreenWanted;
+    if (!window.isOpen())
+        return false;
+
+    WindowIcon::apply(window);
+    window.setVerticalSyncEnabled(true);
+    if (cursor) {
+        window.setMouseCursorVisible(true);
+        window.setMouseCursor(*cursor);
+    }
+    if (reopening) {
+        window.setView(DesignSpace::fittedView(shown, window.getSize()));
+        // The old window's releases never arrive.
+        InputManager::getInstance().releaseAll();
+    }
+    return true;
+}
+
+void GameWindow::setCursor(const sf::Image& pixels)
+{
+    cursor.emplace();
+    if (!cursor->loadFromPixels(pixels.getPixelsPtr(), pixels.getSize(), sf::Vector2u(0, 0))) {
+        cursor.reset();
+        return;
+    }
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.setMouseCursorVisible(true);
+    window.setMouseCursor(*cursor);
+}
+
+void GameWindow::handleEvent(const sf::Event& event)
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    if (event.type == sf::Event::KeyPressed && isSwitchKey(event.key))
+        open(!fullScreen);
+    else if (event.type == sf::Event::Resized)
+        window.setView(DesignSpace::fittedView(window.getView(), window.getSize()));
+}
+
+}

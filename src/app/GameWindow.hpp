@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/Cursor.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <optional>
+
+namespace loam {
+
+/// The mode of the render manager's one window (reached only once needed:
+/// even an unopened window needs the display): full screen at the desktop's
+/// own mode (the monitor's mode is never switched) or a resizable window.
+/// Switching recreates the same sf::RenderWindow object, so the input
+/// manager's handle stays valid and textures survive; the icon, the cursor,
+/// vertical sync and the current view are applied again.
+class GameWindow {
+public:
+    /// The size a window opens at: 1280 x 720, or the largest 16:9 size
+    /// that fits a smaller desktop.
+    static sf::Vector2u windowedSize(sf::Vector2u desktop);
+    /// True for the keys that switch modes: F11, and Enter with Alt held.
+    static bool isSwitchKey(const sf::Event::KeyEvent& key);
+
+    /// Opens the window, or reopens it in the other mode keeping the view's
+    /// area; false when it is not open afterwards.
+    bool open(bool fullScreen);
+    bool isFullScreen() const { return fullScreen; }
+    /// The mouse cursor from these pixels, hot spot top-left; kept for every reopening.
+    void setCursor(const sf::Image& pixels);
+
+    /// A switch key pressed switches modes; a resize fits the view's area
+    /// into the new size. Every other event is left alone.
+    void handleEvent(const sf::Event& event);
+
+private:
+    bool fullScreen = true;
+    /// Made once the window is open: on X11 an sf::Cursor connects to the
+    /// display as it is constructed, and SFML aborts when there is none.
+    std::optional<sf::Cursor> cursor;
+};
+
+}
