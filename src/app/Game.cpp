@@ -59,6 +59,11 @@ void Game::bindActions()
     input.bind("down", sf::Keyboard::S);
     input.bind("left", sf::Keyboard::A);
     input.bind("right", sf::Keyboard::D);
+    // Letter keys follow the keyboard's layout; the arrows sit in one place on every layout.
+    input.bindAlternative("up", sf::Keyboard::Up);
+    input.bindAlternative("down", sf::Keyboard::Down);
+    input.bindAlternative("left", sf::Keyboard::Left);
+    input.bindAlternative("right", sf::Keyboard::Right);
     input.bind("pet", sf::Keyboard::E);
     input.bind("res", sf::Keyboard::R);
     input.bind("leftclick", sf::Mouse::Left);

@@ -18,10 +18,16 @@ void InputManager::bind(const std::string& action, int code)
     bindings[action + "1"] = Binding {code, 1};
 }
 
-bool InputManager::isHeld(const std::map<int, bool>& table, const std::string& action, int player) const
+void InputManager::bindAlternative(const std::string& action, int code)
 {
-    const auto binding = bindings.find(action + std::to_string(player));
-    if (binding == bindings.end())
+    alternatives[action + "1"] = Binding {code, 1};
+}
+
+bool InputManager::isHeld(const std::map<int, bool>& table, const std::map<std::string, Binding>& bound,
+    const std::string& action, int player)
+{
+    const auto binding = bound.find(action + std::to_string(player));
+    if (binding == bound.end())
         return false;
     const auto held = table.find(binding->second.code);
     if (held == table.end() || !held->second)
@@ -31,12 +37,12 @@ bool InputManager::isHeld(const std::map<int, bool>& table, const std::string& a
 
 bool InputManager::isKeyDown(const std::string& action, int player) const
 {
-    return isHeld(keyDown, action, player);
+    return isHeld(keyDown, bindings, action, player) || isHeld(keyDown, alternatives, action, player);
 }
 
 bool InputManager::isMouseDown(const std::string& action) const
 {
-    return isHeld(mouseDown, action, 1);
+    return isHeld(mouseDown, bindings, action, 1) || isHeld(mouseDown, alternatives, action, 1);
 }
 
 bool InputManager::isBoundTo(const std::string& action, int code) const
@@ -48,6 +54,7 @@ bool InputManager::isBoundTo(const std::string& action, int code) const
 void InputManager::clearBindings()
 {
     bindings.clear();
+    alternatives.clear();
 }
 
 void InputManager::handleEvent(const sf::Event& event)

@@ -27,6 +27,9 @@ public:
 
     /// Binds the action for player 1 under "<action>1", replacing an older code.
     void bind(const std::string& action, int code);
+    /// A second code for the same action of player 1, held alongside the one
+    /// bind() gives it (the arrows beside W A S D); binding again replaces it.
+    void bindAlternative(const std::string& action, int code);
     bool isKeyDown(const std::string& action, int player) const;
     bool isMouseDown(const std::string& action) const;
     /// Whether the action of player 1 is bound to this key or button code;
@@ -46,12 +49,14 @@ public:
 private:
     InputManager() = default;
 
-    bool isHeld(const std::map<int, bool>& table, const std::string& action, int player) const;
+    static bool isHeld(const std::map<int, bool>& table, const std::map<std::string, Binding>& bound,
+        const std::string& action, int player);
 
     std::shared_ptr<sf::RenderWindow> window;
     std::map<int, bool> keyDown;
     std::map<int, bool> mouseDown;
     std::map<std::string, Binding> bindings;
+    std::map<std::string, Binding> alternatives;
 };
 
 }

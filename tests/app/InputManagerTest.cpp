@@ -108,6 +108,54 @@ TEST_F(InputManagerTest, RebindingReplacesTheCode)
     EXPECT_TRUE(input.isKeyDown("up", 1));
 }
 
+TEST_F(InputManagerTest, ArrowKeysWalkAsWellAsWASD)
+{
+    struct Case {
+        sf::Keyboard::Key key;
+        const char* action;
+    };
+    const std::vector<Case> cases {
+        {sf::Keyboard::Up, "up"},
+        {sf::Keyboard::Down, "down"},
+        {sf::Keyboard::Left, "left"},
+        {sf::Keyboard::Right, "right"},
+        {sf::Keyboard::W, "up"},
+        {sf::Keyboard::S, "down"},
+        {sf::Keyboard::A, "left"},
+        {sf::Keyboard::D, "right"},
+    };
+    for (const Case& c : cases) {
+        test::resetGame();
+        Game::bindActions();
+        press(c.key);
+        for (const char* action : {"up", "down", "left", "right"})
+            EXPECT_EQ(input.isKeyDown(action, 1), std::string(action) == c.action) << c.action << " key, " << action;
+        EXPECT_FALSE(input.isKeyDown(c.action, 0)) << c.action;
+        EXPECT_FALSE(input.isMouseDown(c.action)) << c.action;
+        release(c.key);
+        EXPECT_FALSE(input.isKeyDown(c.action, 1)) << c.action;
+    }
+}
+
+TEST_F(InputManagerTest, AnAlternativeKeyIsReplacedByRebindingAndGoesWithTheBindings)
+{
+    input.bindAlternative("up", sf::Keyboard::I);
+    press(sf::Keyboard::Up);
+    EXPECT_FALSE(input.isKeyDown("up", 1));
+    press(sf::Keyboard::I);
+    EXPECT_TRUE(input.isKeyDown("up", 1));
+
+    // Rebinding the main key leaves the alternative as it is.
+    input.bind("up", sf::Keyboard::K);
+    EXPECT_TRUE(input.isKeyDown("up", 1));
+    release(sf::Keyboard::I);
+    EXPECT_FALSE(input.isKeyDown("up", 1));
+
+    press(sf::Keyboard::I);
+    input.clearBindings();
+    EXPECT_FALSE(input.isKeyDown("up", 1));
+}
+
 TEST_F(InputManagerTest, ReleaseBetweenFramesLeavesNothingHeld)
 {
     press(sf::Keyboard::Space);
