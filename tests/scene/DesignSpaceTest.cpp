@@ -1,6 +1,9 @@
 #include "scene/DesignSpace.hpp"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace loam {
 namespace {
@@ -73,6 +76,39 @@ TEST(DesignSpaceTest, TheFittedViewShowsTheSameAreaOnEveryWindow)
         EXPECT_EQ(fitted.getSize(), area.getSize());
         EXPECT_EQ(fitted.getCenter(), area.getCenter());
         EXPECT_EQ(fitted.getViewport(), DesignSpace::viewport(window));
+    }
+}
+
+TEST(DesignSpaceTest, ClearsTheFittedRectangleBlackAndTheBarsGrey)
+{
+    struct Case {
+        sf::Vector2u size;
+        std::vector<sf::Vector2u> black;
+        std::vector<sf::Vector2u> bar;
+    };
+    const Case cases[] = {
+        {{192, 108}, {{0, 0}, {191, 107}, {96, 54}}, {}},
+        {{128, 80}, {{0, 4}, {127, 75}, {64, 40}}, {{0, 0}, {127, 3}, {0, 76}, {127, 79}}},
+        {{256, 108}, {{32, 0}, {223, 107}}, {{0, 0}, {31, 107}, {224, 0}, {255, 107}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(c.size.x, c.size.y));
+        target.clear(sf::Color::Red);
+        const sf::View shown = DesignSpace::view(c.size);
+        target.setView(shown);
+
+        DesignSpace::clear(target);
+        target.display();
+
+        EXPECT_EQ(target.getView().getViewport(), shown.getViewport());
+        EXPECT_EQ(target.getView().getSize(), shown.getSize());
+        const sf::Image pixels = target.getTexture().copyToImage();
+        for (const sf::Vector2u at : c.black)
+            EXPECT_EQ(pixels.getPixel(at.x, at.y), sf::Color::Black) << at.x << "," << at.y;
+        for (const sf::Vector2u at : c.bar)
+            EXPECT_EQ(pixels.getPixel(at.x, at.y), DesignSpace::barColor) << at.x << "," << at.y;
     }
 }
 

@@ -98,6 +98,40 @@ TEST_F(MenuPointerTest, MovingOntoExitWithTheButtonAlreadyHeldShutsDown)
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
 }
 
+TEST_F(MenuPointerTest, InASmallerWindowTheButtonsFireAtTheirScaledPlacesAndTheBarsHitNothing)
+{
+    // 1280 x 800 shows the design space at two thirds, below a 40-pixel bar.
+    window->create(sf::VideoMode(1280, 800), "Peaflare", sf::Style::None);
+    // Wholly on the screen, so the pointer reaches every pixel of it.
+    window->setPosition({0, 0});
+    enum Outcome { Nothing, Play, Exit };
+    struct Case {
+        const char* name;
+        sf::Vector2i pointer;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases {
+        {"Play, scaled", {300, 330}, Play},
+        {"Play's scaled top-left corner", {234, 307}, Play},
+        {"Exit, scaled", {300, 500}, Exit},
+        {"Exit where it sits on a full-size screen", {360, 660}, Nothing},
+        {"the bar above", {300, 20}, Nothing},
+        {"the bar below", {300, 790}, Nothing},
+    };
+    for (const Case& c : cases) {
+        GameStateManager::getInstance().shutdown();
+        test::resetGame();
+        showMenu();
+        pointAt(c.pointer.x, c.pointer.y);
+        setLeftButton(true);
+
+        const std::string errors = updateMenu();
+        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
+        EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
+    }
+    window->close();
+}
+
 class TallPlayMenuPointerTest : public MenuPointerTest {
 protected:
     TallPlayMenuPointerTest() { playHeight = 300; }

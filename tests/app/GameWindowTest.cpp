@@ -1,0 +1,135 @@
+#include "app/GameWindow.hpp"
+#include "app/InputManager.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/RenderManager.hpp"
+#include "support/TestSupport.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace loam {
+namespace {
+
+TEST(GameWindowSizeTest, AWindowIs1280x720OrTheLargest16By9ThatFits)
+{
+    struct Case {
+        sf::Vector2u desktop;
+        sf::Vector2u window;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {1280, 720}},
+        {{3840, 2160}, {1280, 720}},
+        {{1366, 768}, {1280, 720}},
+        {{1280, 720}, {1280, 720}},
+        {{1024, 768}, {1024, 576}},
+        {{800, 600}, {800, 450}},
+        {{1280, 600}, {1056, 594}},
+        {{10, 5}, {16, 9}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameWindow::windowedSize(c.desktop), c.window) << c.desktop.x << "x" << c.desktop.y;
+    }
+}
+
+TEST(GameWindowSizeTest, F11AndAltEnterSwitchModes)
+{
+    const auto key = [](sf::Keyboard::Key code, bool alt) { return sf::Event::KeyEvent {code, alt, false, false, false}; };
+    EXPECT_TRUE(GameWindow::isSwitchKey(key(sf::Keyboard::F11, false)));
+    EXPECT_TRUE(GameWindow::isSwitchKey(key(sf::Keyboard::F11, true)));
+    EXPECT_TRUE(GameWindow::isSwitchKey(key(sf::Keyboard::Enter, true)));
+    EXPECT_FALSE(GameWindow::isSwitchKey(key(sf::Keyboard::Enter, false)));
+    EXPECT_FALSE(GameWindow::isSwitchKey(key(sf::Keyboard::F10, false)));
+}
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::resetGame(); }
+    void TearDown() override
+    {
+        window.close();
+        test::resetGame();
+    }
+
+    static sf::Event keyPress(sf::Keyboard::Key code, bool alt = false)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {code, alt, false, false, false};
+        return event;
+    }
+
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    GameWindow screen;
+};
+
+TEST_F(GameWindowTest, OpensFullScreenAtTheDesktopsModeOrAWindowAtItsSize)
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    ASSERT_TRUE(screen.open(true));
+    EXPECT_TRUE(screen.isFullScreen());
+    EXPECT_EQ(window.getSize(), sf::Vector2u(desktop.width, desktop.height));
+
+    ASSERT_TRUE(screen.open(false));
+    EXPECT_FALSE(screen.isFullScreen());
+    EXPECT_EQ(window.getSize(), GameWindow::windowedSize({desktop.width, desktop.height}));
+}
+
+TEST_F(GameWindowTest, SwitchingKeepsTheWindowObjectItsTexturesAndTheShownAreaAndReleasesHeldKeys)
+{
+    ASSERT_TRUE(screen.open(false));
+    InputManager& input = InputManager::getInstance();
+    input.setWindow(window);
+    input.bind("up", sf::Keyboard::W);
+    const sf::View area(sf::Vector2f(300.f, 200.f), sf::Vector2f(403.2f, 226.8f));
+    window.setView(DesignSpace::fittedView(area, window.getSize()));
+    sf::Image green;
+    green.create(4, 4, sf::Color::Green);
+    sf::Texture picture;
+    ASSERT_TRUE(picture.loadFromImage(green));
+    input.setKeyDown(sf::Keyboard::W, true);
+
+    for (const bool alt : {false, true}) {
+        const bool wasFullScreen = screen.isFullScreen();
+        screen.handleEvent(keyPress(alt ? sf::Keyboard::Enter : sf::Keyboard::F11, alt));
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_NE(screen.isFullScreen(), wasFullScreen);
+        EXPECT_EQ(input.getWindow(), &window);
+        EXPECT_FALSE(input.isKeyDown("up", 1));
+        EXPECT_EQ(window.getView().getSize(), area.getSize());
+        EXPECT_EQ(window.getView().getCenter(), area.getCenter());
+        EXPECT_EQ(window.getView().getViewport(), DesignSpace::viewport(window.getSize()));
+        input.setKeyDown(sf::Keyboard::W, true);
+    }
+
+    // The texture made before the switches still draws.
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(4, 4));
+    target.clear(sf::Color::Black);
+    target.draw(sf::Sprite(picture));
+    target.display();
+    EXPECT_EQ(target.getTexture().copyToImage().getPixel(1, 1), sf::Color::Green);
+}
+
+TEST_F(GameWindowTest, AResizeFitsTheShownAreaIntoTheNewSizeAndOtherKeysChangeNothing)
+{
+    ASSERT_TRUE(screen.open(false));
+    window.setView(DesignSpace::view(window.getSize()));
+    window.setSize({1000, 700});
+    sf::Event resized;
+    resized.type = sf::Event::Resized;
+    resized.size = {1000, 700};
+    screen.handleEvent(resized);
+    EXPECT_EQ(window.getView().getViewport(), DesignSpace::viewport({1000, 700}));
+    EXPECT_EQ(window.getView().getSize(), sf::Vector2f(1920.f, 1080.f));
+
+    screen.handleEvent(keyPress(sf::Keyboard::Enter));
+    screen.handleEvent(keyPress(sf::Keyboard::F10, true));
+    EXPECT_FALSE(screen.isFullScreen());
+}
+
+}
+}
