@@ -279,26 +279,29 @@ def start_screen(level, plants, farmer, cow):
     scene.blit(big, tx, 12)
     sub = styled_text('a garden that fights back', 11, P['white'], P['st4'], shadow=False)
     scene.blit(sub, 150 - sub.w // 2, 12 + big.h + 1)
-    _panel(scene, 300, 92, 466, 252)
+    _panel(scene, 300, 88, 466, 254)
     img = scene.upscale(4).image()
     lines = [
         ('W A S D', 'walk'),
+        ('', 'or the arrow keys'),
         ('E', 'pet the plants'),
         ('Space', 'water them'),
         ('', 'hold it at the pond to refill'),
         ('Left click', 'swing the axe'),
         ('', 'at cows to send them home'),
+        ('P', 'pause'),
+        ('M', 'sound on / off'),
         ('Esc', 'quit'),
     ]
     ink = tuple(P['k0'][:3])
-    x, y = 300 * 4 + 40, 92 * 4 + 34
+    x, y = 300 * 4 + 40, 88 * 4 + 34
     _draw_text(img, (x, y), 'How to play', 52, tuple(P['r1'][:3]))
-    y += 88
+    y += 84
     for key, what in lines:
         if key:
             _draw_text(img, (x, y), key, 38, tuple(P['b1'][:3]))
         _draw_text(img, (x + 205, y + (3 if key else -8)), what, 32 if key else 26, ink, bold=bool(key))
-        y += 56 if key else 46
+        y += 52 if key else 42
     _draw_text(img, (x, y + 14), 'Keep them happy, or they go bang!', 28, tuple(P['r1'][:3]), bold=False)
     return img
 
