@@ -1,0 +1,124 @@
+# Helpers the end-to-end scripts share: a virtual screen of a chosen size, the
+# game started on it, screenshots and their comparison. Sourced, not run;
+# the script sets `work` (a scratch folder) and defines `fail` first.
+
+# Starts Xvfb with one screen of the given size and makes it the DISPLAY.
+start_screen() {
+  local size=$1 number=150
+  stop_screen
+  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
+    number=$((number + 1))
+  done
+  Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -e /tmp/.X11-unix/X$number ]] && break
+    sleep 0.1
+  done
+  [[ -e /tmp/.X11-unix/X$number ]] || fail "Xvfb did not start a ${size} screen"
+  export DISPLAY=":$number"
+}
+
+stop_screen() {
+  if [[ -n ${xvfb_pid:-} ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  fi
+}
+
+# Starts the game from folder $1 as command $2 with the further arguments; waits for its window.
+start_game_in() {
+  local folder=$1 command=$2
+  shift 2
+  : >"$work/stdout.txt"
+  : >"$work/stderr.txt"
+  (cd "$folder" && exec "$command" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+  window=""
+  local deadline=$((SECONDS + 30))
+  while [[ -z $window ]]; do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended with status $? before opening its window"; }
+    ((SECONDS < deadline)) || fail "no window titled Peaflare within 30 s"
+    window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+    [[ -n $window ]] || sleep 0.1
+  done
+}
+
+stop_game() {
+  if [[ -n ${game_pid:-} ]] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  game_pid=""
+}
+
+# Waits for the game to end by itself; fails unless its status is 0 and it said nothing.
+expect_clean_exit() {
+  local how=$1 deadline=$((SECONDS + 15))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the game was still running 15 s after $how"
+    sleep 0.1
+  done
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  ((status == 0)) || fail "the game ended with status $status after $how"
+  [[ ! -s $work/stdout.txt ]] || fail "the game reported on standard output after $how"
+  # Under Xvfb SFML notes that vertical sync is not available; nothing else is expected.
+  if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
+    fail "the game reported on standard error after $how"
+  fi
+}
+
+screenshot() { import -window root "$work/$1.png" 2>/dev/null; }
+
+# Root-mean-square difference of two pictures, 0 (same) to 1.
+difference() {
+  compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
+}
+brightness() { identify -format '%[fx:mean]' "$work/$1.png"; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# Takes screenshots until one differs from picture $1 by less than $2; fails after 20 s.
+wait_for_screen() {
+  local expected=$1 limit=$2 deadline=$((SECONDS + 20))
+  while :; do
+    screenshot screen
+    shown_difference=$(difference screen "$expected")
+    [[ -n $shown_difference ]] && below "$shown_difference" "$limit" && return
+    ((SECONDS < deadline)) || fail "the screen never showed $expected (difference ${shown_difference:-none})"
+    sleep 0.2
+  done
+}
+
+# Takes screenshots until one differs from picture $1 by at least 0.15 and is not dark.
+wait_for_change_from() {
+  local before=$1 deadline=$((SECONDS + 20))
+  while :; do
+    screenshot screen
+    shown_difference=$(difference screen "$before")
+    [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15 && return
+    ((SECONDS < deadline)) || fail "the screen did not change from $before (difference $shown_difference)"
+    sleep 0.2
+  done
+}
+
+# The start screen as the game composes it: the picture with the two buttons on it.
+compose_start_screen() {
+  local assets=$1 out=$2
+  composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/compose-1.png" \
+    && composite -geometry +350+650 "$assets/Exit.png" "$work/compose-1.png" "$out" \
+    || fail "cannot compose the expected start screen from $assets"
+}
+
+# Presses the left button long enough for the game to see it held in a frame.
+click_at() {
+  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.2 mouseup 1
+}
+
+# The window's geometry as "WIDTH HEIGHT X Y".
+window_geometry() {
+  xdotool getwindowgeometry --shell "$window" \
+    | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} /^X/ {x=$2} /^Y/ {y=$2} END {print w, h, x, y}'
+}

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The real game on screens other than 1920 x 1080, each a virtual screen of
+# its own: it fills the screen at the screen's own size, shows the whole start
+# screen scaled (the 1920 x 1080 screenshot, scaled), and Play and Exit work at
+# their scaled places. --window opens a 1280 x 720 window showing the same; a
+# resized window keeps the fit between dark bars; F11 makes it full screen.
+#   tests/e2e/screen_sizes.sh BIN_DIR
+# Needs Xvfb, xdotool and ImageMagick.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bin=$(cd "${1:?usage: screen_sizes.sh BIN_DIR}" && pwd)
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+# shellcheck source=lib/game.sh
+source "$here/lib/game.sh"
+
+work=$(mktemp -d)
+cleanup() {
+  stop_game
+  stop_screen
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for stream in out err; do
+    [[ -s $work/std$stream.txt ]] && { echo "--- the game's std$stream:" >&2; cat "$work/std$stream.txt" >&2; }
+  done
+  if [[ -f $work/screen.png ]]; then
+    mkdir -p "$bin/e2e-failure"
+    cp "$work"/*.png "$bin/e2e-failure/" 2>/dev/null
+    echo "--- screenshots kept in $bin/e2e-failure" >&2
+  fi
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+for tool in Xvfb xdotool import compare composite convert identify; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
+done
+[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+
+# The design space's rectangle in a WIDTH x HEIGHT window: "width height left top".
+fit() {
+  awk -v w="$1" -v h="$2" 'BEGIN {
+    s = w / 1920; if (h / 1080 < s) s = h / 1080
+    fw = int(1920 * s + 0.5); if (fw > w) fw = w
+    fh = int(1080 * s + 0.5); if (fh > h) fh = h
+    print fw, fh, int((w - fw) / 2), int((h - fh) / 2) }'
+}
+
+# Picture $1: the 1920 x 1080 screenshot scaled into a WIDTH x HEIGHT window, bars around it.
+scaled_start_screen() {
+  local name=$1 width=$2 height=$3 fw fh left top
+  read -r fw fh left top < <(fit "$width" "$height")
+  convert "$work/full.png" -filter point -resize "${fw}x${fh}!" -background 'rgb(24,24,24)' \
+    -extent "${width}x${height}-${left}-${top}" "$work/$name.png" || fail "cannot scale the start screen"
+}
+
+# The window's part of the screenshot, as picture $1.
+crop_window() {
+  local width height x y
+  read -r width height x y < <(window_geometry)
+  convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$work/$1.png"
+}
+
+start_screen 1920x1080
+compose_start_screen "$bin/../Engine/Assets" "$work/composed.png"
+start_game_in "$bin" ./peaflare
+wait_for_screen composed 0.03
+cp "$work/screen.png" "$work/full.png"
+xdotool key Escape
+expect_clean_exit "Escape on the 1920x1080 start screen"
+pass "the 1920x1080 start screen, for comparison"
+
+for size in 1366x768 2560x1440; do
+  width=${size%x*}
+  height=${size#*x}
+  start_screen "$size"
+  scaled_start_screen "start-$size" "$width" "$height"
+  read -r fw fh left top < <(fit "$width" "$height")
+  scaled() { awk -v at="$1" -v s="$fw" -v o="$2" 'BEGIN { print int(o + at * s / 1920) }'; }
+
+  start_game_in / "$bin/peaflare"
+  [[ $(window_geometry) == "$width $height 0 0" ]] || fail "on $size the window is $(window_geometry), not the screen"
+  wait_for_screen "start-$size" 0.03
+  cp "$work/screen.png" "$work/start.png"
+  pass "on $size the game fills the screen with the whole start screen, scaled (difference $shown_difference)"
+
+  # Play and Exit are 420 x 180 at (350, 400) and (350, 650) in the design space.
+  click_at "$(scaled 560 "$left")" "$(scaled 490 "$top")"
+  wait_for_change_from start
+  pass "on $size a click on Play at its scaled place shows the level"
+  xdotool key Escape
+  expect_clean_exit "Escape in the level on $size"
+
+  start_game_in / "$bin/peaflare"
+  wait_for_screen "start-$size" 0.03
+  click_at "$(scaled 560 "$left")" "$(scaled 740 "$top")"
+  expect_clean_exit "a click on Exit at its scaled place on $size"
+  pass "on $size a click on Exit at its scaled place ends the game"
+done
+
+# Still on the 2560 x 1440 screen: a window, resized, then made full screen.
+start_game_in / "$bin/peaflare" --window
+read -r width height x y < <(window_geometry)
+[[ "$width $height" == "1280 720" ]] || fail "--window opened ${width}x${height}, not 1280x720"
+scaled_start_screen start-window 1280 720
+deadline=$((SECONDS + 20))
+while :; do
+  screenshot screen
+  crop_window shown
+  shown_difference=$(difference shown start-window)
+  [[ -n $shown_difference ]] && below "$shown_difference" 0.03 && break
+  ((SECONDS < deadline)) || fail "the 1280x720 window never showed the start screen (difference $shown_difference)"
+  sleep 0.2
+done
+pass "--window opens a 1280x720 window showing the whole start screen (difference $shown_difference)"
+
+xdotool windowsize "$window" 1280 900
+scaled_start_screen start-tall 1280 900
+deadline=$((SECONDS + 20))
+while :; do
+  screenshot screen
+  crop_window shown
+  shown_difference=$(difference shown start-tall)
+  [[ $(window_geometry) == "1280 900 "* && -n $shown_difference ]] && below "$shown_difference" 0.03 && break
+  ((SECONDS < deadline)) || fail "the window resized to 1280x900 does not show the start screen fitted (difference $shown_difference)"
+  sleep 0.2
+done
+bar=$(convert "$work/shown.png" -format '%[pixel:p{10,10}]' info:)
+[[ $bar == "srgb(24,24,24)" ]] || fail "the bar above the start screen is $bar, not the dark grey"
+pass "a window resized to 1280x900 keeps the start screen fitted between dark bars (difference $shown_difference)"
+
+xdotool key F11
+deadline=$((SECONDS + 20))
+while :; do
+  # The switch makes a new X window.
+  window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+  [[ -n $window && $(window_geometry) == "2560 1440 0 0" ]] && break
+  ((SECONDS < deadline)) || fail "F11 did not make the window full screen (it is $(window_geometry))"
+  sleep 0.2
+done
+wait_for_screen start-2560x1440 0.03
+pass "F11 switches the window to full screen, still showing the start screen (difference $shown_difference)"
+xdotool key Escape
+expect_clean_exit "Escape after switching to full screen"
+
+echo "e2e: all checks passed"
