@@ -14,32 +14,7 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # shellcheck source=lib/game.sh
 source "$here/lib/game.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  stop_game
-  stop_screen
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for stream in out err; do
-    [[ -s $work/std$stream.txt ]] && { echo "--- the game's std$stream:" >&2; cat "$work/std$stream.txt" >&2; }
-  done
-  if [[ -f $work/screen.png ]]; then
-    mkdir -p "$bin/e2e-failure"
-    cp "$work"/*.png "$bin/e2e-failure/" 2>/dev/null
-    echo "--- screenshots kept in $bin/e2e-failure" >&2
-  fi
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-for tool in Xvfb xdotool import compare composite convert identify; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
-done
-[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+require Xvfb xdotool import compare composite convert identify
 
 # The design space's rectangle in a WIDTH x HEIGHT window: "width height left top".
 fit() {
@@ -58,13 +33,6 @@ scaled_start_screen() {
     -extent "${width}x${height}-${left}-${top}" "$work/$name.png" || fail "cannot scale the start screen"
 }
 
-# The window's part of the screenshot, as picture $1.
-crop_window() {
-  local width height x y
-  read -r width height x y < <(window_geometry)
-  convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$work/$1.png"
-}
-
 start_screen 1920x1080
 compose_start_screen "$bin/../Engine/Assets" "$work/composed.png"
 start_game_in "$bin" ./peaflare
@@ -72,7 +40,6 @@ wait_for_screen composed 0.03
 cp "$work/screen.png" "$work/full.png"
 xdotool key Escape
 expect_clean_exit "Escape on the 1920x1080 start screen"
-pass "the 1920x1080 start screen, for comparison"
 
 for size in 1366x768 2560x1440; do
   width=${size%x*}
@@ -99,7 +66,6 @@ for size in 1366x768 2560x1440; do
   wait_for_screen "start-$size" 0.03
   click_at "$(scaled 560 "$left")" "$(scaled 740 "$top")"
   expect_clean_exit "a click on Exit at its scaled place on $size"
-  pass "on $size a click on Exit at its scaled place ends the game"
 done
 
 # Still on the 2560 x 1440 screen: a window, resized, then made full screen.
@@ -107,29 +73,13 @@ start_game_in / "$bin/peaflare" --window
 read -r width height x y < <(window_geometry)
 [[ "$width $height" == "1280 720" ]] || fail "--window opened ${width}x${height}, not 1280x720"
 scaled_start_screen start-window 1280 720
-deadline=$((SECONDS + 20))
-while :; do
-  screenshot screen
-  crop_window shown
-  shown_difference=$(difference shown start-window)
-  [[ -n $shown_difference ]] && below "$shown_difference" 0.03 && break
-  ((SECONDS < deadline)) || fail "the 1280x720 window never showed the start screen (difference $shown_difference)"
-  sleep 0.2
-done
+wait_for_screen start-window 0.03 window
 pass "--window opens a 1280x720 window showing the whole start screen (difference $shown_difference)"
 
 xdotool windowsize "$window" 1280 900
 scaled_start_screen start-tall 1280 900
-deadline=$((SECONDS + 20))
-while :; do
-  screenshot screen
-  crop_window shown
-  shown_difference=$(difference shown start-tall)
-  [[ $(window_geometry) == "1280 900 "* && -n $shown_difference ]] && below "$shown_difference" 0.03 && break
-  ((SECONDS < deadline)) || fail "the window resized to 1280x900 does not show the start screen fitted (difference $shown_difference)"
-  sleep 0.2
-done
-bar=$(convert "$work/shown.png" -format '%[pixel:p{10,10}]' info:)
+wait_for_screen start-tall 0.03 window
+bar=$(convert "$work/window.png" -format '%[pixel:p{10,10}]' info:)
 [[ $bar == "srgb(24,24,24)" ]] || fail "the bar above the start screen is $bar, not the dark grey"
 pass "a window resized to 1280x900 keeps the start screen fitted between dark bars (difference $shown_difference)"
 

@@ -18,26 +18,7 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # shellcheck source=lib/game.sh
 source "$here/lib/game.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  stop_game
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for stream in out err; do
-    [[ -s $work/std$stream.txt ]] && { echo "--- std$stream:" >&2; cat "$work/std$stream.txt" >&2; }
-  done
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-for tool in xdotool import compare composite identify; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
-done
-[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+require xdotool import compare composite convert identify
 
 compose_start_screen "$bin/../Engine/Assets" "$work/composed.png"
 
@@ -48,9 +29,9 @@ plays_from() {
   shift
   start_game_in "$@"
   wait_for_screen composed 0.03
+  pass "started $how, the game shows the start screen"
   xdotool key Escape
   expect_clean_exit "Escape ($how)"
-  pass "started $how, the game shows the start screen"
 }
 
 plays_from "from the repository's root" "$root" "./$(realpath --relative-to="$root" "$bin/peaflare")"

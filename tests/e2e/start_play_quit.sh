@@ -14,98 +14,15 @@ bin=$(cd "${1:?usage: start_play_quit.sh BIN_DIR}" && pwd)
 assets="$bin/../Engine/Assets"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
-work=$(mktemp -d)
-# The game's records go to the test's own folder, never to the real home.
-export XDG_DATA_HOME=$work/data
-game_pid=""
-cleanup() {
-  if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib/game.sh
+source "$here/lib/game.sh"
+require xdotool import compare composite identify convert
 
-fail() {
-  echo "FAIL: $*" >&2
-  for stream in out err; do
-    if [[ -s $work/std$stream.txt ]]; then
-      echo "--- the game's std$stream:" >&2
-      cat "$work/std$stream.txt" >&2
-    fi
-  done
-  if [[ -f $work/screen.png ]]; then
-    mkdir -p "$bin/e2e-failure"
-    cp "$work"/*.png "$bin/e2e-failure/" 2>/dev/null
-    echo "--- screenshots kept in $bin/e2e-failure" >&2
-  fi
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-for tool in xdotool import compare composite identify convert; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
-done
-[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
-
-screenshot() { import -window root "$work/$1.png" 2>/dev/null; }
-
-# Root-mean-square difference of two pictures, 0 (same) to 1.
-difference() {
-  compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
-}
-brightness() { identify -format '%[fx:mean]' "$work/$1.png"; }
-below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
-
-start_game() {
-  : >"$work/stdout.txt"
-  : >"$work/stderr.txt"
-  (cd "$bin" && exec ./peaflare >"$work/stdout.txt" 2>"$work/stderr.txt") &
-  game_pid=$!
-  window=""
-  local deadline=$((SECONDS + 30))
-  while [[ -z $window ]]; do
-    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended with status $? before opening its window"; }
-    ((SECONDS < deadline)) || fail "no window titled Peaflare within 30 s"
-    window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
-    [[ -n $window ]] || sleep 0.1
-  done
-}
-
-# Waits for the game to end by itself; fails unless its status is 0.
-expect_clean_exit() {
-  local how=$1 deadline=$((SECONDS + 15))
-  while kill -0 "$game_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the game was still running 15 s after $how"
-    sleep 0.1
-  done
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  ((status == 0)) || fail "the game ended with status $status after $how"
-  [[ ! -s $work/stdout.txt ]] || fail "the game reported on standard output"
-  # Under Xvfb SFML notes that vertical sync is not available; nothing else is expected.
-  if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
-    fail "the game reported on standard error"
-  fi
-  pass "$how ends the game with status 0 and no message"
-}
+start_game() { start_game_in "$bin" ./peaflare; }
 
 wait_for_start_screen() {
-  local deadline=$((SECONDS + 20))
-  while :; do
-    screenshot screen
-    start_difference=$(difference screen start-expected)
-    [[ -n $start_difference ]] && below "$start_difference" 0.03 && return
-    ((SECONDS < deadline)) || fail "the screen never showed the start screen (difference ${start_difference:-none})"
-    sleep 0.2
-  done
-}
-
-# Presses the left button long enough for the game to see it held in a frame.
-click_at() {
-  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.2 mouseup 1
+  wait_for_screen start-expected 0.03
+  start_difference=$shown_difference
 }
 
 hold_key() {
@@ -113,13 +30,10 @@ hold_key() {
 }
 
 # What the start screen should show: the picture with the two buttons on it.
-composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/start-expected-1.png" \
-  && composite -geometry +350+650 "$assets/Exit.png" "$work/start-expected-1.png" "$work/start-expected.png" \
-  || fail "cannot compose the expected start screen from $assets"
+compose_start_screen "$assets" "$work/start-expected.png"
 
 start_game
-read -r width height x y < <(xdotool getwindowgeometry --shell "$window" \
-  | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} /^X/ {x=$2} /^Y/ {y=$2} END {print w, h, x, y}')
+read -r width height x y < <(window_geometry)
 [[ "$width $height $x $y" == "1920 1080 0 0" ]] || fail "the window is ${width}x${height} at $x,$y, not 1920x1080 at 0,0"
 pass "the window covers the 1920x1080 screen"
 
@@ -128,15 +42,8 @@ cp "$work/screen.png" "$work/start.png"
 pass "the start screen is shown full screen (difference $start_difference)"
 
 click_at 560 490
-deadline=$((SECONDS + 20))
-while :; do
-  screenshot screen
-  start_difference=$(difference screen start)
-  [[ -n $start_difference ]] && ! below "$start_difference" 0.15 && ! below "$(brightness screen)" 0.15 && break
-  ((SECONDS < deadline)) || fail "a click on Play did not change the screen to the level (difference $start_difference)"
-  sleep 0.2
-done
-pass "a click on Play shows the level (difference from the start screen $start_difference)"
+wait_for_change_from start
+pass "a click on Play shows the level (difference from the start screen $shown_difference)"
 
 # Standing still only the farmer and the creatures move; walking scrolls the view.
 sleep 0.5
@@ -150,6 +57,11 @@ walked=$(difference still walked)
 below "$idle" 0.05 || fail "the view changes while the farmer stands still (difference $idle)"
 ! below "$walked" 0.1 || fail "holding D did not move the view (difference $walked)"
 pass "holding D walks the farmer and the view follows (difference $walked, standing still $idle)"
+hold_key Left 0.6
+screenshot arrowed
+arrowed=$(difference walked arrowed)
+! below "$arrowed" 0.1 || fail "holding the left arrow did not move the view (difference $arrowed)"
+pass "holding the left arrow walks the farmer too (difference $arrowed)"
 
 # A tap of P, however short, pauses: the panel shows and nothing moves, not
 # even the farmer's idle animation; another tap lets the garden run on.

@@ -18,7 +18,13 @@ protected:
     const std::vector<sf::Vector2u> sizes {
         {1920, 1080}, {1366, 768}, {1280, 800}, {2560, 1440}, {3840, 2160}, {2560, 1080}, {800, 600}};
 
-    void resizeWindow(sf::Vector2u size) { window->create(sf::VideoMode(size.x, size.y), "Peaflare", sf::Style::None); }
+    /// A fresh game, as the fixture sets it up, in a window of this size.
+    void startOver(sf::Vector2u size)
+    {
+        GameStateManager::getInstance().shutdown();
+        window->create(sf::VideoMode(size.x, size.y), "Peaflare", sf::Style::None);
+        test::PlayScenarioFixture::SetUp();
+    }
 
     void TearDown() override
     {
@@ -46,11 +52,7 @@ TEST_F(WindowFitScenarioTest, TheCameraShowsTheSameWorldAreaInTheFittedRectangle
 {
     for (const sf::Vector2u size : sizes) {
         SCOPED_TRACE(name(size));
-        GameStateManager::getInstance().shutdown();
-        test::resetGame();
-        resizeWindow(size);
-        Game::bindActions();
-        GameStateManager::getInstance().registerState("PlayState", play);
+        startOver(size);
         ASSERT_EQ(enter("PlayState"), "");
         test::runFrames(2);
 
@@ -76,14 +78,7 @@ TEST_F(WindowFitScenarioTest, TheMenuAndEndScreensKeepTheirDesignSizedPicturesOn
 {
     for (const sf::Vector2u size : sizes) {
         SCOPED_TRACE(name(size));
-        GameStateManager::getInstance().shutdown();
-        test::resetGame();
-        resizeWindow(size);
-        Game::bindActions();
-        GameStateManager& states = GameStateManager::getInstance();
-        states.registerState("MenuState", menu);
-        states.registerState("EndState", end);
-
+        startOver(size);
         ASSERT_EQ(enter("MenuState"), "");
         expectDesignView(size);
         EXPECT_EQ(textureRectOf("Startscreen"), sf::IntRect(0, 0, 1920, 1080));

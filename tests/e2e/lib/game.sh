@@ -1,6 +1,45 @@
-# Helpers the end-to-end scripts share: a virtual screen of a chosen size, the
-# game started on it, screenshots and their comparison. Sourced, not run;
-# the script sets `work` (a scratch folder) and defines `fail` first.
+# Helpers the end-to-end scripts share: a scratch folder, failure reports, a
+# virtual screen of a chosen size, the game started on it, screenshots and
+# their comparison. Sourced, not run, after the script has set `bin`.
+
+work=$(mktemp -d)
+# The game's records go to the test's own folder, never to the real home.
+export XDG_DATA_HOME=$work/data
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  stop_game
+  stop_screen
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Says what failed, with the game's output and the screenshots taken so far.
+fail() {
+  echo "FAIL: $*" >&2
+  for stream in out err; do
+    if [[ -s $work/std$stream.txt ]]; then
+      echo "--- std$stream:" >&2
+      cat "$work/std$stream.txt" >&2
+    fi
+  done
+  if [[ -f $work/screen.png ]]; then
+    mkdir -p "$bin/e2e-failure"
+    cp "$work"/*.png "$bin/e2e-failure/" 2>/dev/null
+    echo "--- screenshots kept in $bin/e2e-failure" >&2
+  fi
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+# Fails unless every tool named is installed and the game is built.
+require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
+  done
+  [[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+}
 
 # Starts Xvfb with one screen of the given size and makes it the DISPLAY.
 start_screen() {
@@ -69,6 +108,7 @@ expect_clean_exit() {
   if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
     fail "the game reported on standard error after $how"
   fi
+  pass "$how ends the game with status 0 and no message"
 }
 
 screenshot() { import -window root "$work/$1.png" 2>/dev/null; }
@@ -81,11 +121,18 @@ brightness() { identify -format '%[fx:mean]' "$work/$1.png"; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # Takes screenshots until one differs from picture $1 by less than $2; fails after 20 s.
+# With a third argument, compares only the game window's part of the screen.
 wait_for_screen() {
-  local expected=$1 limit=$2 deadline=$((SECONDS + 20))
+  local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + 20)) width height x y
   while :; do
     screenshot screen
-    shown_difference=$(difference screen "$expected")
+    if [[ -n $part ]]; then
+      read -r width height x y < <(window_geometry)
+      convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$work/window.png"
+      shown_difference=$(difference window "$expected")
+    else
+      shown_difference=$(difference screen "$expected")
+    fi
     [[ -n $shown_difference ]] && below "$shown_difference" "$limit" && return
     ((SECONDS < deadline)) || fail "the screen never showed $expected (difference ${shown_difference:-none})"
     sleep 0.2
