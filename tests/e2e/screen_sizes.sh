@@ -33,6 +33,18 @@ scaled_start_screen() {
     -extent "${width}x${height}-${left}-${top}" "$work/$name.png" || fail "cannot scale the start screen"
 }
 
+# Waits until the game's window has the geometry $1 ("WIDTH HEIGHT" or "WIDTH HEIGHT X Y").
+wait_for_geometry() {
+  local deadline=$((SECONDS + 20))
+  while :; do
+    # A switch makes a new X window.
+    window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+    [[ -n $window && "$(window_geometry) " == "$1 "* ]] && return
+    ((SECONDS < deadline)) || fail "$2 (the window is $(window_geometry))"
+    sleep 0.2
+  done
+}
+
 start_screen 1920x1080
 compose_start_screen "$bin/../Engine/Assets" "$work/composed.png"
 start_game_in "$bin" ./peaflare
@@ -59,6 +71,22 @@ for size in 1366x768 2560x1440; do
   click_at "$(scaled 560 "$left")" "$(scaled 490 "$top")"
   wait_for_change_from start
   pass "on $size a click on Play at its scaled place shows the level"
+  if [[ $size == 1366x768 ]]; then
+    # The game goes on through a switch to a window and back.
+    xdotool key F11
+    wait_for_geometry "1280 720" "F11 in the level did not switch to a 1280x720 window"
+    scaled_start_screen start-window 1280 720
+    sleep 0.5
+    screenshot screen
+    crop_window
+    shown_difference=$(difference window start-window)
+    ! below "$shown_difference" 0.15 && ! below "$(brightness window)" 0.15 \
+      || fail "after F11 in the level the window does not show the level (difference from the start screen $shown_difference)"
+    xdotool key F11
+    wait_for_geometry "$width $height 0 0" "a second F11 did not switch back to full screen"
+    wait_for_change_from start
+    pass "F11 in the level switches to a window and back, and the level goes on"
+  fi
   xdotool key Escape
   expect_clean_exit "Escape in the level on $size"
 
@@ -84,17 +112,15 @@ bar=$(convert "$work/window.png" -format '%[pixel:p{10,10}]' info:)
 pass "a window resized to 1280x900 keeps the start screen fitted between dark bars (difference $shown_difference)"
 
 xdotool key F11
-deadline=$((SECONDS + 20))
-while :; do
-  # The switch makes a new X window.
-  window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
-  [[ -n $window && $(window_geometry) == "2560 1440 0 0" ]] && break
-  ((SECONDS < deadline)) || fail "F11 did not make the window full screen (it is $(window_geometry))"
-  sleep 0.2
-done
+wait_for_geometry "2560 1440 0 0" "F11 did not make the window full screen"
 wait_for_screen start-2560x1440 0.03
 pass "F11 switches the window to full screen, still showing the start screen (difference $shown_difference)"
+
+xdotool keydown alt key Return keyup alt
+wait_for_geometry "1280 720" "Alt+Enter did not switch back to a 1280x720 window"
+wait_for_screen start-window 0.03 window
+pass "Alt+Enter switches back to a 1280x720 window showing the start screen (difference $shown_difference)"
 xdotool key Escape
-expect_clean_exit "Escape after switching to full screen"
+expect_clean_exit "Escape after switching modes on the start screen"
 
 echo "e2e: all checks passed"

@@ -123,12 +123,11 @@ below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 # Takes screenshots until one differs from picture $1 by less than $2; fails after 20 s.
 # With a third argument, compares only the game window's part of the screen.
 wait_for_screen() {
-  local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + 20)) width height x y
+  local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + 20))
   while :; do
     screenshot screen
     if [[ -n $part ]]; then
-      read -r width height x y < <(window_geometry)
-      convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$work/window.png"
+      crop_window
       shown_difference=$(difference window "$expected")
     else
       shown_difference=$(difference screen "$expected")
@@ -162,6 +161,13 @@ compose_start_screen() {
 # Presses the left button long enough for the game to see it held in a frame.
 click_at() {
   xdotool mousemove "$1" "$2" mousedown 1 sleep 0.2 mouseup 1
+}
+
+# The game window's part of the last screenshot, as the picture "window".
+crop_window() {
+  local width height x y
+  read -r width height x y < <(window_geometry)
+  convert "$work/screen.png" -crop "${width}x${height}+${x}+${y}" +repage "$work/window.png"
 }
 
 # The window's geometry as "WIDTH HEIGHT X Y".
