@@ -43,7 +43,8 @@ bool GameWindow::open(bool fullScreenWanted)
         const sf::Vector2u size = windowedSize({desktop.width, desktop.height});
         window.create(sf::VideoMode(size.x, size.y, desktop.bitsPerPixel), kTitle, sf::Style::Default);
         // Where a window manager places windows itself, this is only a hint.
-        window.setPosition(sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2, static_cast<int>(desktop.height - size.y) / 2));
+        window.setPosition(
+            sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2, static_cast<int>(desktop.height - size.y) / 2));
     }
     fullScreen = fullScreenWanted;
     if (!window.isOpen())

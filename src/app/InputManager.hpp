@@ -28,7 +28,8 @@ public:
     /// Binds the action for player 1 under "<action>1", replacing an older code.
     void bind(const std::string& action, int code);
     /// A second code for the same action of player 1, held alongside the one
-    /// bind() gives it (the arrows beside W A S D); binding again replaces it.
+    /// bind() gives it (the arrows beside W A S D). A later call replaces it;
+    /// bind() leaves it as it is.
     void bindAlternative(const std::string& action, int code);
     bool isKeyDown(const std::string& action, int player) const;
     bool isMouseDown(const std::string& action) const;

@@ -35,7 +35,7 @@ sf::FloatRect DesignSpace::viewport(sf::Vector2u windowSize)
 
 sf::View DesignSpace::view(sf::Vector2u windowSize)
 {
-    return fittedView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(width), static_cast<float>(height))), windowSize);
+    return fittedView(sf::View(sf::FloatRect(area())), windowSize);
 }
 
 sf::View DesignSpace::fittedView(const sf::View& area, sf::Vector2u windowSize)

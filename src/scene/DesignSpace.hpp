@@ -21,6 +21,8 @@ public:
     /// The bars beside or above and below the fitted space: a dark neutral grey.
     static const sf::Color barColor;
 
+    /// The design space itself, (0, 0, 1920, 1080): what a full-screen picture shows of its texture.
+    static sf::IntRect area() { return {0, 0, static_cast<int>(width), static_cast<int>(height)}; }
     /// The window pixels the design space fills: whole pixels, centred.
     static sf::IntRect pixelRect(sf::Vector2u windowSize);
     /// The same rectangle as an sf::View viewport (fractions of the window).

@@ -30,8 +30,7 @@ void EndState::init()
     auto picture = std::make_shared<GameObject>("endScreen");
     auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
     picture->addComponent(sprite);
-    sprite->getSprite()->setTextureRect(
-        sf::IntRect(0, 0, static_cast<int>(DesignSpace::width), static_cast<int>(DesignSpace::height)));
+    sprite->getSprite()->setTextureRect(DesignSpace::area());
     picture->init();
 
     RenderManager& render = RenderManager::getInstance();

@@ -71,8 +71,7 @@ void MenuState::init()
     window.setView(DesignSpace::view(window.getSize()));
 
     ScreenObject background = makeScreenObject("Startscreen", "startScreen");
-    background.sprite->getSprite()->setTextureRect(
-        sf::IntRect(0, 0, static_cast<int>(DesignSpace::width), static_cast<int>(DesignSpace::height)));
+    background.sprite->getSprite()->setTextureRect(DesignSpace::area());
     background.object->init();
 
     ScreenObject start = makeScreenObject("StartButton", "startButton");
