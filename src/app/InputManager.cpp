@@ -47,8 +47,11 @@ bool InputManager::isMouseDown(const std::string& action) const
 
 bool InputManager::isBoundTo(const std::string& action, int code) const
 {
-    const auto binding = bindings.find(action + "1");
-    return binding != bindings.end() && binding->second.code == code;
+    const auto boundIn = [&](const std::map<std::string, Binding>& bound) {
+        const auto binding = bound.find(action + "1");
+        return binding != bound.end() && binding->second.code == code;
+    };
+    return boundIn(bindings) || boundIn(alternatives);
 }
 
 void InputManager::clearBindings()

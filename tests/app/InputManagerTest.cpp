@@ -144,6 +144,9 @@ TEST_F(InputManagerTest, AnAlternativeKeyIsReplacedByRebindingAndGoesWithTheBind
     EXPECT_FALSE(input.isKeyDown("up", 1));
     press(sf::Keyboard::I);
     EXPECT_TRUE(input.isKeyDown("up", 1));
+    EXPECT_TRUE(input.isBoundTo("up", sf::Keyboard::I));
+    EXPECT_TRUE(input.isBoundTo("up", sf::Keyboard::W));
+    EXPECT_FALSE(input.isBoundTo("up", sf::Keyboard::Up));
 
     // Rebinding the main key leaves the alternative as it is.
     input.bind("up", sf::Keyboard::K);
