@@ -1,14 +1,21 @@
 #include "app/AssetManager.hpp"
 
+#include "app/AudioManager.hpp"
 #include "platform/AudioFormats.hpp"
 #include "platform/GameFolder.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 
 #include <iostream>
+#include <vector>
 
 namespace loam {
 namespace {
+
+void reportFailure(const char* failurePrefix, const std::string& key, const std::string& path)
+{
+    std::cout << failurePrefix << key << " aus der Datei " << path << std::endl;
+}
 
 template <typename Asset, typename Load>
 void loadInto(std::map<std::string, std::shared_ptr<Asset>>& table, const std::string& key,
@@ -19,7 +26,43 @@ void loadInto(std::map<std::string, std::shared_ptr<Asset>>& table, const std::s
         table[key] = std::move(asset);
         return;
     }
-    std::cout << failurePrefix << key << " aus der Datei " << path << std::endl;
+    reportFailure(failurePrefix, key, path);
+}
+
+// SFML 2.5 takes some damaged files for FLAC without a channel count, opens
+// them as music, and then divides by that count when the music is stopped or
+// destroyed. Such files are turned away unopened.
+bool opensAsSound(sf::InputSoundFile& file, const std::string& path)
+{
+    return file.openFromFile(path) && file.getChannelCount() != 0 && file.getSampleRate() != 0;
+}
+
+/// Whether the file would load: opens it, and with `whole` decodes every
+/// sample, as a sound buffer does.
+bool readsAsSound(const std::string& path, bool whole)
+{
+    sf::InputSoundFile file;
+    if (!opensAsSound(file, path))
+        return false;
+    if (!whole)
+        return true;
+    std::vector<sf::Int16> chunk(4096 * file.getChannelCount());
+    sf::Uint64 total = 0;
+    while (const sf::Uint64 read = file.read(chunk.data(), chunk.size()))
+        total += read;
+    return total != 0 && total == file.getSampleCount();
+}
+
+/// Without an audio device SFML cannot make a sound buffer or a music stream
+/// without failing; the file is still checked, with the same verdict and the
+/// same line, and nothing is stored.
+bool checkedWithoutDevice(const std::string& key, const std::string& path, const char* failurePrefix, bool whole)
+{
+    if (AudioManager::getInstance().isAvailable())
+        return false;
+    if (!readsAsSound(GameFolder::resolve(path), whole))
+        reportFailure(failurePrefix, key, path);
+    return true;
 }
 
 template <typename Asset>
@@ -50,20 +93,21 @@ void AssetManager::loadTexture(const std::string& key, const std::string& path)
 
 void AssetManager::loadSoundBuffer(const std::string& key, const std::string& path)
 {
-    loadInto(soundBuffers, key, path, "Fehler beim Laden des Sounds ",
+    const char* const failurePrefix = "Fehler beim Laden des Sounds ";
+    if (checkedWithoutDevice(key, path, failurePrefix, true))
+        return;
+    loadInto(soundBuffers, key, path, failurePrefix,
         [](sf::SoundBuffer& buffer, const std::string& file) { return buffer.loadFromFile(file); });
 }
 
 void AssetManager::loadMusic(const std::string& key, const std::string& path)
 {
-    loadInto(music, key, path, "Fehler beim Laden der Musik ", [](sf::Music& stream, const std::string& file) {
-        // SFML 2.5 takes some damaged files for FLAC without a channel count,
-        // opens them as music, and then divides by that count when the music
-        // is stopped or destroyed. Such files are turned away unopened.
+    const char* const failurePrefix = "Fehler beim Laden der Musik ";
+    if (checkedWithoutDevice(key, path, failurePrefix, false))
+        return;
+    loadInto(music, key, path, failurePrefix, [](sf::Music& stream, const std::string& file) {
         sf::InputSoundFile probe;
-        if (!probe.openFromFile(file) || probe.getChannelCount() == 0 || probe.getSampleRate() == 0)
-            return false;
-        return stream.openFromFile(file);
+        return opensAsSound(probe, file) && stream.openFromFile(file);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/GameFolder.hpp"
@@ -47,6 +48,8 @@ DisplayConnection connectToDisplay()
 
 }
 
+bool Game::muteKeyHeld = false;
+
 Game::Game(Options options)
     : options(std::move(options))
 {
@@ -91,6 +94,12 @@ bool Game::init()
         return false;
     }
 
+    // Before anything that makes a sound, so its one line about the device
+    // comes first and the player's volume holds from the first note.
+    AudioManager& audio = AudioManager::getInstance();
+    audio.setMuted(options.muted);
+    audio.setVolume(options.volume);
+
     InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
     bindActions();
 
@@ -120,6 +129,7 @@ int Game::run()
     do {
         const float deltaTime = frameClock.restart().asSeconds();
         processEvents();
+        AudioManager::getInstance().watchDevice();
         step(deltaTime);
     } while (window.isOpen());
     return 0;
@@ -165,6 +175,13 @@ void Game::handleEvent(const sf::Event& event)
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
     if (keyEvent && event.key.code == sf::Keyboard::Escape)
         states.shutdown();
+    if (keyEvent && event.key.code == sf::Keyboard::M) {
+        // Held keys repeat their presses; one press is one toggle.
+        const bool pressed = event.type == sf::Event::KeyPressed;
+        if (pressed && !muteKeyHeld)
+            AudioManager::getInstance().toggleMute();
+        muteKeyHeld = pressed;
+    }
     if (states.isCloseRequested())
         window.close();
 }

@@ -23,8 +23,8 @@ public:
     /// keys (F11, Alt+Enter) switch its mode and a resize refits the view.
     void processEvents();
     /// One event of the loop: presses and releases become held input, the
-    /// close event and Escape shut the game down, and a pending close request
-    /// closes the window.
+    /// close event and Escape shut the game down, M mutes and unmutes all
+    /// sound, and a pending close request closes the window.
     static void handleEvent(const sf::Event& event);
 
     /// One frame of the current state: its update, then the draw of whichever
@@ -35,6 +35,9 @@ public:
     static void bindActions();
 
 private:
+    /// M is held: its repeated presses do not toggle again.
+    static bool muteKeyHeld;
+
     Options options;
     Clock frameClock;
     /// Holds the mouse cursor, which every reopening of the window applies again.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/SoundEffect.hpp"
 #include "scene/IComponent.hpp"
 
-#include <SFML/Audio/Sound.hpp>
 #include <SFML/System/Vector2.hpp>
 
 namespace loam {
@@ -28,8 +28,7 @@ public:
     /// The axe hit this cow; handled by its next update.
     void requestShoo() { shooRequested = true; }
 
-    const sf::Sound& getMooSound() const { return mooSound; }
-    sf::Sound& getMooSound() { return mooSound; }
+    const SoundEffect& getMooSound() const { return mooSound; }
 
     bool shooRequested = false;
     /// Seconds on cowClock before the cow sets off; drawn once per init.
@@ -42,7 +41,7 @@ private:
     void shoo(SteeringCmp& steering);
     void act(SteeringCmp& steering, SpriteAnimationCmp& animation);
 
-    sf::Sound mooSound;
+    SoundEffect mooSound;
 };
 
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/SoundEffect.hpp"
 #include "scene/IComponent.hpp"
 
-#include <SFML/Audio/Sound.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
@@ -25,8 +25,7 @@ public:
     bool init() override;
     void update(float deltaTime) override;
 
-    const sf::Sound& getExplosionSound() const { return explosionSound; }
-    sf::Sound& getExplosionSound() { return explosionSound; }
+    const SoundEffect& getExplosionSound() const { return explosionSound; }
 
     int state = Wandering;
     /// Seconds since the plant last arrived somewhere, standing and walking.
@@ -49,7 +48,7 @@ private:
     void setAnimation(int key) const;
 
     std::weak_ptr<GameObject> patch;
-    sf::Sound explosionSound;
+    SoundEffect explosionSound;
 };
 
 }

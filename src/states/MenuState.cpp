@@ -1,6 +1,7 @@
 #include "states/MenuState.hpp"
 
 #include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
@@ -63,7 +64,7 @@ void MenuState::init()
 
     if (const auto music = assets.getMusic("BackGround")) {
         music->setVolume(40.f);
-        music->play();
+        AudioManager::getInstance().play(music);
         music->setLoop(true);
     }
 

@@ -1,13 +1,13 @@
 #include "states/PlayState.hpp"
 
 #include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
-#include "gameplay/PlantAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/MapLoader.hpp"
@@ -27,7 +27,7 @@ namespace {
 
 const std::string kSoundFolder = "../Engine/Assets/Sounds/";
 
-void useBuffer(sf::Sound& sound, const std::string& key)
+void useBuffer(SoundEffect& sound, const std::string& key)
 {
     // A sound whose buffer failed to load stays silent.
     if (const auto buffer = AssetManager::getInstance().getSoundBuffer(key))
@@ -111,7 +111,7 @@ void PlayState::startMusicAndSounds()
 {
     if (const auto music = AssetManager::getInstance().getMusic("BackGround")) {
         music->setVolume(40.f);
-        music->play();
+        AudioManager::getInstance().play(music);
         music->setLoop(true);
     }
     useBuffer(waterSound, "water");
@@ -221,31 +221,12 @@ void PlayState::setPaused(bool pause)
         return;
     paused = pause;
     resumed = !pause;
-    if (pause)
+    if (pause) {
         TimeSource::holdPlay();
-    else
+        AudioManager::getInstance().pauseAll();
+    } else {
         TimeSource::releasePlay();
-    pauseSounds(pause);
-}
-
-void PlayState::pauseSounds(bool pause)
-{
-    std::vector<sf::SoundSource*> sounds {&waterSound, &axeSound, &petSound};
-    if (const auto music = AssetManager::getInstance().getMusic("BackGround"))
-        sounds.push_back(music.get());
-    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Cow))) {
-        if (const auto behaviour = cow->getComponent<CowAICmp>())
-            sounds.push_back(&behaviour->getMooSound());
-    }
-    for (const auto& plant : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant))) {
-        if (const auto behaviour = plant->getComponent<PlantAICmp>())
-            sounds.push_back(&behaviour->getExplosionSound());
-    }
-    for (sf::SoundSource* sound : sounds) {
-        if (pause && sound->getStatus() == sf::SoundSource::Playing)
-            sound->pause();
-        else if (!pause && sound->getStatus() == sf::SoundSource::Paused)
-            sound->play();
+        AudioManager::getInstance().resumeAll();
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/SoundEffect.hpp"
 #include "states/PlayHud.hpp"
 
-#include <SFML/Audio/Sound.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <cstddef>
@@ -49,8 +49,6 @@ private:
 
     /// True while the garden must stand still in this update.
     bool standsStill();
-    /// Pauses or resumes the music and every sound of the garden that plays.
-    void pauseSounds(bool pause);
     void recordGame();
     void showHud(std::size_t plantsLeft);
     void drawHud(sf::RenderWindow& window);
@@ -62,9 +60,9 @@ private:
     void letCowsEat();
     void refillAtTrigger();
 
-    sf::Sound waterSound;
-    sf::Sound axeSound;
-    sf::Sound petSound;
+    SoundEffect waterSound;
+    SoundEffect axeSound;
+    SoundEffect petSound;
     bool leftClickHeld = false;
     float interactionRangeSq = 1024.f;
     bool spaceHeld = false;

@@ -1,0 +1,59 @@
+#include "app/SoundEffect.hpp"
+
+#include "app/AudioManager.hpp"
+
+namespace loam {
+
+SoundEffect::SoundEffect()
+{
+    if (AudioManager::getInstance().isAvailable())
+        sound.emplace();
+    AudioManager::add(*this);
+}
+
+SoundEffect::~SoundEffect()
+{
+    AudioManager::remove(*this);
+}
+
+void SoundEffect::setBuffer(const sf::SoundBuffer& buffer)
+{
+    if (sound)
+        sound->setBuffer(buffer);
+}
+
+void SoundEffect::resetBuffer()
+{
+    if (sound)
+        sound->resetBuffer();
+}
+
+void SoundEffect::setVolume(float newVolume)
+{
+    volume = newVolume;
+    if (sound)
+        sound->setVolume(newVolume);
+}
+
+void SoundEffect::play()
+{
+    AudioManager::getInstance().play(*this);
+}
+
+void SoundEffect::stop()
+{
+    if (sound)
+        sound->stop();
+}
+
+sf::Sound::Status SoundEffect::getStatus() const
+{
+    return sound ? sound->getStatus() : sf::Sound::Stopped;
+}
+
+const sf::SoundBuffer* SoundEffect::getBuffer() const
+{
+    return sound ? sound->getBuffer() : nullptr;
+}
+
+}

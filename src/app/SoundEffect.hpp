@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SFML/Audio/Sound.hpp>
+
+#include <optional>
+
+namespace loam {
+
+/// A sound the game plays, with sf::Sound's interface as far as the game uses
+/// it. It holds an sf::Sound only when made while the AudioManager has a
+/// working device (without one SFML cannot make a sound without failing), and
+/// every play goes through the AudioManager. Registered there for its whole
+/// life, so it is neither copied nor moved.
+class SoundEffect {
+public:
+    SoundEffect();
+    ~SoundEffect();
+    SoundEffect(const SoundEffect&) = delete;
+    SoundEffect& operator=(const SoundEffect&) = delete;
+
+    /// The buffer must outlive the sound's use of it, as with sf::Sound.
+    void setBuffer(const sf::SoundBuffer& buffer);
+    void resetBuffer();
+    /// The sound's own volume, 0 to 100; the player's volume and mute apply on top.
+    void setVolume(float volume);
+    float getVolume() const { return volume; }
+
+    /// Plays from the start, unless the AudioManager plays nothing.
+    void play();
+    void stop();
+    sf::Sound::Status getStatus() const;
+    /// Null without a device, as when no buffer was set.
+    const sf::SoundBuffer* getBuffer() const;
+
+private:
+    friend class AudioManager;
+
+    std::optional<sf::Sound> sound;
+    float volume = 100.f;
+};
+
+}
