@@ -46,6 +46,11 @@ void SoundEffect::stop()
         sound->stop();
 }
 
+float SoundEffect::getVolume() const
+{
+    return sound ? sound->getVolume() : volume;
+}
+
 sf::Sound::Status SoundEffect::getStatus() const
 {
     return sound ? sound->getStatus() : sf::Sound::Stopped;

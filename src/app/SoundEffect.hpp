@@ -23,7 +23,8 @@ public:
     void resetBuffer();
     /// The sound's own volume, 0 to 100; the player's volume and mute apply on top.
     void setVolume(float volume);
-    float getVolume() const { return volume; }
+    /// As OpenAL has it, when there is a source.
+    float getVolume() const;
 
     /// Plays from the start, unless the AudioManager plays nothing.
     void play();

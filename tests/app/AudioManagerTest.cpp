@@ -1,0 +1,151 @@
+#include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
+#include "app/SoundEffect.hpp"
+#include "support/TestSupport.hpp"
+
+#include <SFML/System/Err.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace loam {
+namespace {
+
+/// A loaded one-second tone, and a sound effect that plays it.
+struct Tone {
+    explicit Tone(const test::GameDir& dir)
+    {
+        AssetManager::getInstance().loadSoundBuffer("tone", dir.addSound("tone.wav", 1.f));
+        buffer = AssetManager::getInstance().getSoundBuffer("tone");
+        if (buffer)
+            sound->setBuffer(*buffer);
+    }
+    std::shared_ptr<sf::SoundBuffer> buffer;
+    std::unique_ptr<SoundEffect> sound = std::make_unique<SoundEffect>();
+};
+
+class AudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(audio.isAvailable()) << "the tests play into OpenAL's silent output"; }
+    void TearDown() override
+    {
+        AssetManager::getInstance().clear();
+        audio.resumeAll();
+        ASSERT_TRUE(audio.retryDevice());
+    }
+
+    /// Gives the device up as a missing or broken one makes the game do;
+    /// returns what went to standard error meanwhile.
+    std::string giveUpDevice()
+    {
+        test::CaptureStream errors(std::cerr);
+        audio.playWithoutSound("a test took the device away");
+        return errors.text();
+    }
+
+    AudioManager& audio = AudioManager::getInstance();
+    test::GameDir dir;
+};
+
+TEST_F(AudioManagerTest, WithoutADeviceOneLineSaysSoAndNothingPlaysAfterIt)
+{
+    Tone tone(dir);
+    ASSERT_TRUE(tone.buffer);
+    auto music = std::make_shared<sf::Music>();
+    ASSERT_TRUE(music->openFromFile(dir.addSound("music.wav", 2.f)));
+    audio.play(music);
+    tone.sound->play();
+    ASSERT_EQ(tone.sound->getStatus(), sf::Sound::Playing);
+
+    EXPECT_EQ(giveUpDevice(), "playing without sound: a test took the device away\n");
+    EXPECT_EQ(tone.sound->getStatus(), sf::Sound::Stopped) << "what played stops";
+    EXPECT_EQ(music->getStatus(), sf::Music::Stopped);
+
+    test::CaptureStream errors(std::cerr);
+    test::CaptureStream sfmlErrors(sf::err());
+    tone.sound->play();
+    audio.play(music);
+    SoundEffect madeSilent;
+    madeSilent.setBuffer(*tone.buffer);
+    madeSilent.setVolume(60.f);
+    madeSilent.play();
+    EXPECT_EQ(tone.sound->getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(music->getStatus(), sf::Music::Stopped);
+    EXPECT_EQ(madeSilent.getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(madeSilent.getBuffer(), nullptr) << "a sound made without a device holds no OpenAL source";
+    EXPECT_EQ(madeSilent.getVolume(), 60.f) << "its own volume is kept all the same";
+    EXPECT_EQ(errors.text() + sfmlErrors.text(), "");
+
+    ASSERT_TRUE(audio.retryDevice());
+    tone.sound->play();
+    EXPECT_EQ(tone.sound->getStatus(), sf::Sound::Playing) << "a sound made with the device plays again";
+}
+
+TEST_F(AudioManagerTest, WithoutADeviceTheCacheStillChecksEverySoundFileAndReportsAsBefore)
+{
+    const std::string good = dir.addSound("good.wav", 0.5f);
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string damaged = dir.addFile("damaged.wav", bytes.substr(0, 60));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, const std::string&)> load;
+        const char* prefix;
+    };
+    AssetManager& assets = AssetManager::getInstance();
+    const Case cases[] = {
+        {"sound buffer", [&](auto& key, auto& path) { assets.loadSoundBuffer(key, path); }, "Fehler beim Laden des Sounds "},
+        {"music", [&](auto& key, auto& path) { assets.loadMusic(key, path); }, "Fehler beim Laden der Musik "},
+    };
+    const std::string missing = "../Engine/Assets/missing.wav";
+
+    giveUpDevice();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CaptureStream out(std::cout);
+        test::CaptureStream errors(sf::err());
+        c.load("good", good);
+        c.load("missing", missing);
+        EXPECT_EQ(out.text(), std::string(c.prefix) + "missing aus der Datei " + missing + "\n");
+        EXPECT_NE(errors.text(), "") << "SFML's own reason comes first, as with a device";
+        EXPECT_EQ(errors.text().find("OpenAL"), std::string::npos) << errors.text();
+        EXPECT_EQ(assets.getSoundBuffer("good"), nullptr);
+        EXPECT_EQ(assets.getMusic("good"), nullptr);
+    }
+    {
+        test::CaptureStream out(std::cout);
+        assets.loadSoundBuffer("damaged", damaged);
+        EXPECT_EQ(out.text(), "Fehler beim Laden des Sounds damaged aus der Datei " + damaged + "\n")
+            << "a file that opens but does not decode to its end is turned away as a sound buffer turns it away";
+    }
+}
+
+TEST_F(AudioManagerTest, PauseAllPausesWhatPlaysAndResumeAllPlaysOnExactlyThat)
+{
+    Tone playing(dir);
+    Tone goneWhilePaused(dir);
+    Tone stopped(dir);
+    auto music = std::make_shared<sf::Music>();
+    ASSERT_TRUE(music->openFromFile(dir.addSound("music.wav", 2.f)));
+    audio.play(music);
+    playing.sound->play();
+    goneWhilePaused.sound->play();
+
+    audio.pauseAll();
+    EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Paused);
+    EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(music->getStatus(), sf::Music::Paused);
+
+    goneWhilePaused.sound.reset();
+    audio.resumeAll();
+    EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+}
+
+}
+}
