@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# The real game on a machine without a sound device, as a new user starts it:
+# with no audio driver forced, and with OpenAL told to use a driver that
+# cannot open. Over and over: start screen, play with input, Escape; every run
+# ends with status 0 within 2 s of Escape, and standard error holds a handful
+# of lines. Then a device that stops working while the game runs, one whole
+# game to the end screen and back, and what the player hears with --volume,
+# --mute and M, written by OpenAL's wave driver.
+#   tests/e2e/no_sound_device.sh BIN_DIR
+# Needs xdotool, ImageMagick and python3; without a DISPLAY it starts a virtual one.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec "$here/../../scripts/with-display.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+bin=$(cd "${1:?usage: no_sound_device.sh BIN_DIR}" && pwd)
+assets="$bin/../Engine/Assets"
+# The test suite forces OpenAL's silent output; this test is about the machine without it.
+unset ALSOFT_DRIVERS ALSOFT_CONF
+
+runs=${PEAFLARE_NO_SOUND_RUNS:-20}
+work=$(mktemp -d)
+game_pid=""
+cleanup() {
+  if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+    kill -9 "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for stream in out err; do
+    if [[ -s $work/std$stream.txt ]]; then
+      echo "--- the game's std$stream (first lines of $(wc -c <"$work/std$stream.txt") bytes):" >&2
+      head -c 4000 "$work/std$stream.txt" >&2
+    fi
+  done
+  exit 1
+}
+phase_start=$SECONDS
+pass() {
+  echo "ok: $* ($((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
+
+for tool in xdotool import compare composite convert python3; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
+done
+[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+
+# OpenAL's configuration for the runs that name a driver: none at all, or the
+# wave driver writing to a file.
+: >"$work/no-wave-file.conf"
+wave_to() { printf '[wave]\nfile=%s\n' "$1" >"$work/wave.conf"; }
+
+# Pictures are compared at a sixteenth of their size: enough to tell the
+# screens apart, and quick on a loaded machine.
+small=240x135
+screenshot() { import -window root -resize "$small!" "$work/$1.png" 2>/dev/null; }
+difference() {
+  compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
+}
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/start-1.png" \
+  && composite -geometry +350+650 "$assets/Exit.png" "$work/start-1.png" -resize "$small!" "$work/start.png" \
+  && convert "$assets/Endscreen.png" -resize "$small!" "$work/end.png" \
+  || fail "cannot make the expected screens from $assets"
+
+# start_game ENV... -- ARGS...: starts the game from its folder with that environment.
+start_game() {
+  local environment=()
+  while [[ $# -gt 0 && $1 != -- ]]; do environment+=("$1"); shift; done
+  [[ ${1:-} == -- ]] && shift
+  : >"$work/stdout.txt"
+  : >"$work/stderr.txt"
+  (cd "$bin" && exec env "${environment[@]}" ./peaflare "$@" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+  local deadline=$((SECONDS + 20))
+  until xdotool search --name '^Peaflare$' >/dev/null 2>&1; do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended with status $? before opening its window"; }
+    ((SECONDS < deadline)) || fail "no window titled Peaflare within 20 s"
+    sleep 0.05
+  done
+}
+
+# wait_for_screen NAME MAX_DIFFERENCE SECONDS: until the screen shows that picture.
+wait_for_screen() {
+  local deadline=$((SECONDS + $3)) shown
+  while :; do
+    screenshot screen
+    shown=$(difference screen "$1")
+    [[ -n $shown ]] && below "$shown" "$2" && return
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the $1 screen"
+    ((SECONDS < deadline)) || fail "the $1 screen was not shown within $3 s (difference ${shown:-none})"
+    sleep 0.2
+  done
+}
+
+# enter_level WHAT: the start screen, a click on Play, and the level on the screen.
+enter_level() {
+  sleep 0.3
+  wait_for_screen start 0.1 20
+  xdotool mousemove 560 490 mousedown 1 sleep 0.2 mouseup 1
+  local deadline=$((SECONDS + 10)) left
+  while :; do
+    screenshot screen
+    left=$(difference screen start)
+    [[ -n $left ]] && ! below "$left" 0.15 && return
+    ((SECONDS < deadline)) || fail "$1: a click on Play did not lead into the level (difference ${left:-none})"
+    sleep 0.2
+  done
+}
+
+# A couple of seconds of a player: walking, watering, the axe, petting, and M twice.
+play_a_little() {
+  xdotool keydown d sleep 0.4 keyup d key space
+  xdotool mousedown 1 sleep 0.15 mouseup 1
+  xdotool keydown e sleep 0.3 keyup e key m
+  xdotool keydown s sleep 0.3 keyup s key space key m
+  xdotool keydown a sleep 0.3 keyup a
+}
+
+# quit_within_2s HOW: Escape, then status 0 within 2 s, nothing on standard
+# output, and at most a handful of lines on standard error.
+quit_within_2s() {
+  xdotool key Escape
+  local waited=0
+  while kill -0 "$game_pid" 2>/dev/null; do
+    if ((waited >= 40)); then
+      fail "$1: the game was still running 2 s after Escape"
+    fi
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  ((status == 0)) || fail "$1: the game ended with status $status after Escape"
+  [[ ! -s $work/stdout.txt ]] || fail "$1: the game reported on standard output"
+  local lines
+  lines=$(wc -l <"$work/stderr.txt")
+  ((lines <= 4)) || fail "$1: $lines lines on standard error"
+}
+
+# Each line that says the game plays without sound, and nothing from SFML's OpenAL checks.
+expect_silent_start() {
+  local said
+  said=$(grep -c '^playing without sound: ' "$work/stderr.txt")
+  ((said == 1)) || fail "$1: $said lines say the game plays without sound, not one"
+  ! grep -q 'OpenAL\|Failed to open the audio device' "$work/stderr.txt" || fail "$1: audio errors on standard error"
+}
+
+no_device_run() {
+  local label=$1
+  shift
+  start_game "$@"
+  enter_level "$label"
+  play_a_little
+  quit_within_2s "$label"
+}
+
+for ((run = 1; run <= runs; run++)); do
+  if ((run % 2)); then
+    no_device_run "run $run (no driver forced)"
+    # Where the machine has a sound card after all, this run played with sound.
+    grep -q '^playing without sound: ' "$work/stderr.txt" && expect_silent_start "run $run"
+  else
+    no_device_run "run $run (ALSOFT_DRIVERS=wave without a file)" \
+      ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/no-wave-file.conf"
+    expect_silent_start "run $run"
+    grep -q '^playing without sound: no audio device could be opened' "$work/stderr.txt" \
+      || fail "run $run: the line does not say that no device could be opened"
+  fi
+done
+pass "$runs runs in a row through the start screen, play and Escape end with status 0 within 2 s and a handful of lines"
+
+# A device that stops working: the wave driver's writes fail as soon as they reach the disk.
+wave_to /dev/full
+no_device_run "a device that stops working" ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/wave.conf"
+expect_silent_start "a device that stops working"
+grep -q '^playing without sound: the audio device stopped working' "$work/stderr.txt" \
+  || fail "a device that stops working: no line says so"
+pass "a device that stops working while the game runs: one line, and a clean quit"
+
+# One whole game by an idle player, with M pressed on every screen.
+start_game
+xdotool key m
+enter_level "a whole game"
+xdotool key m
+wait_for_screen end 0.12 150
+xdotool key m
+wait_for_screen start 0.1 20
+quit_within_2s "a whole game"
+pass "a whole game to the end screen and back to the start screen, then Escape"
+
+# What the player hears of the start screen's music: the wave driver writes
+# exactly what OpenAL mixes.
+listen() {
+  local name=$1
+  shift
+  wave_to "$work/$name.wav"
+  start_game ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/wave.conf" -- "$@"
+  sleep 2
+  if [[ $name == toggled ]]; then
+    xdotool key m
+    sleep 1
+  fi
+  quit_within_2s "listening with ${*:-no options}"
+}
+listen full
+listen half --volume 50
+listen muted --mute
+listen toggled
+python3 - "$work" <<'EOF' || fail "what the player hears does not follow --volume, --mute and M"
+import array, math, sys
+work = sys.argv[1]
+rate = 44100
+def samples(name):
+    data = open(f"{work}/{name}.wav", "rb").read()
+    start = data.index(b"data") + 8
+    values = array.array("f", data[start:start + (len(data) - start) // 4 * 4])
+    return [max(abs(values[i]), abs(values[i + 1])) for i in range(0, len(values) - 1, 2)]
+def onset(frames):
+    return next((i for i, v in enumerate(frames) if v > 1e-4), None)
+def rms(frames):
+    return math.sqrt(sum(v * v for v in frames) / max(1, len(frames)))
+full, half, muted, toggled = (samples(n) for n in ("full", "half", "muted", "toggled"))
+ok = True
+def check(condition, text):
+    global ok
+    print(("ok: " if condition else "FAIL: ") + text)
+    ok = ok and condition
+start_full, start_half = onset(full), onset(half)
+check(start_full is not None and start_half is not None, "the music is heard at full and at half volume")
+if start_full is not None and start_half is not None:
+    ratio = rms(half[start_half:start_half + rate]) / rms(full[start_full:start_full + rate])
+    check(0.4 < ratio < 0.6, f"--volume 50 plays the music at {ratio:.2f} of full volume")
+check(max(muted, default=0) == 0, "--mute: every sample written is silent")
+start_toggled = onset(toggled)
+check(start_toggled is not None and max(toggled[-rate // 2:]) == 0,
+      "M during the music: heard before, silent in the last half second")
+sys.exit(0 if ok else 1)
+EOF
+pass "--volume, --mute and M reach what the player hears"
+
+echo "e2e: all checks passed"
