@@ -3,6 +3,7 @@
 #include "app/SoundEffect.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
+#include "scene/ObjectType.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
 #include <AL/al.h>
@@ -115,7 +116,7 @@ TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
 
     ASSERT_EQ(enter("PlayState"), "");
     const auto player = object("Player");
-    const auto plants = objectsOfType(1);
+    const auto plants = objectsOfType(ObjectType::Plant);
     ASSERT_NE(player, nullptr);
     ASSERT_GE(plants.size(), 2u);
     // One plant beside the farmer to pet, one far off that has lost its mind,
@@ -125,7 +126,7 @@ TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
     doomed.sanity = 0.f;
     doomed.water = 0.f;
     doomed.heart = 0.f;
-    for (const auto& cow : objectsOfType(2))
+    for (const auto& cow : objectsOfType(ObjectType::Cow))
         cow->getComponent<CowAICmp>()->waitTime = 0.f;
 
     press(sf::Keyboard::Space);
