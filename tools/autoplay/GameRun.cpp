@@ -1,0 +1,89 @@
+#include "GameRun.hpp"
+
+#include "StrongPlayer.hpp"
+#include "app/Game.hpp"
+#include "app/GameStateManager.hpp"
+#include "gameplay/PlantCmp.hpp"
+#include "platform/TimeSource.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "states/EndState.hpp"
+#include "states/LevelChoice.hpp"
+#include "states/PlayState.hpp"
+
+#include <memory>
+#include <optional>
+
+namespace loam::autoplay {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+// Where a plant stops wandering and shows its warning.
+constexpr float kWarningSanity = 50.f;
+
+struct Garden {
+    std::size_t plants = 0;
+    bool warning = false;
+};
+
+Garden look()
+{
+    Garden garden;
+    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(1)) {
+        const auto plant = handle.lock();
+        if (!plant)
+            continue;
+        ++garden.plants;
+        if (const auto needs = plant->getComponent<PlantCmp>())
+            garden.warning = garden.warning || needs->sanity <= kWarningSanity;
+    }
+    return garden;
+}
+
+}
+
+GameRecord GameRun::play(const std::string& mapFile, Player player, double maxSeconds)
+{
+    TimeSource::useManual();
+    Game::bindActions();
+    LevelChoice::getInstance().chooseFile(mapFile);
+    const auto playState = std::make_shared<PlayState>();
+    GameStateManager& states = GameStateManager::getInstance();
+    states.registerState("PlayState", playState);
+    states.registerState("EndState", std::make_shared<EndState>());
+    states.setState("PlayState");
+
+    std::optional<StrongPlayer> farmer;
+    if (player == Player::Strong)
+        farmer.emplace();
+    const std::size_t plantsAtStart = look().plants;
+
+    GameRecord record;
+    const long frames = static_cast<long>(maxSeconds / kFrame);
+    for (long frame = 1; frame <= frames; ++frame) {
+        if (farmer)
+            farmer->act();
+        TimeSource::advance(sf::seconds(kFrame));
+        playState->update(kFrame);
+        const double now = static_cast<double>(frame) * kFrame;
+        if (states.getCurrentState() != playState) {
+            record.survived = now;
+            record.ended = true;
+            // The loss that ends the game is the first one when a whole bed goes at once.
+            if (record.firstLoss < 0.0)
+                record.firstLoss = now;
+            break;
+        }
+        const Garden garden = look();
+        if (garden.warning && record.firstWarning < 0.0)
+            record.firstWarning = now;
+        if (garden.plants < plantsAtStart && record.firstLoss < 0.0)
+            record.firstLoss = now;
+    }
+    if (!record.ended)
+        record.survived = maxSeconds;
+    states.shutdown();
+    return record;
+}
+
+}

@@ -1,0 +1,120 @@
+#include "Walker.hpp"
+
+#include "Hands.hpp"
+#include "app/Globals.hpp"
+#include "physics/BoxCollisionCmp.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+
+#include <SFML/Graphics/Rect.hpp>
+
+#include <cmath>
+
+namespace loam::autoplay {
+namespace {
+
+constexpr float kTile = 16.f;
+// Half a step at 150 px/s and 60 frames a second: closer than this, one more step overshoots.
+constexpr float kNear = 1.3f;
+constexpr int kStuckFrames = 20;
+
+sf::Vector2f cornerOf(GridCell cell)
+{
+    return {static_cast<float>(cell.second) * kTile, static_cast<float>(cell.first) * kTile};
+}
+
+}
+
+Walker::Walker()
+{
+    std::vector<sf::FloatRect> solids;
+    for (const auto& [id, object] : GameObjectManager::getInstance().getGameObjects()) {
+        if (object->getType() == 3)
+            continue;
+        for (const auto& component : object->getComponents()) {
+            const auto box = std::dynamic_pointer_cast<BoxCollisionCmp>(component);
+            if (box && !box->isTrigger())
+                solids.push_back(box->getShape());
+        }
+    }
+    const int size = static_cast<int>(WalkGrid.size());
+    grid.assign(static_cast<std::size_t>(size), std::vector<int>(static_cast<std::size_t>(size), 1));
+    for (int row = 0; row < size; ++row) {
+        for (int col = 0; col < size; ++col) {
+            const sf::FloatRect farmer(cornerOf({row, col}), {kTile, kTile});
+            for (const sf::FloatRect& solid : solids) {
+                if (farmer.intersects(solid)) {
+                    grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = 0;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool Walker::isFree(GridCell cell) const
+{
+    const int size = static_cast<int>(grid.size());
+    return cell.first >= 0 && cell.first < size && cell.second >= 0 && cell.second < size
+        && grid[static_cast<std::size_t>(cell.first)][static_cast<std::size_t>(cell.second)] == 1;
+}
+
+GridCell Walker::freeCellNear(sf::Vector2f point) const
+{
+    const GridCell own {static_cast<int>(std::lround(point.y / kTile)), static_cast<int>(std::lround(point.x / kTile))};
+    GridCell best = own;
+    float bestDistance = -1.f;
+    for (int dr = -2; dr <= 2; ++dr) {
+        for (int dc = -2; dc <= 2; ++dc) {
+            const GridCell cell {own.first + dr, own.second + dc};
+            if (!isFree(cell))
+                continue;
+            const sf::Vector2f d = cornerOf(cell) - point;
+            const float distance = d.x * d.x + d.y * d.y;
+            if (bestDistance < 0.f || distance < bestDistance) {
+                best = cell;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void Walker::plan(sf::Vector2f from, GridCell goal)
+{
+    const GridCell start = freeCellNear(from);
+    PathNode node;
+    node.row = start.first;
+    node.col = start.second;
+    path = findPath(grid, node, goal);
+    plannedGoal = goal;
+}
+
+void Walker::walkTo(sf::Vector2f from, sf::Vector2f goal, Hands& hands)
+{
+    const sf::Vector2f moved = from - lastPosition;
+    framesStuck = std::abs(moved.x) + std::abs(moved.y) < 0.1f ? framesStuck + 1 : 0;
+    lastPosition = from;
+
+    const GridCell goalCell = freeCellNear(goal);
+    if (goalCell != plannedGoal || framesStuck > kStuckFrames) {
+        plan(from, goalCell);
+        framesStuck = 0;
+    }
+    sf::Vector2f target = goal;
+    while (!path.empty()) {
+        const sf::Vector2f d = cornerOf(path.back()) - from;
+        if (std::abs(d.x) > kNear || std::abs(d.y) > kNear) {
+            target = cornerOf(path.back());
+            break;
+        }
+        path.pop_back();
+    }
+    const sf::Vector2f d = target - from;
+    if (std::abs(d.x) > kNear)
+        hands.walk(d.x > 0.f ? sf::Keyboard::D : sf::Keyboard::A);
+    else if (std::abs(d.y) > kNear)
+        hands.walk(d.y > 0.f ? sf::Keyboard::S : sf::Keyboard::W);
+}
+
+}

@@ -1,0 +1,160 @@
+// peaflare-autoplay: plays a level with an idle farmer and with a strong scripted one, N games
+// each in parallel, and prints how long the garden lasted as `name: value` lines.
+
+#include "GameRun.hpp"
+#include "Summary.hpp"
+#include "WorkerPool.hpp"
+#include "level/LevelChecker.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace loam::autoplay;
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: peaflare-autoplay FILE [--games N] [--jobs N] [--minutes N]\n"
+    "Plays the Tiled map FILE with an idle and with a strong scripted farmer, N games each\n"
+    "(default 12) on up to --jobs processes (default: one per core), each game stopped after\n"
+    "--minutes of game time (default 30), and prints the figures as name: value lines.\n";
+
+struct Options {
+    std::string file;
+    int games = 12;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int minutes = 30;
+};
+
+bool readNumber(const char* text, int low, int high, int& value)
+{
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < low || number > high)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool readArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--games") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 1000, options.games))
+                return false;
+        } else if (std::strcmp(argv[i], "--jobs") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 256, options.jobs))
+                return false;
+        } else if (std::strcmp(argv[i], "--minutes") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.minutes))
+                return false;
+        } else if (argv[i][0] != '-' && options.file.empty()) {
+            options.file = argv[i];
+        } else {
+            return false;
+        }
+    }
+    return !options.file.empty();
+}
+
+std::string encode(const GameRecord& record)
+{
+    std::ostringstream out;
+    out.precision(17);
+    out << record.survived << ' ' << record.firstWarning << ' ' << record.firstLoss << ' ' << record.ended;
+    return out.str();
+}
+
+bool decode(const std::string& text, GameRecord& record)
+{
+    std::istringstream in(text);
+    return static_cast<bool>(in >> record.survived >> record.firstWarning >> record.firstLoss >> record.ended);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!readArguments(argc, argv, options)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    // SFML aborts when it cannot reach an X server, and every texture needs one.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::cerr << "peaflare-autoplay: no DISPLAY; run it under X or Xvfb" << std::endl;
+        return 1;
+    }
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    std::error_code error;
+    const fs::path level = fs::absolute(options.file, error);
+    // The game reads its assets from the folder that holds its binaries.
+    const fs::path gameFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    const loam::LevelChecker::Report check = loam::LevelChecker::check(level, gameFolder);
+    if (check.status == loam::LevelChecker::Unreadable) {
+        loam::LevelChecker::print(check, std::cerr);
+        return 2;
+    }
+    for (const std::string& problem : check.problems)
+        std::cerr << "peaflare-autoplay: " << problem << std::endl;
+    fs::current_path(gameFolder, error);
+    if (error) {
+        std::cerr << "peaflare-autoplay: cannot enter " << gameFolder << ": " << error.message() << std::endl;
+        return 1;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const int games = options.games;
+    const double maxSeconds = options.minutes * 60.0;
+    const WorkerPool pool(options.jobs);
+    // The strong games are the long ones; started first, they are not left to run alone at the end.
+    const auto answers = pool.run(2 * games, [&](int job) {
+        const bool strong = job < games;
+        // The plants wander by rand(), which the game never seeds: game 0 wanders as the first
+        // game after a start of the program does, and every other game differently.
+        std::srand(static_cast<unsigned>(1 + job % games));
+        return encode(GameRun::play(level.string(), strong ? GameRun::Player::Strong : GameRun::Player::Idle,
+            maxSeconds));
+    });
+
+    std::vector<GameRecord> strong;
+    std::vector<GameRecord> idle;
+    int failed = 0;
+    for (int job = 0; job < 2 * games; ++job) {
+        GameRecord record;
+        const auto& answer = answers[static_cast<std::size_t>(job)];
+        if (!answer || !decode(*answer, record)) {
+            ++failed;
+            continue;
+        }
+        (job < games ? strong : idle).push_back(record);
+    }
+    std::cout << "level: " << level.string() << "\n";
+    Summary::print("idle", idle, std::cout);
+    Summary::print("strong", strong, std::cout);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", wall);
+    std::cout << "wall_s: " << text << std::endl;
+    if (failed > 0) {
+        std::cerr << "peaflare-autoplay: " << failed << " games ended without an answer" << std::endl;
+        return 1;
+    }
+    return 0;
+}
