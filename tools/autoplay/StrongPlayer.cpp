@@ -28,6 +28,8 @@ constexpr float kDetour = 1.4f;
 // Leave a bed for another only when that one fails this soon and this much sooner.
 constexpr float kEmergency = 5.f;
 constexpr float kSwitchMargin = 10.f;
+// With this few charges left a bed may not be watered through, so the can is filled on the way.
+constexpr int kLowCharges = 2;
 
 std::vector<std::shared_ptr<GameObject>> live(int type)
 {
@@ -141,7 +143,8 @@ void StrongPlayer::act()
     if (charges < can->getCapacity() && !water.empty()) {
         const sf::Vector2f pond = water.front()->getPosition();
         const float trip = walkSeconds(player->getPosition(), pond) + walkSeconds(pond, neediestAt);
-        if (neediestLeft > trip + kSwitchMargin) {
+        const bool low = charges <= kLowCharges && neediestLeft > trip;
+        if (low || neediestLeft > trip + kSwitchMargin) {
             refill(*player);
             hands.apply();
             return;

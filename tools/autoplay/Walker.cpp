@@ -17,6 +17,8 @@ constexpr float kTile = 16.f;
 // Half a step at 150 px/s and 60 frames a second: closer than this, one more step overshoots.
 constexpr float kNear = 1.3f;
 constexpr int kStuckFrames = 20;
+// Within this many pixels (across plus down) the farmer walks straight at his goal.
+constexpr float kClose = 40.f;
 
 sf::Vector2f cornerOf(GridCell cell)
 {
@@ -96,8 +98,15 @@ void Walker::walkTo(sf::Vector2f from, sf::Vector2f goal, Hands& hands)
     framesStuck = std::abs(moved.x) + std::abs(moved.y) < 0.1f ? framesStuck + 1 : 0;
     lastPosition = from;
 
+    // Close by, and for a goal that only drifts (a wandering plant), the old path still leads
+    // there: planning anew would start from the nearest corner, often a step back.
+    const sf::Vector2f away = goal - from;
+    const bool close = std::abs(away.x) + std::abs(away.y) < kClose;
     const GridCell goalCell = freeCellNear(goal);
-    if (goalCell != plannedGoal || framesStuck > kStuckFrames) {
+    const bool drifted = std::abs(goalCell.first - plannedGoal.first) > 1 || std::abs(goalCell.second - plannedGoal.second) > 1;
+    if (close && framesStuck <= kStuckFrames) {
+        path.clear();
+    } else if (drifted || framesStuck > kStuckFrames) {
         plan(from, goalCell);
         framesStuck = 0;
     }
