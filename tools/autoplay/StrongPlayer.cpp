@@ -22,6 +22,8 @@ namespace {
 constexpr float kReachSq = 900.f;
 // A plant is looked after once both needs are at least this; below 60 it suffers.
 constexpr float kTopUp = 85.f;
+// Water costs a charge, so a plant gets it only once it is lower than this.
+constexpr float kWaterBelow = 70.f;
 constexpr float kWalkSpeed = 150.f;
 // Paths bend round beds and fences; straight distances are this much too short on average.
 constexpr float kDetour = 1.4f;
@@ -206,7 +208,8 @@ bool StrongPlayer::tend(const GameObject& player, const std::string& name, int c
         const auto needs = plant->getComponent<PlantCmp>();
         if (!needs || bedOf(*plant) != name)
             continue;
-        const float need = std::min(charges > 0 ? needs->water : kTopUp, needs->heart);
+        const float thirst = charges > 0 && needs->water < kWaterBelow ? needs->water : kTopUp;
+        const float need = std::min(thirst, needs->heart);
         if (need < lowest) {
             lowest = need;
             target = plant;
@@ -219,7 +222,7 @@ bool StrongPlayer::tend(const GameObject& player, const std::string& name, int c
         return true;
     }
     const auto needs = target->getComponent<PlantCmp>();
-    if (needs->water < kTopUp && charges > 0 && releaseFrames == 0) {
+    if (needs->water < kWaterBelow && charges > 0 && releaseFrames == 0) {
         hands.tapSpace();
         releaseFrames = 2;
     }
