@@ -15,11 +15,14 @@ TILE_LAYERS = ('Ground', 'Cows', 'Collider', 'Decor', 'Treetops')
 
 PLANT_TEXTURE = '../Engine/Assets/Thornpop/%s.png'
 PATCHES = [
-    # name, plant kind, tile column, tile row (top-left of the 6 x 4 bed area)
-    ('Patch1', 'Pea', 11, 13),
-    ('Patch2', 'Rose', 25, 13),
-    ('Patch3', 'Pumpkin', 35, 35),
-    ('Patch4', 'Thistle', 44, 44),
+    # name, plant kind, tile column, tile row (top-left of the 6 x 4 bed area); five beds ring the
+    # pond, none more than a short walk from the dock, so the can's trips stay short and the
+    # work grows with the garden from the first minute
+    ('Patch1', 'Pea', 14, 21),
+    ('Patch2', 'Rose', 28, 21),
+    ('Patch3', 'Pumpkin', 15, 34),
+    ('Patch4', 'Thistle', 39, 33),
+    ('Patch5', 'Bluebell', 27, 47),
 ]
 PATCH_W, PATCH_H = 6, 4
 COWS = [('Cow1', 39, 15), ('Cow2', 48, 17)]
@@ -28,8 +31,8 @@ PLAYER_START = (456, 440)
 FENCE_OUTER = (6, 53)
 PASTURE = dict(col=36, row=21, gate=(43, 45))
 BARN_AT = (41, 7)
-POND = dict(row=44.0, col=15.0, rr=5.6, rc=7.6)
-DOCK_AT = (14, 37)
+POND = dict(row=40.0, col=30.0, rr=4.6, rc=6.6)
+DOCK_AT = (29, 34)
 
 
 class Level:
@@ -99,10 +102,9 @@ class Level:
 
     def _paths(self):
         self._vrect('path', 7, 28, 53, 30)      # the long east-west path
-        self._vrect('path', 28, 30, 30, 53)     # south to the gate in the fence
-        self._vrect('path', 20, 8, 22, 28)      # north between the first two beds
+        self._vrect('path', 23, 8, 25, 28)      # north between the first two beds
         self._vrect('path', 43, 19, 46, 28)     # up through the pasture gate
-        self._vrect('path', 14, 30, 16, 37)     # down to the pond's dock
+        self._vrect('path', 29, 30, 31, 34)     # down to the pond's dock
 
     def _soil(self):
         for _, _, c, r in PATCHES:
@@ -170,9 +172,9 @@ class Level:
             self.set('Collider', r, c, self.p('fence%d' % m))
             self.claim(r, c, 'fence')
 
-    TREES = [('oak', 7, 7), ('apple', 31, 7), ('pine', 13, 22), ('oak', 7, 20), ('apple', 7, 31),
-             ('pine', 23, 36), ('oak', 48, 22), ('apple', 37, 22), ('pine', 50, 34), ('oak', 20, 49),
-             ('apple', 38, 46), ('pine', 33, 47)]
+    TREES = [('oak', 7, 7), ('apple', 31, 7), ('pine', 8, 13), ('oak', 7, 20), ('apple', 7, 31),
+             ('pine', 12, 40), ('oak', 48, 22), ('apple', 37, 22), ('pine', 50, 34), ('oak', 20, 49),
+             ('apple', 38, 46), ('pine', 9, 44)]
 
     def _props(self):
         self.solid = []
@@ -191,22 +193,22 @@ class Level:
                 for dx in range(3):
                     self.claim(r + dy, c + dx, 'tree')
             self.solid.append(('Tree%02d' % (i + 1), ((c + 1) * TS + 3, (r + 3) * TS, 10, 10)))
-        small = [('bush', 18, 8), ('berrybush', 8, 26), ('bluebush', 34, 24), ('rock', 25, 24),
+        small = [('bush', 18, 8), ('berrybush', 8, 26), ('bluebush', 41, 26), ('rock', 11, 18),
                  ('mossrock', 51, 33), ('bush', 24, 50), ('berrybush', 40, 51), ('rock', 10, 36),
-                 ('hay', 38, 9), ('hay', 39, 9), ('hay', 51, 11), ('bush', 26, 9), ('rock', 52, 48),
+                 ('hay', 38, 9), ('hay', 39, 9), ('hay', 51, 11), ('bush', 28, 9), ('rock', 52, 48),
                  ('mossrock', 23, 47), ('bluebush', 12, 51), ('hay', 38, 18)]
         for i, (name, c, r) in enumerate(small):
             self.prop('Collider', name, c, r)
             self.solid.append(('%s%02d' % (name.capitalize(), i + 1), (c * TS + 2, r * TS + 4, 12, 10)))
-        for i, (name, c, r) in enumerate([('boulder', 24, 42), ('boulder', 15, 8)]):
+        for i, (name, c, r) in enumerate([('boulder', 15, 44), ('boulder', 15, 8)]):
             self.prop('Collider', name, c, r)
             self.solid.append(('Boulder%02d' % (i + 1), (c * TS + 3, r * TS + 10, 26, 18)))
         self.prop('Collider', 'trough', 48, 13)
         self.solid.append(('Trough', (48 * TS + 2, 13 * TS + 4, 28, 10)))
         # flower beds the cows keep out of
         self.beds = []
-        for k, (c, r, w, h) in enumerate([(31, 25, 5, 1), (11, 32, 3, 1), (32, 31, 4, 1), (23, 31, 4, 1),
-                                          (17, 19, 2, 2), (40, 24, 2, 1), (47, 31, 4, 1)]):
+        for k, (c, r, w, h) in enumerate([(33, 26, 3, 1), (11, 32, 3, 1), (32, 31, 4, 1), (23, 31, 4, 1),
+                                          (17, 16, 2, 2), (40, 24, 2, 1), (47, 31, 4, 1)]):
             for dy in range(h):
                 for dx in range(w):
                     self.set('Cows', r + dy, c + dx, self.p('bed%d' % ((k + dx + dy) % 6)))
@@ -216,8 +218,8 @@ class Level:
     def _decor(self, rnd):
         dc, dr = DOCK_AT
         self.prop('Decor', 'dock', dc, dr, claim=False)
-        for name, c, r in [('lily', 11, 42), ('lily', 18, 45), ('lily', 13, 47), ('reeds', 9, 41),
-                           ('reeds', 21, 44), ('lily', 20, 41), ('reeds', 17, 49)]:
+        for name, c, r in [('lily', 27, 38), ('lily', 33, 41), ('lily', 28, 42), ('reeds', 25, 38),
+                           ('reeds', 35, 40), ('lily', 34, 38), ('reeds', 32, 44)]:
             self.prop('Decor', name, c, r, claim=False)
         names = ['tallgrass', 'stones', 'mushrooms'] + ['flowers%d' % k for k in range(6)]
         for r in range(7, 53):

@@ -24,6 +24,8 @@ constexpr float kReachSq = 900.f;
 constexpr float kTopUp = 85.f;
 // Water costs a charge, so a plant gets it only once it is lower than this.
 constexpr float kWaterBelow = 70.f;
+// Seconds a plant needs beyond the walk to be saved: the watering and the sanity to climb back.
+constexpr float kTriageMargin = 3.f;
 constexpr float kWalkSpeed = 150.f;
 // Paths bend round beds and fences; straight distances are this much too short on average.
 constexpr float kDetour = 1.4f;
@@ -122,6 +124,9 @@ void StrongPlayer::act()
         if (!needs)
             continue;
         const float left = secondsLeft(*needs);
+        // Triage: a plant that fails before he could reach it is given up for the others.
+        if (left < walkSeconds(player->getPosition(), plant->getPosition()) + kTriageMargin)
+            continue;
         if (left < neediestLeft) {
             neediestLeft = left;
             neediest = bedOf(*plant);
