@@ -98,7 +98,7 @@ TEST_F(ShippedLevelPlayTest, EveryCowCanWalkToEveryPlantWhereverItWanders)
     const auto cows = objectsOfType(ObjectType::Cow);
     const auto plants = objectsOfType(ObjectType::Plant);
     ASSERT_GE(cows.size(), 2u);
-    ASSERT_EQ(plants.size(), 16u);
+    ASSERT_EQ(plants.size(), kShippedPlants);
 
     std::vector<std::pair<std::string, sf::Vector2f>> spots;
     for (const auto& plant : plants)

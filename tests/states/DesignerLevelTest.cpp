@@ -147,7 +147,7 @@ TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsT
     EXPECT_EQ(playerX(), 300.f);
     EXPECT_TRUE(object("Bean3"));
     EXPECT_FALSE(object("Rose0"));
-    EXPECT_EQ(objectsOfType(ObjectType::Plant).size(), 16u);
+    EXPECT_EQ(objectsOfType(ObjectType::Plant).size(), kShippedPlants);
 
     // A held key repeats its press; the level is read once.
     levelObject("Player")["x"] = 200;

@@ -15,7 +15,7 @@ protected:
         ASSERT_TRUE(current(play));
         const sf::Time lastFrame = sf::seconds(kFrame);
         TimeSource::advance(seconds - lastFrame);
-        removePlants(5);
+        removePlants(kShippedPlants - 11);
         test::runFrames(1);
         ASSERT_TRUE(current(end));
     }

@@ -61,7 +61,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
         } else {
             // The first game showed how a garden goes; this one is lost quicker.
             test::runFrames(120);
-            removePlants(5);
+            removePlants(kShippedPlants - 11);
             test::runFrames(1);
         }
         ASSERT_TRUE(current(end));
@@ -78,7 +78,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
 
     const Built& first = games[0];
     const Built& second = games[1];
-    EXPECT_EQ(first.plants, 16u);
+    EXPECT_EQ(first.plants, kShippedPlants);
     EXPECT_GE(first.cows, 2u);
     EXPECT_EQ(second.objects, first.objects);
     EXPECT_EQ(second.plants, first.plants);

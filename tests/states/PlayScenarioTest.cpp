@@ -35,7 +35,7 @@ protected:
         can = player->getComponent<WaterNotiCmp>();
         ASSERT_NE(can, nullptr);
         plants = objectsOfType(ObjectType::Plant);
-        ASSERT_EQ(plants.size(), 16u);
+        ASSERT_EQ(plants.size(), kShippedPlants);
         cows = objectsOfType(ObjectType::Cow);
         ASSERT_FALSE(cows.empty());
     }
@@ -186,8 +186,11 @@ TEST_F(PlayScenarioTest, StandingInThePondTriggerWithSpaceHeldRefillsTheCanEvery
     ASSERT_NE(trigger, nullptr);
     ASSERT_EQ(trigger->getType(), ObjectType::WaterTrigger);
 
+    // The farmer's box sits 10 px right of and below his position.
+    const sf::Vector2f inTrigger = trigger->getPosition() + sf::Vector2f(-4.f, 0.f);
+
     // Beside the trigger: the can is used but not refilled.
-    player->setPosition(222.f, 570.f);
+    player->setPosition(inTrigger - sf::Vector2f(0.f, 30.f));
     can->setCharges(2);
     press(sf::Keyboard::Space);
     test::runFrames(3);
@@ -196,7 +199,7 @@ TEST_F(PlayScenarioTest, StandingInThePondTriggerWithSpaceHeldRefillsTheCanEvery
     test::runFrames(1);
 
     // In it, the first frame both waters and refills.
-    player->setPosition(222.f, 600.f);
+    player->setPosition(inTrigger);
     press(sf::Keyboard::Space);
     test::runFrames(1);
     EXPECT_EQ(can->getCharges(), 5);
@@ -289,7 +292,7 @@ TEST_F(PlayScenarioTest, TheGameEndsInTheFrameThatLeavesFewerThanTwelvePlantsEve
             enter("PlayState");
         }
         std::size_t alive = objectsOfType(ObjectType::Plant).size();
-        ASSERT_EQ(alive, 16u);
+        ASSERT_EQ(alive, kShippedPlants);
         for (std::size_t step = 0; step < c.survivingCounts.size(); ++step) {
             const std::size_t left = c.survivingCounts[step];
             removePlants(alive - left);
