@@ -52,8 +52,8 @@ import -window root "$shots/start.png"
 # A click is a press held for a moment: the game reads the button as held during a frame.
 xdotool mousemove 560 490 mousedown 1 sleep 0.2 mouseup 1
 sleep 1
-# Up the path towards the rose bed, with the cows' pen beyond the fence.
-xdotool keydown w sleep 1.1 keyup w keydown d sleep 0.4 keyup d
+# Up into the rose bed, the peas to the west and the cows' pen beyond the fence.
+xdotool keydown w sleep 0.5 keyup w
 # Long enough for the plants to leave their starting spot and wander about the bed.
 sleep 5
 import -window root "$shots/play.png"
