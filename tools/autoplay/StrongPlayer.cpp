@@ -201,8 +201,8 @@ void StrongPlayer::walkTo(const GameObject& player, sf::Vector2f position)
 {
     // The walker steers the collision box, which sits off the farmer's position.
     const sf::FloatRect farmer = boxOf(player);
-    const sf::Vector2f offset = sf::Vector2f(farmer.left, farmer.top) - player.getPosition();
-    walker.walkTo(player.getPosition() + offset, position + offset, hands);
+    const sf::Vector2f corner(farmer.left, farmer.top);
+    walker.walkTo(corner, position + (corner - player.getPosition()), hands);
 }
 
 bool StrongPlayer::tend(const GameObject& player, const std::string& name, int charges)

@@ -54,9 +54,12 @@ std::vector<std::optional<std::string>> WorkerPool::run(int count, const std::fu
     std::fflush(nullptr);
     while (next < count || !running.empty()) {
         while (next < count && static_cast<int>(running.size()) < workers) {
+            // Without a pipe or a process the jobs left go unanswered; the running ones finish.
             int ends[2];
-            if (pipe(ends) != 0)
-                return answers;
+            if (pipe(ends) != 0) {
+                next = count;
+                break;
+            }
             const pid_t pid = fork();
             if (pid == 0) {
                 close(ends[0]);
@@ -65,11 +68,14 @@ std::vector<std::optional<std::string>> WorkerPool::run(int count, const std::fu
             close(ends[1]);
             if (pid < 0) {
                 close(ends[0]);
-                return answers;
+                next = count;
+                break;
             }
             running[pid] = Worker {next, ends[0], {}};
             ++next;
         }
+        if (running.empty())
+            break;
         // Every answer is one short line, far below a pipe's buffer, so waiting for a child
         // before reading its pipe cannot block it.
         int status = 0;
