@@ -20,8 +20,8 @@ class GameRun {
 public:
     enum class Player { Idle, Strong };
 
-    /// `mapFile` is a Tiled map; the game's "../Engine/Assets" paths are read from the
-    /// working directory. Needs a display for the textures; run one game per process.
+    /// `mapFile` is a Tiled map; the game's "../Engine/Assets" names are taken from the game
+    /// folder. Needs a display for the textures; run one game per process.
     static GameRecord play(const std::string& mapFile, Player player, double maxSeconds);
 };
 

@@ -5,6 +5,7 @@
 #include "Summary.hpp"
 #include "WorkerPool.hpp"
 #include "level/LevelChecker.hpp"
+#include "platform/GameFolder.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -103,21 +104,20 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     std::error_code error;
-    const fs::path level = fs::absolute(options.file, error);
-    // The game reads its assets from the folder that holds its binaries.
-    const fs::path gameFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    const loam::LevelChecker::Report check = loam::LevelChecker::check(level, gameFolder);
+    const fs::path level = fs::absolute(options.file, error).lexically_normal();
+    const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argv[0]), "");
+    if (!data.found) {
+        std::cerr << "peaflare-autoplay: " << loam::GameFolder::notFoundMessage(data) << std::endl;
+        return 1;
+    }
+    loam::GameFolder::set(data.folder);
+    const loam::LevelChecker::Report check = loam::LevelChecker::check(level, data.folder);
     if (check.status == loam::LevelChecker::Unreadable) {
         loam::LevelChecker::print(check, std::cerr);
         return 2;
     }
     for (const std::string& problem : check.problems)
         std::cerr << "peaflare-autoplay: " << problem << std::endl;
-    fs::current_path(gameFolder, error);
-    if (error) {
-        std::cerr << "peaflare-autoplay: cannot enter " << gameFolder << ": " << error.message() << std::endl;
-        return 1;
-    }
 
     const auto start = std::chrono::steady_clock::now();
     const int games = options.games;
