@@ -18,8 +18,11 @@
 namespace loam::autoplay {
 namespace {
 
-// Inside the game's 32 px reach with room for a plant that wanders on meanwhile.
+// Inside the game's 32 px reach with room for a plant that wanders on meanwhile; an eating
+// cow stands still.
 constexpr float kReachSq = 900.f;
+constexpr float kAxeReachSq = 1000.f;
+constexpr int kGiveUpFrames = 20 * 60;
 // A plant is looked after once both needs are at least this; below 60 it suffers.
 constexpr float kTopUp = 85.f;
 // Water costs a charge, so a plant gets it only once it is lower than this.
@@ -98,10 +101,26 @@ void StrongPlayer::act()
     std::shared_ptr<GameObject> eating;
     for (const auto& cow : live(2)) {
         const auto behaviour = cow->getComponent<CowAICmp>();
-        if (!behaviour || behaviour->state != CowAICmp::Eating)
+        if (!behaviour || behaviour->state != CowAICmp::Eating) {
+            unreachable.erase(cow->getId());
             continue;
-        if (!eating || PlayState::distanceSquared(*player, *cow) < PlayState::distanceSquared(*player, *eating))
+        }
+        if (unreachable.count(cow->getId()) || (eating && eating->getId() == chased))
+            continue;
+        // The cow he set out for first: choosing the nearest afresh every frame, he could turn
+        // back and forth between two cows that lie about as far.
+        if (!eating || cow->getId() == chased
+            || PlayState::distanceSquared(*player, *cow) < PlayState::distanceSquared(*player, *eating))
             eating = cow;
+    }
+    if (!eating || eating->getId() != chased) {
+        chased = eating ? eating->getId() : std::string();
+        chaseFrames = 0;
+    }
+    // A cow that eats where the axe cannot reach is left to its meal.
+    if (eating && ++chaseFrames > kGiveUpFrames) {
+        unreachable.insert(chased);
+        eating = nullptr;
     }
     if (eating) {
         shoo(*player, *eating);
@@ -165,7 +184,7 @@ void StrongPlayer::act()
 
 void StrongPlayer::shoo(const GameObject& player, const GameObject& cow)
 {
-    if (PlayState::distanceSquared(player, cow) >= kReachSq) {
+    if (PlayState::distanceSquared(player, cow) >= kAxeReachSq) {
         walkTo(player, cow.getPosition());
         return;
     }

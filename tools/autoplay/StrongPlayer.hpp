@@ -5,6 +5,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <set>
 #include <string>
 
 namespace loam {
@@ -36,6 +37,11 @@ private:
     Walker walker;
     Hands hands;
     std::string bed;
+    /// The eating cow he walks to, and for how many frames he has.
+    std::string chased;
+    int chaseFrames = 0;
+    /// Eating cows he could not reach; forgotten once they stop eating.
+    std::set<std::string> unreachable;
     /// Frames left in which a press (space or the button) must stay released before the next.
     int releaseFrames = 0;
     /// The button was pressed in the previous frame; the pet key stays up once more.

@@ -99,16 +99,22 @@ void Walker::walkTo(sf::Vector2f from, sf::Vector2f goal, Hands& hands)
     lastPosition = from;
 
     // Close by, and for a goal that only drifts (a wandering plant), the old path still leads
-    // there: planning anew would start from the nearest corner, often a step back.
+    // there: planning anew would start from the nearest corner, often a step back. Once the
+    // straight way has run into a wall, the path is followed to its end.
     const sf::Vector2f away = goal - from;
     const bool close = std::abs(away.x) + std::abs(away.y) < kClose;
     const GridCell goalCell = freeCellNear(goal);
     const bool drifted = std::abs(goalCell.first - plannedGoal.first) > 1 || std::abs(goalCell.second - plannedGoal.second) > 1;
-    if (close && framesStuck <= kStuckFrames) {
-        path.clear();
-    } else if (drifted || framesStuck > kStuckFrames) {
+    if (framesStuck > kStuckFrames) {
         plan(from, goalCell);
         framesStuck = 0;
+        detour = !path.empty();
+        // With no way round, the other axis first may slip past the corner it caught on.
+        sideways = !sideways;
+    } else if (close && !detour) {
+        path.clear();
+    } else if (drifted) {
+        plan(from, goalCell);
     }
     sf::Vector2f target = goal;
     while (!path.empty()) {
@@ -119,10 +125,14 @@ void Walker::walkTo(sf::Vector2f from, sf::Vector2f goal, Hands& hands)
         }
         path.pop_back();
     }
+    if (path.empty())
+        detour = false;
     const sf::Vector2f d = target - from;
-    if (std::abs(d.x) > kNear)
+    const bool across = std::abs(d.x) > kNear;
+    const bool down = std::abs(d.y) > kNear;
+    if (across && (!down || !sideways))
         hands.walk(d.x > 0.f ? sf::Keyboard::D : sf::Keyboard::A);
-    else if (std::abs(d.y) > kNear)
+    else if (down)
         hands.walk(d.y > 0.f ? sf::Keyboard::S : sf::Keyboard::W);
 }
 

@@ -33,6 +33,10 @@ private:
     GridCell plannedGoal {-1, -1};
     sf::Vector2f lastPosition;
     int framesStuck = 0;
+    /// The straight way was blocked: follow the path even close to the goal.
+    bool detour = false;
+    /// Walk up or down before across.
+    bool sideways = false;
 };
 
 }
