@@ -29,8 +29,8 @@ namespace loam::test {
 class PlayScenarioFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
-    /// Five beds of four on the shipped level.
-    static constexpr std::size_t kShippedPlants = 20;
+    /// Six beds of four on the shipped level.
+    static constexpr std::size_t kShippedPlants = 24;
 
     void SetUp() override
     {

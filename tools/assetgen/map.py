@@ -15,14 +15,15 @@ TILE_LAYERS = ('Ground', 'Cows', 'Collider', 'Decor', 'Treetops')
 
 PLANT_TEXTURE = '../Engine/Assets/Thornpop/%s.png'
 PATCHES = [
-    # name, plant kind, tile column, tile row (top-left of the 6 x 4 bed area); five beds ring the
-    # pond, none more than a short walk from the dock, so the can's trips stay short and the
-    # work grows with the garden from the first minute
+    # name, plant kind, tile column, tile row (top-left of the 6 x 4 bed area); six beds ring the
+    # pond, none more than a short walk from the dock, so the can's trips stay short while the
+    # work presses from the first minute, and the end takes thirteen losses, not a bed and one
     ('Patch1', 'Pea', 14, 21),
     ('Patch2', 'Rose', 28, 21),
     ('Patch3', 'Pumpkin', 15, 34),
     ('Patch4', 'Thistle', 39, 33),
     ('Patch5', 'Bluebell', 27, 47),
+    ('Patch6', 'Marigold', 40, 45),
 ]
 PATCH_W, PATCH_H = 6, 4
 COWS = [('Cow1', 39, 15), ('Cow2', 48, 17)]
@@ -174,7 +175,7 @@ class Level:
 
     TREES = [('oak', 7, 7), ('apple', 31, 7), ('pine', 8, 13), ('oak', 7, 20), ('apple', 7, 31),
              ('pine', 12, 40), ('oak', 48, 22), ('apple', 37, 22), ('pine', 50, 34), ('oak', 20, 49),
-             ('apple', 38, 46), ('pine', 9, 44)]
+             ('apple', 48, 40), ('pine', 9, 44)]
 
     def _props(self):
         self.solid = []

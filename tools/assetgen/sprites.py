@@ -608,6 +608,7 @@ KINDS = {
     'Pumpkin': dict(body=(P['o2'], P['o1'], P['o3']), shape=(8.0, 6.0), top='pumpkin'),
     'Thistle': dict(body=(hexc('6fb89a'), hexc('4a8e78'), hexc('9ad8b8')), shape=(6.0, 6.5), top='thistle'),
     'Bluebell': dict(body=(hexc('7f9ade'), hexc('5868b0'), hexc('aac0f2')), shape=(6.0, 7.0), top='thistle'),
+    'Marigold': dict(body=(hexc('e8b040'), hexc('b07c28'), hexc('f6d27a')), shape=(7.0, 6.0), top='rose'),
 }
 
 
