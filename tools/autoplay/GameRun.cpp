@@ -7,6 +7,7 @@
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayState.hpp"
@@ -29,7 +30,7 @@ struct Garden {
 Garden look()
 {
     Garden garden;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(1)) {
+    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant)) {
         const auto plant = handle.lock();
         if (!plant)
             continue;

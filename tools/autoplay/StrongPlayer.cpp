@@ -6,6 +6,7 @@
 #include "physics/BoxCollisionCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "states/PlayState.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -38,7 +39,7 @@ constexpr float kSwitchMargin = 10.f;
 // With this few charges left a bed may not be watered through, so the can is filled on the way.
 constexpr int kLowCharges = 2;
 
-std::vector<std::shared_ptr<GameObject>> live(int type)
+std::vector<std::shared_ptr<GameObject>> live(ObjectType type)
 {
     std::vector<std::shared_ptr<GameObject>> alive;
     for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
@@ -99,7 +100,7 @@ void StrongPlayer::act()
         --releaseFrames;
 
     std::shared_ptr<GameObject> eating;
-    for (const auto& cow : live(2)) {
+    for (const auto& cow : live(ObjectType::Cow)) {
         const auto behaviour = cow->getComponent<CowAICmp>();
         if (!behaviour || behaviour->state != CowAICmp::Eating) {
             unreachable.erase(cow->getId());
@@ -138,7 +139,7 @@ void StrongPlayer::act()
     float neediestLeft = std::numeric_limits<float>::max();
     float currentLeft = std::numeric_limits<float>::max();
     sf::Vector2f neediestAt = player->getPosition();
-    for (const auto& plant : live(1)) {
+    for (const auto& plant : live(ObjectType::Plant)) {
         const auto needs = plant->getComponent<PlantCmp>();
         if (!needs)
             continue;
@@ -165,7 +166,7 @@ void StrongPlayer::act()
         return;
     }
     bed.clear();
-    const auto water = live(5);
+    const auto water = live(ObjectType::WaterTrigger);
     if (charges < can->getCapacity() && !water.empty()) {
         const sf::Vector2f pond = water.front()->getPosition();
         const float trip = walkSeconds(player->getPosition(), pond) + walkSeconds(pond, neediestAt);
@@ -200,7 +201,7 @@ void StrongPlayer::shoo(const GameObject& player, const GameObject& cow)
 
 void StrongPlayer::refill(const GameObject& player)
 {
-    const auto water = live(5);
+    const auto water = live(ObjectType::WaterTrigger);
     if (water.empty())
         return;
     const sf::FloatRect zone = boxOf(*water.front());
@@ -228,7 +229,7 @@ bool StrongPlayer::tend(const GameObject& player, const std::string& name, int c
 {
     std::shared_ptr<GameObject> target;
     float lowest = kTopUp;
-    for (const auto& plant : live(1)) {
+    for (const auto& plant : live(ObjectType::Plant)) {
         const auto needs = plant->getComponent<PlantCmp>();
         if (!needs || bedOf(*plant) != name)
             continue;

@@ -5,6 +5,7 @@
 #include "physics/BoxCollisionCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 
@@ -31,7 +32,7 @@ Walker::Walker()
 {
     std::vector<sf::FloatRect> solids;
     for (const auto& [id, object] : GameObjectManager::getInstance().getGameObjects()) {
-        if (object->getType() == 3)
+        if (object->getType() == ObjectType::Player)
             continue;
         for (const auto& component : object->getComponents()) {
             const auto box = std::dynamic_pointer_cast<BoxCollisionCmp>(component);
