@@ -309,9 +309,9 @@ def start_screen(level, plants, farmer, cow):
 def end_screen(level, plants, cow):
     w, h = 480, 270
     x0, y0 = 430, 470
-    actors = [(_sheet_frame(plants['Pumpkin'], 12, 2), 36 * 16 + 20, 35 * 16 + 8),
-              (_sheet_frame(plants['Pumpkin'], 6, 1), 36 * 16 + 60, 35 * 16 + 30),
-              (_sheet_frame(plants['Thistle'], 12, 4), 45 * 16 + 40, 44 * 16 + 10),
+    actors = [(_sheet_frame(plants['Thistle'], 12, 2), 36 * 16 + 20, 35 * 16 + 8),
+              (_sheet_frame(plants['Thistle'], 6, 1), 36 * 16 + 60, 35 * 16 + 30),
+              (_sheet_frame(plants['Marigold'], 12, 4), 42 * 16 + 8, 45 * 16 + 10),
               (_sheet_frame(cow, 5, 3), 38 * 16, 38 * 16 + 40),
               (_sheet_frame(cow, 13, 2), 44 * 16 + 20, 44 * 16 - 30)]
     scene = _scene(level, x0, y0, w, h, actors)
