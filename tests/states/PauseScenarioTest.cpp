@@ -145,7 +145,7 @@ TEST_F(PauseScenarioTest, TheStartAndEndScreensDoNotPause)
     test::runFrames(2);
     EXPECT_NE(plantStates(), plants);
 
-    removePlants(5);
+    removePlants(kShippedPlants - 11);
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     windowEvent(sf::Event::LostFocus);
@@ -157,8 +157,8 @@ TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
 {
     test::runFrames(1);
     HudNumbers expected;
-    expected.plantsLeft = 16;
-    expected.plants = 16;
+    expected.plantsLeft = kShippedPlants;
+    expected.plants = kShippedPlants;
     expected.plantsNeeded = 12;
     expected.charges = 5;
     expected.capacity = 5;
@@ -168,14 +168,14 @@ TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
     press(sf::Keyboard::Space);
     test::runFrames(1);
     release(sf::Keyboard::Space);
-    removePlants(3);
+    removePlants(kShippedPlants - 13);
     test::runFrames(5 * 60);
     expected.seconds = 5;
     expected.plantsLeft = 13;
     expected.charges = can->getCharges();
     ASSERT_EQ(expected.charges, 4);
     EXPECT_EQ(play->getHud().getNumbers(), expected);
-    EXPECT_EQ(play->getHud().text(), "Time 5 s    Plants 13 of 16, game over below 12    Water 4/5");
+    EXPECT_EQ(play->getHud().text(), "Time 5 s    Plants 13 of " + std::to_string(kShippedPlants) + ", game over below 12    Water 4/5");
 
     // A corner of the screen, well clear of the farmer in the middle.
     const sf::FloatRect strip = PlayHud::stripArea();
@@ -190,7 +190,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     test::runFrames(30, 1.f);
     tap(sf::Keyboard::P);
     test::runFrames(60);
-    removePlants(5);
+    removePlants(kShippedPlants - 11);
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     EXPECT_EQ(end->getSecondsSurvived(), 3);
@@ -208,7 +208,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
 
     enter("PlayState");
     test::runFrames(60);
-    removePlants(5);
+    removePlants(kShippedPlants - 11);
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     EXPECT_EQ(end->getSecondsSurvived(), 1);
