@@ -1,3 +1,4 @@
+#include "level/LevelFixtures.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,12 @@ double number(const std::map<std::string, std::string>& report, const std::strin
 // designer's to judge, but each player's must be there and agree with one another.
 TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
 {
-    const test::ProgramResult result = test::runProgram("cd / && " + kTool + " " + kLevel + " --games 1 --jobs 2");
+    const test::TempDir home;
+    const test::ProgramResult result = test::runProgram(
+        "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " " + kLevel + " --games 1 --jobs 2");
     ASSERT_EQ(result.status, 0) << result.output;
+    // The games reach the end screen, which records them; they are not the player's games.
+    EXPECT_FALSE(fs::exists(home.path() / "peaflare")) << "the player's records were written";
     const auto report = figures(result.output);
     EXPECT_EQ(report.at("level"), fs::absolute(kLevel).string());
     for (const std::string player : {"idle", "strong"}) {

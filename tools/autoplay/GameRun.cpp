@@ -43,7 +43,7 @@ Garden look()
 
 }
 
-GameRecord GameRun::play(const std::string& mapFile, Player player, double maxSeconds)
+PlayedGame GameRun::play(const std::string& mapFile, Player player, double maxSeconds)
 {
     TimeSource::useManual();
     Game::bindActions();
@@ -59,7 +59,7 @@ GameRecord GameRun::play(const std::string& mapFile, Player player, double maxSe
         farmer.emplace();
     const std::size_t plantsAtStart = look().plants;
 
-    GameRecord record;
+    PlayedGame record;
     const long frames = static_cast<long>(maxSeconds / kFrame);
     for (long frame = 1; frame <= frames; ++frame) {
         if (farmer)

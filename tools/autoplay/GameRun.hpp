@@ -6,7 +6,7 @@ namespace loam::autoplay {
 
 /// What one game showed, in seconds of game time from the start of play; a moment that never
 /// came is negative.
-struct GameRecord {
+struct PlayedGame {
     double survived = -1.0;
     double firstWarning = -1.0;
     double firstLoss = -1.0;
@@ -22,7 +22,7 @@ public:
 
     /// `mapFile` is a Tiled map; the game's "../Engine/Assets" names are taken from the game
     /// folder. Needs a display for the textures; run one game per process.
-    static GameRecord play(const std::string& mapFile, Player player, double maxSeconds);
+    static PlayedGame play(const std::string& mapFile, Player player, double maxSeconds);
 };
 
 }

@@ -11,7 +11,7 @@ namespace loam::autoplay {
 /// One player's games, told as `name: value` lines under the player's name.
 class Summary {
 public:
-    static void print(const std::string& player, const std::vector<GameRecord>& games, std::ostream& out);
+    static void print(const std::string& player, const std::vector<PlayedGame>& games, std::ostream& out);
 
     /// The middle value, or the mean of the two middle ones; -1 for no values.
     static double median(std::vector<double> values);

@@ -68,7 +68,7 @@ bool readArguments(int argc, char** argv, Options& options)
     return !options.file.empty();
 }
 
-std::string encode(const GameRecord& record)
+std::string encode(const PlayedGame& record)
 {
     std::ostringstream out;
     out.precision(17);
@@ -76,7 +76,7 @@ std::string encode(const GameRecord& record)
     return out.str();
 }
 
-bool decode(const std::string& text, GameRecord& record)
+bool decode(const std::string& text, PlayedGame& record)
 {
     std::istringstream in(text);
     return static_cast<bool>(in >> record.survived >> record.firstWarning >> record.firstLoss >> record.ended);
@@ -119,6 +119,15 @@ int main(int argc, char** argv)
     for (const std::string& problem : check.problems)
         std::cerr << "peaflare-autoplay: " << problem << std::endl;
 
+    // A game that reaches the end screen adds itself to the player's records; these games are
+    // not the player's, so they keep their records in a folder of their own, removed at the end.
+    char records[] = "/tmp/peaflare-autoplay-XXXXXX";
+    if (!mkdtemp(records)) {
+        std::cerr << "peaflare-autoplay: cannot make a folder for the games' records in /tmp" << std::endl;
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", records, 1);
+
     const auto start = std::chrono::steady_clock::now();
     const int games = options.games;
     const double maxSeconds = options.minutes * 60.0;
@@ -133,11 +142,13 @@ int main(int argc, char** argv)
             maxSeconds));
     });
 
-    std::vector<GameRecord> strong;
-    std::vector<GameRecord> idle;
+    fs::remove_all(records, error);
+
+    std::vector<PlayedGame> strong;
+    std::vector<PlayedGame> idle;
     int failed = 0;
     for (int job = 0; job < 2 * games; ++job) {
-        GameRecord record;
+        PlayedGame record;
         const auto& answer = answers[static_cast<std::size_t>(job)];
         if (!answer || !decode(*answer, record)) {
             ++failed;
