@@ -176,7 +176,7 @@ TEST_F(SoundScenarioTest, MTogglesOncePerPressInEveryStateAndTheListenerFollows)
     check("start screen");
     enter("PlayState");
     check("play");
-    removePlants(5);
+    removePlants(kShippedPlants - 11);
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     check("end screen");
