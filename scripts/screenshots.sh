@@ -22,6 +22,8 @@ export ALSOFT_DRIVERS=null
 images=docs/images
 mkdir -p "$images"
 shots=$(mktemp -d)
+# A records folder of its own, so no player's best time shows in the pictures.
+export XDG_DATA_HOME=$shots/data
 game_pid=""
 cleanup() {
   if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
