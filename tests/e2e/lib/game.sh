@@ -45,7 +45,8 @@ require() {
 start_screen() {
   local size=$1 number=150
   stop_screen
-  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
+  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] \
+    || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; do
     number=$((number + 1))
   done
   Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
