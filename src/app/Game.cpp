@@ -12,6 +12,7 @@
 #include "states/PlayState.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Sleep.hpp>
 
 #include <memory>
 #include <utility>
@@ -93,6 +94,7 @@ bool Game::init()
         windowFailure();
         return false;
     }
+    pacer = FramePacer(watch.refreshHz());
 
     // Before anything that makes a sound, so its one line about the device
     // comes first and the player's volume holds from the first note.
@@ -125,23 +127,58 @@ int Game::run()
 {
     if (!init())
         return 1;
-    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    do {
-        const float deltaTime = frameClock.restart().asSeconds();
-        processEvents();
-        AudioManager::getInstance().watchDevice();
-        step(deltaTime);
-    } while (window.isOpen());
+    while (runFrame()) {
+    }
     return 0;
 }
 
-void Game::step(float deltaTime)
+bool Game::runFrame()
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    const float deltaTime = frameClock.restart().asSeconds();
+    processEvents();
+    AudioManager::getInstance().watchDevice();
+    // A switch of the window's mode makes a new window: its handle changes and it counts as exposed.
+    watch.follow(window.isOpen() ? window.getSystemHandle() : 0);
+    if (watch.takeExposed())
+        gate.noteExposed();
+    gate.setHidden(!watch.isMapped());
+    const bool presented = stepGated(deltaTime);
+    if (!window.isOpen())
+        return false;
+    if (paced)
+        sf::sleep(pacer.endFrame(presented));
+    return true;
+}
+
+void Game::setPaced(bool isPaced)
+{
+    paced = isPaced;
+    gate.setDrawEveryFrame(!isPaced);
+}
+
+std::shared_ptr<GameState> Game::updateState(float deltaTime)
 {
     GameStateManager& states = GameStateManager::getInstance();
     if (const auto state = states.getCurrentState())
         state->update(deltaTime);
-    if (const auto state = states.getCurrentState())
+    return states.getCurrentState();
+}
+
+void Game::step(float deltaTime)
+{
+    if (const auto state = updateState(deltaTime))
         state->draw();
+}
+
+bool Game::stepGated(float deltaTime)
+{
+    const auto state = updateState(deltaTime);
+    if (!gate.shouldDraw(state))
+        return false;
+    state->draw();
+    gate.drawn(state);
+    return true;
 }
 
 void Game::processEvents()
@@ -149,6 +186,7 @@ void Game::processEvents()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     sf::Event event;
     while (window.pollEvent(event)) {
+        gate.noteEvent(event);
         handleEvent(event);
         if (window.isOpen())
             screen.handleEvent(event);

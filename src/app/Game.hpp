@@ -1,10 +1,15 @@
 #pragma once
 
 #include "app/CommandLine.hpp"
+#include "app/DrawGate.hpp"
 #include "app/GameWindow.hpp"
 #include "platform/Clock.hpp"
+#include "platform/FramePacer.hpp"
+#include "platform/WindowWatch.hpp"
 
 #include <SFML/Window/Event.hpp>
+
+#include <memory>
 
 namespace loam {
 
@@ -19,8 +24,14 @@ public:
 
     /// One-time set-up; false when the window could not be created.
     bool init();
-    /// Drains the window's events through handleEvent; then the window's own
-    /// keys (F11, Alt+Enter) switch its mode and a resize refits the view.
+    /// One iteration of the frame loop: the events, the current state's update, its draw when
+    /// the gate lets it, and the pacing sleep. False once the window has closed.
+    bool runFrame();
+    /// Off, every frame is drawn and none is paced, as the loop ran before pacing: for measuring
+    /// what the pacing saves.
+    void setPaced(bool isPaced);
+    /// Drains the window's events through handleEvent, telling the draw gate of each; then the
+    /// window's own keys (F11, Alt+Enter) switch its mode and a resize refits the view.
     void processEvents();
     /// One event of the loop: presses and releases become held input, the
     /// close event and Escape shut the game down, M mutes and unmutes all
@@ -30,6 +41,8 @@ public:
     /// One frame of the current state: its update, then the draw of whichever
     /// state is current afterwards (so a switch is drawn in the same frame).
     static void step(float deltaTime);
+    /// Runs the current state's update; returns the state current afterwards.
+    static std::shared_ptr<GameState> updateState(float deltaTime);
 
     /// The action bindings every game starts with.
     static void bindActions();
@@ -38,10 +51,17 @@ private:
     /// M is held: its repeated presses do not toggle again.
     static bool muteKeyHeld;
 
+    /// The update, and the draw if the gate lets it; true when a frame was presented.
+    bool stepGated(float deltaTime);
+
     Options options;
     Clock frameClock;
     /// Holds the mouse cursor, which every reopening of the window applies again.
     GameWindow screen;
+    WindowWatch watch;
+    FramePacer pacer;
+    DrawGate gate;
+    bool paced = true;
 };
 
 }

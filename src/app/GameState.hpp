@@ -18,6 +18,10 @@ public:
     /// Sees every window event after the input manager has; for what must
     /// not miss a press that is released before the next frame.
     virtual void handleEvent(const sf::Event& /*event*/) {}
+    /// Whether the picture may differ from the one this state presented last. A screen that moves
+    /// by itself says yes; a still one only after something on it changed since its last draw (its
+    /// entry counts as a change for every state).
+    virtual bool hasChangedSinceDraw() const { return true; }
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "app/AssetManager.hpp"
 #include "app/InputManager.hpp"
+#include "platform/Allocator.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -34,6 +35,7 @@ void GameStateManager::setState(const std::string& name)
         currentState->exit();
     currentState = next;
     currentState->init();
+    Allocator::releaseFreeMemory();
 }
 
 void GameStateManager::restartState(const std::string& name)

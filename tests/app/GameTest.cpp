@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "support/TestSupport.hpp"
@@ -140,6 +141,55 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
         GameStateManager::getInstance().shutdown();
         RenderManager::getInstance().getWindow().close();
     }
+}
+
+// A state that counts its draws; a still one says it never changes by itself.
+class ScreenState : public GameState {
+public:
+    explicit ScreenState(bool still)
+        : still(still)
+    {
+    }
+    void init() override {}
+    void exit() override {}
+    void update(float) override {}
+    void draw() override { ++draws; }
+    bool hasChangedSinceDraw() const override { return !still; }
+    bool still;
+    int draws = 0;
+};
+
+TEST_F(GameTest, TheLoopDrawsAStillScreenOnlyWhenItChangesUnlessPacingIsOff)
+{
+    // The loop sleeps by the real clock.
+    TimeSource::useSteady();
+    const struct {
+        bool still;
+        bool paced;
+        int fewestDraws;
+        int mostDraws;
+    } cases[] = {{true, true, 0, 3}, {false, true, 20, 20}, {true, false, 20, 20}};
+    for (const auto& c : cases) {
+        test::resetGame();
+        TimeSource::useSteady();
+        test::openGameWindow();
+        auto state = std::make_shared<ScreenState>(c.still);
+        GameStateManager::getInstance().registerState("MenuState", state);
+        GameStateManager::getInstance().setState("MenuState");
+        Game game;
+        game.setPaced(c.paced);
+        // The first frames take the new window's own events.
+        for (int frame = 0; frame < 10; ++frame)
+            ASSERT_TRUE(game.runFrame());
+        EXPECT_GE(state->draws, 1);
+        state->draws = 0;
+        for (int frame = 0; frame < 20; ++frame)
+            ASSERT_TRUE(game.runFrame());
+        // Other windows on the same display may move the focus now and then.
+        EXPECT_GE(state->draws, c.fewestDraws) << c.still << c.paced;
+        EXPECT_LE(state->draws, c.mostDraws) << c.still << c.paced;
+    }
+    TimeSource::useManual();
 }
 
 TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)

@@ -1,0 +1,141 @@
+#include "platform/WindowWatch.hpp"
+
+#if defined(__unix__) && !defined(__APPLE__)
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#define LOAM_WATCH_X11 1
+#endif
+
+namespace loam {
+
+#if LOAM_WATCH_X11
+namespace {
+
+// libX11 and libXrandr come with SFML's window module, so their functions are found among the
+// loaded ones; the game does not link them itself.
+template <typename Function>
+Function* loaded(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct Xlib {
+    decltype(XOpenDisplay)* openDisplay = loaded<decltype(XOpenDisplay)>("XOpenDisplay");
+    decltype(XCloseDisplay)* closeDisplay = loaded<decltype(XCloseDisplay)>("XCloseDisplay");
+    decltype(XSelectInput)* selectInput = loaded<decltype(XSelectInput)>("XSelectInput");
+    decltype(XPending)* pending = loaded<decltype(XPending)>("XPending");
+    decltype(XNextEvent)* nextEvent = loaded<decltype(XNextEvent)>("XNextEvent");
+    decltype(XGetWindowAttributes)* windowAttributes = loaded<decltype(XGetWindowAttributes)>("XGetWindowAttributes");
+    decltype(XDefaultRootWindow)* rootWindow = loaded<decltype(XDefaultRootWindow)>("XDefaultRootWindow");
+
+    bool complete() const
+    {
+        return openDisplay && closeDisplay && selectInput && pending && nextEvent && windowAttributes && rootWindow;
+    }
+};
+
+const Xlib& xlib()
+{
+    static const Xlib functions;
+    return functions;
+}
+
+Display* asDisplay(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+}
+
+WindowWatch::WindowWatch()
+{
+    if (xlib().complete())
+        display = xlib().openDisplay(nullptr);
+}
+
+WindowWatch::~WindowWatch()
+{
+    if (display)
+        xlib().closeDisplay(asDisplay(display));
+}
+
+void WindowWatch::follow(sf::WindowHandle handle)
+{
+    if (handle == window)
+        return;
+    window = handle;
+    mapped = true;
+    exposed = handle != 0;
+    if (!display || !handle)
+        return;
+    // Several clients may select these events on one window; SFML keeps its own selection.
+    xlib().selectInput(asDisplay(display), handle, ExposureMask | StructureNotifyMask);
+    XWindowAttributes attributes;
+    if (xlib().windowAttributes(asDisplay(display), handle, &attributes))
+        mapped = attributes.map_state != IsUnmapped;
+}
+
+bool WindowWatch::takeExposed()
+{
+    if (display) {
+        while (xlib().pending(asDisplay(display)) > 0) {
+            XEvent event;
+            xlib().nextEvent(asDisplay(display), &event);
+            if (event.xany.window != window)
+                continue;
+            if (event.type == Expose || event.type == MapNotify)
+                exposed = true;
+            if (event.type == MapNotify || event.type == UnmapNotify)
+                mapped = event.type == MapNotify;
+        }
+    }
+    const bool wasExposed = exposed;
+    exposed = false;
+    return wasExposed;
+}
+
+float WindowWatch::refreshHz() const
+{
+    // XRandR's oldest interface, whose types need no header: the screen configuration is opaque.
+    using GetScreenInfo = void* (*)(Display*, Window);
+    using ConfigCurrentRate = short (*)(void*);
+    using FreeScreenConfigInfo = void (*)(void*);
+    static const auto getScreenInfo = reinterpret_cast<GetScreenInfo>(dlsym(RTLD_DEFAULT, "XRRGetScreenInfo"));
+    static const auto currentRate = reinterpret_cast<ConfigCurrentRate>(dlsym(RTLD_DEFAULT, "XRRConfigCurrentRate"));
+    static const auto freeInfo = reinterpret_cast<FreeScreenConfigInfo>(dlsym(RTLD_DEFAULT, "XRRFreeScreenConfigInfo"));
+    if (!display || !getScreenInfo || !currentRate || !freeInfo)
+        return 0.f;
+    void* const config = getScreenInfo(asDisplay(display), xlib().rootWindow(asDisplay(display)));
+    if (!config)
+        return 0.f;
+    const short rate = currentRate(config);
+    freeInfo(config);
+    return rate > 0 ? static_cast<float>(rate) : 0.f;
+}
+
+#else
+
+WindowWatch::WindowWatch() = default;
+WindowWatch::~WindowWatch() = default;
+
+void WindowWatch::follow(sf::WindowHandle handle)
+{
+    exposed = handle != window && handle != 0;
+    window = handle;
+}
+
+bool WindowWatch::takeExposed()
+{
+    const bool wasExposed = exposed;
+    exposed = false;
+    return wasExposed;
+}
+
+float WindowWatch::refreshHz() const
+{
+    return 0.f;
+}
+
+#endif
+
+}
