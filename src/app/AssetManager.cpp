@@ -3,8 +3,10 @@
 #include "app/AudioManager.hpp"
 #include "platform/AudioFormats.hpp"
 #include "platform/GameFolder.hpp"
+#include "scene/PixelOpacity.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
 
 #include <iostream>
 #include <vector>
@@ -18,15 +20,16 @@ void reportFailure(const char* failurePrefix, const std::string& key, const std:
 }
 
 template <typename Asset, typename Load>
-void loadInto(std::map<std::string, std::shared_ptr<Asset>>& table, const std::string& key,
+bool loadInto(std::map<std::string, std::shared_ptr<Asset>>& table, const std::string& key,
     const std::string& path, const char* failurePrefix, Load load)
 {
     auto asset = std::make_shared<Asset>();
     if (load(*asset, GameFolder::resolve(path))) {
         table[key] = std::move(asset);
-        return;
+        return true;
     }
     reportFailure(failurePrefix, key, path);
+    return false;
 }
 
 // SFML 2.5 takes some damaged files for FLAC without a channel count, opens
@@ -87,8 +90,18 @@ AssetManager::AssetManager()
 
 void AssetManager::loadTexture(const std::string& key, const std::string& path)
 {
-    loadInto(textures, key, path, "Fehler beim Laden der Textur ",
-        [](sf::Texture& texture, const std::string& file) { return texture.loadFromFile(file); });
+    bool opaque = false;
+    // Through an image of our own, as sf::Texture::loadFromFile goes too, to see its pixels once.
+    const bool loaded = loadInto(textures, key, path, "Fehler beim Laden der Textur ",
+        [&](sf::Texture& texture, const std::string& file) {
+            sf::Image image;
+            if (!image.loadFromFile(file) || !texture.loadFromImage(image))
+                return false;
+            opaque = PixelOpacity::isOpaque(image);
+            return true;
+        });
+    if (loaded)
+        opaqueTextures[key] = opaque;
 }
 
 void AssetManager::loadSoundBuffer(const std::string& key, const std::string& path)
@@ -137,9 +150,16 @@ std::shared_ptr<sf::Font> AssetManager::getFont(const std::string& key) const
     return lookup(fonts, key);
 }
 
+bool AssetManager::isOpaque(const std::string& key) const
+{
+    const auto found = opaqueTextures.find(key);
+    return found != opaqueTextures.end() && found->second;
+}
+
 void AssetManager::clear()
 {
     textures.clear();
+    opaqueTextures.clear();
     soundBuffers.clear();
     music.clear();
     fonts.clear();

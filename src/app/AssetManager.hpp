@@ -31,6 +31,10 @@ public:
     std::shared_ptr<sf::Music> getMusic(const std::string& key) const;
     std::shared_ptr<sf::Font> getFont(const std::string& key) const;
 
+    /// Whether the texture under the key has no pixel that is not fully opaque; false for keys
+    /// that never loaded.
+    bool isOpaque(const std::string& key) const;
+
     void clear();
 
     /// Entries over all four tables.
@@ -43,6 +47,7 @@ private:
     std::map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     std::map<std::string, std::shared_ptr<sf::Music>> music;
     std::map<std::string, std::shared_ptr<sf::Font>> fonts;
+    std::map<std::string, bool> opaqueTextures;
 };
 
 }

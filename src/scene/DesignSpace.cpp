@@ -54,16 +54,19 @@ std::optional<sf::Vector2f> DesignSpace::toDesign(sf::Vector2i pixel, sf::Vector
         static_cast<float>(pixel.y - pixels.top) * height / static_cast<float>(pixels.height));
 }
 
-void DesignSpace::clear(sf::RenderTarget& target)
+void DesignSpace::clear(sf::RenderTarget& target, bool spaceCovered)
 {
     const sf::Vector2u size = target.getSize();
     const sf::IntRect fitted = pixelRect(size);
     if (fitted == sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y))) {
-        target.clear(sf::Color::Black);
+        if (!spaceCovered)
+            target.clear(sf::Color::Black);
         return;
     }
     // A clear ignores the viewport, so the fitted rectangle is filled over the bars' colour.
     target.clear(barColor);
+    if (spaceCovered)
+        return;
     const sf::View shown = target.getView();
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
     sf::RectangleShape space(sf::Vector2f(static_cast<float>(fitted.width), static_cast<float>(fitted.height)));

@@ -35,7 +35,10 @@ public:
     static std::optional<sf::Vector2f> toDesign(sf::Vector2i pixel, sf::Vector2u windowSize);
     /// Clears the fitted rectangle to opaque black, as every screen starts
     /// its frame, and the bars around it to barColor; keeps the target's view.
-    static void clear(sf::RenderTarget& target);
+    /// `spaceCovered`: what the frame draws first paints all of the fitted
+    /// rectangle opaquely, so only the bars need clearing (and nothing at all
+    /// where there are none).
+    static void clear(sf::RenderTarget& target, bool spaceCovered = false);
 };
 
 }

@@ -2,6 +2,8 @@
 
 #include "scene/IComponent.hpp"
 
+#include <SFML/Graphics/Rect.hpp>
+
 namespace sf {
 class RenderTarget;
 }
@@ -18,6 +20,15 @@ public:
     }
 
     virtual void draw() = 0;
+
+    /// Whether nothing drawn before this component can show anywhere in `area` (world
+    /// coordinates): draw() gives every pixel there an opaque colour, or leaves it to a later
+    /// opaque tile that paints it wholly. Saying no is always safe.
+    virtual bool paintsOpaquely(const sf::FloatRect& area) const
+    {
+        (void)area;
+        return false;
+    }
 
     sf::RenderTarget& getRenderTarget() const { return renderWindow; }
 

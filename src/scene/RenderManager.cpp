@@ -1,6 +1,7 @@
 #include "scene/RenderManager.hpp"
 
 #include "scene/GameObject.hpp"
+#include "scene/ViewArea.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -57,8 +58,7 @@ void RenderManager::draw()
                 drawList.push_back(std::move(component));
         }
 
-        const bool ySorted = std::find(ySortedLayers.begin(), ySortedLayers.end(), layer.name) != ySortedLayers.end();
-        if (ySorted) {
+        if (isYSorted(layer.name)) {
             std::stable_sort(drawList.begin(), drawList.end(),
                 [](const std::shared_ptr<IRenderComponent>& a, const std::shared_ptr<IRenderComponent>& b) {
                     const GameObject& ownerA = a->getGameObject();
@@ -75,6 +75,31 @@ void RenderManager::draw()
         }
     }
     drawList.clear();
+}
+
+bool RenderManager::isYSorted(const std::string& name) const
+{
+    return std::find(ySortedLayers.begin(), ySortedLayers.end(), name) != ySortedLayers.end();
+}
+
+bool RenderManager::coversView(const sf::RenderTarget& target) const
+{
+    const sf::View& view = target.getView();
+    const auto lowest = std::min_element(
+        layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+    if (lowest == layers.end() || isYSorted(lowest->name))
+        return false;
+    const auto contents = layerContents.find(lowest->name);
+    if (contents == layerContents.end())
+        return false;
+    // The first live entry is the first drawn, provided its owner is active.
+    for (const auto& entry : contents->second) {
+        if (const auto component = entry.lock()) {
+            return component->getGameObject().isActive() && &component->getRenderTarget() == &target
+                && component->paintsOpaquely(ViewArea::of(view));
+        }
+    }
+    return false;
 }
 
 void RenderManager::clearLayers()

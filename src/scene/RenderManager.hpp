@@ -29,6 +29,9 @@ public:
 
     /// Draws every layer once; does not clear, set a view or display.
     void draw();
+    /// Whether the first thing draw() paints covers all of `target`'s current view opaquely, so
+    /// that clearing the view's part of the target first would change no pixel.
+    bool coversView(const sf::RenderTarget& target) const;
     void clearLayers();
 
     const std::vector<Layer>& getLayers() const { return layers; }
@@ -38,6 +41,7 @@ private:
     RenderManager() = default;
 
     bool hasLayer(const std::string& name) const;
+    bool isYSorted(const std::string& name) const;
 
     std::vector<std::string> ySortedLayers;
     sf::RenderWindow window;

@@ -54,4 +54,14 @@ void SpriteRenderCmp::draw()
     DrawStats::addDrawCall();
 }
 
+bool SpriteRenderCmp::paintsOpaquely(const sf::FloatRect& area) const
+{
+    if (!opaque || !sprite->getTexture() || texture.expired() || sprite->getRotation() != 0.f
+        || sprite->getColor().a != 255)
+        return false;
+    const sf::FloatRect bounds = sprite->getGlobalBounds();
+    return bounds.left <= area.left && bounds.top <= area.top
+        && bounds.left + bounds.width >= area.left + area.width && bounds.top + bounds.height >= area.top + area.height;
+}
+
 }

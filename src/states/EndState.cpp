@@ -23,6 +23,7 @@ void EndState::init()
     assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
 
     secondsSurvived = wholeSecondsSurvived();
+    shownSeconds = -1;
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -31,6 +32,7 @@ void EndState::init()
     auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
     picture->addComponent(sprite);
     sprite->getSprite()->setTextureRect(DesignSpace::area());
+    sprite->setOpaque(assets.isOpaque("endScreen"));
     picture->init();
 
     RenderManager& render = RenderManager::getInstance();
@@ -59,7 +61,7 @@ void EndState::update(float deltaTime)
 void EndState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window);
+    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
 
     // Without its font the number cannot be drawn; the picture still is.
     const auto font = AssetManager::getInstance().getFont("font");
@@ -83,6 +85,7 @@ void EndState::draw()
         drawBest(window, *font);
     }
     window.display();
+    shownSeconds = secondsSurvived;
 }
 
 std::string EndState::bestLine() const

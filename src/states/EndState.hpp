@@ -17,6 +17,8 @@ public:
     void exit() override;
     void update(float deltaTime) override;
     void draw() override;
+    /// The picture and the number change only on entry.
+    bool hasChangedSinceDraw() const override { return shownSeconds != secondsSurvived; }
 
     int getSecondsSurvived() const { return secondsSurvived; }
     /// What the screen says of the best time: "New best!" when this game is
@@ -28,6 +30,8 @@ private:
 
     int secondsSurvived = 0;
     float returnTimer = 0.f;
+    /// The number last drawn; -1 before the first draw of a visit.
+    int shownSeconds = -1;
 };
 
 }

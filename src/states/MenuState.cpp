@@ -50,6 +50,7 @@ bool buttonHit(const std::string& id)
 
 void MenuState::init()
 {
+    shown = false;
     AssetManager& assets = AssetManager::getInstance();
     assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
     assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
@@ -73,6 +74,7 @@ void MenuState::init()
 
     ScreenObject background = makeScreenObject("Startscreen", "startScreen");
     background.sprite->getSprite()->setTextureRect(DesignSpace::area());
+    background.sprite->setOpaque(assets.isOpaque("startScreen"));
     background.object->init();
 
     ScreenObject start = makeScreenObject("StartButton", "startButton");
@@ -115,7 +117,7 @@ void MenuState::update(float deltaTime)
 void MenuState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window);
+    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
     RenderManager::getInstance().draw();
     const auto font = AssetManager::getInstance().getFont("font");
     const std::string best = bestLine();
@@ -123,6 +125,7 @@ void MenuState::draw()
     if (font && !best.empty())
         ScreenText::draw(window, *font, best, 50, sf::Vector2f(560.f, 860.f));
     window.display();
+    shown = true;
 }
 
 std::string MenuState::bestLine() const

@@ -17,6 +17,8 @@ public:
     void update(float deltaTime) override;
     /// Clears to black, draws every layer and the best time, and presents.
     void draw() override;
+    /// The start screen has no moving part: it changes only on entry.
+    bool hasChangedSinceDraw() const override { return !shown; }
 
     /// The menu's exit, which the play state shares.
     static void clearRegistries();
@@ -30,6 +32,7 @@ private:
     std::optional<int> bestSeconds;
     /// The Play button was already pressed in the previous frame.
     bool playHeld = false;
+    bool shown = false;
 };
 
 }

@@ -78,6 +78,7 @@ void PlayState::init()
     loadAssets();
     finishedGame.reset();
     paused = false;
+    pausedShown = false;
     resumed = false;
     TimeSource::releasePlay();
     survivalClock.restart();
@@ -132,10 +133,11 @@ void PlayState::exit()
 void PlayState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window);
+    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
     RenderManager::getInstance().draw();
     drawHud(window);
     window.display();
+    pausedShown = paused;
 }
 
 void PlayState::drawHud(sf::RenderWindow& window)
@@ -220,6 +222,7 @@ void PlayState::setPaused(bool pause)
     if (pause == paused)
         return;
     paused = pause;
+    pausedShown = false;
     resumed = !pause;
     if (pause) {
         TimeSource::holdPlay();

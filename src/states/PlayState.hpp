@@ -23,6 +23,8 @@ public:
     void exit() override;
     void update(float deltaTime) override;
     void draw() override;
+    /// While paused the garden stands still: drawn once paused, the screen does not change.
+    bool hasChangedSinceDraw() const override { return !(paused && pausedShown); }
     /// P pauses and resumes, losing the focus pauses, a click resumes.
     void handleEvent(const sf::Event& event) override;
 
@@ -71,6 +73,8 @@ private:
     std::size_t plantsAtStart = 0;
     bool paused = false;
     bool resumed = false;
+    /// The last frame drawn showed the garden paused.
+    bool pausedShown = false;
     /// P is down: a key held down repeats its press, which must not toggle again.
     bool pauseKeyDown = false;
     PlayHud hud;

@@ -110,5 +110,28 @@ TEST_F(AssetManagerTest, TablesAreIndependentAndClearEmptiesThemAll)
     EXPECT_EQ(assets.size(), 0u);
 }
 
+TEST_F(AssetManagerTest, KnowsWhichPicturesHaveNoSeeThroughPixel)
+{
+    const struct {
+        const char* name;
+        sf::Color color;
+        bool opaque;
+    } cases[] = {{"solid.png", sf::Color(90, 90, 90), true}, {"faint.png", sf::Color(90, 90, 90, 254), false},
+        {"clear.png", sf::Color::Transparent, false}};
+    for (const auto& c : cases) {
+        assets.loadTexture(c.name, dir.addImage(c.name, 3, 2, c.color));
+        ASSERT_NE(assets.getTexture(c.name), nullptr) << c.name;
+        EXPECT_EQ(assets.isOpaque(c.name), c.opaque) << c.name;
+    }
+    // A failed reload keeps the picture, and what is known of it.
+    test::CaptureStream out(std::cout);
+    test::CaptureStream sfmlErrors(sf::err());
+    assets.loadTexture("solid.png", "../Engine/Assets/missing.png");
+    EXPECT_TRUE(assets.isOpaque("solid.png"));
+    EXPECT_FALSE(assets.isOpaque("never loaded"));
+    assets.clear();
+    EXPECT_FALSE(assets.isOpaque("solid.png"));
+}
+
 }
 }

@@ -79,7 +79,7 @@ TEST(DesignSpaceTest, TheFittedViewShowsTheSameAreaOnEveryWindow)
     }
 }
 
-TEST(DesignSpaceTest, ClearsTheFittedRectangleBlackAndTheBarsGrey)
+TEST(DesignSpaceTest, ClearsTheFittedRectangleBlackUnlessCoveredAndTheBarsGreyAlways)
 {
     struct Case {
         sf::Vector2u size;
@@ -92,23 +92,28 @@ TEST(DesignSpaceTest, ClearsTheFittedRectangleBlackAndTheBarsGrey)
         {{256, 108}, {{32, 0}, {223, 107}}, {{0, 0}, {31, 107}, {224, 0}, {255, 107}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
-        sf::RenderTexture target;
-        ASSERT_TRUE(target.create(c.size.x, c.size.y));
-        target.clear(sf::Color::Red);
-        const sf::View shown = DesignSpace::view(c.size);
-        target.setView(shown);
+        // Covered by what the frame draws first, the fitted rectangle is left as it was.
+        for (const bool covered : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (covered ? " covered" : ""));
+            sf::RenderTexture target;
+            ASSERT_TRUE(target.create(c.size.x, c.size.y));
+            target.clear(sf::Color::Red);
+            const sf::View shown = DesignSpace::view(c.size);
+            target.setView(shown);
 
-        DesignSpace::clear(target);
-        target.display();
+            DesignSpace::clear(target, covered);
+            target.display();
 
-        EXPECT_EQ(target.getView().getViewport(), shown.getViewport());
-        EXPECT_EQ(target.getView().getSize(), shown.getSize());
-        const sf::Image pixels = target.getTexture().copyToImage();
-        for (const sf::Vector2u at : c.black)
-            EXPECT_EQ(pixels.getPixel(at.x, at.y), sf::Color::Black) << at.x << "," << at.y;
-        for (const sf::Vector2u at : c.bar)
-            EXPECT_EQ(pixels.getPixel(at.x, at.y), DesignSpace::barColor) << at.x << "," << at.y;
+            EXPECT_EQ(target.getView().getViewport(), shown.getViewport());
+            EXPECT_EQ(target.getView().getSize(), shown.getSize());
+            const sf::Image pixels = target.getTexture().copyToImage();
+            const bool bars = !c.bar.empty();
+            const sf::Color inside = !covered ? sf::Color::Black : bars ? DesignSpace::barColor : sf::Color::Red;
+            for (const sf::Vector2u at : c.black)
+                EXPECT_EQ(pixels.getPixel(at.x, at.y), inside) << at.x << "," << at.y;
+            for (const sf::Vector2u at : c.bar)
+                EXPECT_EQ(pixels.getPixel(at.x, at.y), DesignSpace::barColor) << at.x << "," << at.y;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scene/GameObject.hpp"
 #include "scene/RenderManager.hpp"
+#include "scene/SpriteRenderCmp.hpp"
 #include "support/TestSupport.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -39,6 +40,13 @@ private:
     sf::Color color;
     Log& log;
 };
+
+/// What a screen does before its layers: clear, unless the first of them covers the view.
+void clearUnlessCovered(const RenderManager& render, sf::RenderTarget& target)
+{
+    if (!render.coversView(target))
+        target.clear(sf::Color::Black);
+}
 
 class RenderManagerTest : public ::testing::Test {
 protected:
@@ -192,6 +200,117 @@ TEST_F(RenderManagerTest, ClearedLayersDrawNothingAndRefuseEntriesUntilMadeAgain
     render.addToLayer("Objects", above.square);
     render.draw();
     EXPECT_EQ(log, (Log {"above", "above", "below"}));
+}
+
+TEST_F(RenderManagerTest, TheClearIsLeftOutOnlyUnderAPictureThatCoversTheWholeView)
+{
+    // A see-through picture that claims to be opaque shows whether the clear ran: over the clear
+    // it mixes with black, without it with the red left from before.
+    sf::Image image;
+    image.create(64, 64, sf::Color(0, 0, 255, 128));
+    const auto texture = std::make_shared<sf::Texture>();
+    ASSERT_TRUE(texture->loadFromImage(image));
+
+    struct Case {
+        const char* name;
+        void (*change)(sf::RenderTexture&, SpriteRenderCmp&, GameObject&, RenderManager&);
+        bool clears;
+    };
+    const Case cases[] = {
+        {"covers the view", [](sf::RenderTexture&, SpriteRenderCmp&, GameObject&, RenderManager&) {}, false},
+        {"not marked opaque",
+            [](sf::RenderTexture&, SpriteRenderCmp& picture, GameObject&, RenderManager&) { picture.setOpaque(false); },
+            true},
+        {"one pixel short",
+            [](sf::RenderTexture&, SpriteRenderCmp& picture, GameObject&, RenderManager&) {
+                picture.getSprite()->setPosition(1.f, 0.f);
+            },
+            true},
+        {"turned",
+            [](sf::RenderTexture&, SpriteRenderCmp& picture, GameObject&, RenderManager&) {
+                picture.getSprite()->setOrigin(32.f, 32.f);
+                picture.getSprite()->setPosition(32.f, 32.f);
+                picture.getSprite()->setRotation(180.f);
+            },
+            true},
+        {"tinted see-through",
+            [](sf::RenderTexture&, SpriteRenderCmp& picture, GameObject&, RenderManager&) {
+                picture.getSprite()->setColor(sf::Color(255, 255, 255, 254));
+            },
+            true},
+        {"owner inactive",
+            [](sf::RenderTexture&, SpriteRenderCmp&, GameObject& owner, RenderManager&) { owner.setActive(false); },
+            true},
+        {"a layer below it",
+            [](sf::RenderTexture&, SpriteRenderCmp&, GameObject&, RenderManager& render) {
+                render.addLayer("below", 0, false);
+            },
+            true},
+    };
+    for (const Case& c : cases) {
+        test::resetGame();
+        target.setView(target.getDefaultView());
+        target.clear(sf::Color::Red);
+        GameObject owner("picture");
+        auto picture = std::make_shared<SpriteRenderCmp>(owner, target, texture);
+        ASSERT_TRUE(picture->init());
+        picture->setOpaque(true);
+        render.addLayer("hud", 1, false);
+        render.addToLayer("hud", picture);
+        c.change(target, *picture, owner, render);
+
+        clearUnlessCovered(render, target);
+        render.draw();
+        const sf::Color shown = pixel(40, 20);
+        EXPECT_EQ(shown.r == 0, c.clears) << c.name << ": " << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+    }
+
+    // Nor under a depth-sorted layer, whose first entry need not be drawn first.
+    test::resetGame();
+    target.setView(target.getDefaultView());
+    target.clear(sf::Color::Red);
+    GameObject owner("picture");
+    auto picture = std::make_shared<SpriteRenderCmp>(owner, target, texture);
+    ASSERT_TRUE(picture->init());
+    picture->setOpaque(true);
+    render.addLayer("Objects", 1, true);
+    render.addToLayer("Objects", picture);
+    clearUnlessCovered(render, target);
+    render.draw();
+    EXPECT_EQ(pixel(40, 20).r, 0);
+}
+
+TEST_F(RenderManagerTest, LeavingOutTheClearUnderAnOpaquePictureChangesNoPixel)
+{
+    sf::Image image;
+    image.create(64, 64, sf::Color(20, 140, 60));
+    for (unsigned x = 0; x < 64; ++x)
+        image.setPixel(x, x, sf::Color(250, 240, 10));
+    const auto texture = std::make_shared<sf::Texture>();
+    ASSERT_TRUE(texture->loadFromImage(image));
+    GameObject owner("picture");
+    auto picture = std::make_shared<SpriteRenderCmp>(owner, target, texture);
+    ASSERT_TRUE(picture->init());
+    render.addLayer("hud", 1, false);
+    render.addToLayer("hud", picture);
+    const Thing square = make("square", 10.f, sf::Color(255, 255, 255, 100));
+    render.addToLayer("hud", square.square);
+
+    const auto shot = [&](bool opaque) {
+        picture->setOpaque(opaque);
+        target.clear(sf::Color::Red);
+        clearUnlessCovered(render, target);
+        render.draw();
+        target.display();
+        return target.getTexture().copyToImage();
+    };
+    const sf::Image cleared = shot(false);
+    const sf::Image skipped = shot(true);
+    ASSERT_EQ(skipped.getSize(), cleared.getSize());
+    for (unsigned y = 0; y < 64; ++y) {
+        for (unsigned x = 0; x < 64; ++x)
+            ASSERT_EQ(skipped.getPixel(x, y), cleared.getPixel(x, y)) << x << "," << y;
+    }
 }
 
 }

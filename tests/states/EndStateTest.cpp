@@ -62,5 +62,21 @@ TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsP
     }
 }
 
+TEST_F(EndStateTest, IsAStillScreenOnceTheFrameThatEnteredItIsDrawn)
+{
+    playAndLose(sf::seconds(3.f));
+    EXPECT_FALSE(end->hasChangedSinceDraw());
+    test::runFrames(5);
+    EXPECT_FALSE(end->hasChangedSinceDraw());
+
+    // Entered again, with another number, it has to be drawn again.
+    end->exit();
+    TimeSource::advance(sf::seconds(5.f));
+    end->init();
+    EXPECT_TRUE(end->hasChangedSinceDraw());
+    end->draw();
+    EXPECT_FALSE(end->hasChangedSinceDraw());
+}
+
 }
 }

@@ -72,6 +72,27 @@ TEST_F(MenuStateTest, DrawsTheBackgroundFirstAndTheButtonsOverIt)
     EXPECT_EQ(image.getPixel(360, 735), sf::Color(90, 90, 90));
 }
 
+TEST_F(MenuStateTest, IsAStillScreenWhosePictureStandsInForTheClearOnlyWhenOpaque)
+{
+    for (const sf::Uint8 alpha : {255, 200}) {
+        dir.addImage("Startscreen.png", 2000, 1200, sf::Color(90, 90, 90, alpha));
+        enterMenu();
+        EXPECT_TRUE(menu->hasChangedSinceDraw()) << int(alpha);
+        menu->update(1.f / 60.f);
+        menu->draw();
+        menu->update(1.f / 60.f);
+        EXPECT_FALSE(menu->hasChangedSinceDraw()) << int(alpha);
+
+        const auto background = GameObjectManager::getInstance().getGameObject("Startscreen");
+        ASSERT_NE(background, nullptr);
+        const sf::FloatRect wholeView(0.f, 0.f, 1920.f, 1080.f);
+        EXPECT_EQ(background->getComponent<SpriteRenderCmp>()->paintsOpaquely(wholeView), alpha == 255);
+        GameStateManager::getInstance().shutdown();
+        test::resetGame();
+        window = &test::openGameWindow();
+    }
+}
+
 TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietly)
 {
     enterMenu();

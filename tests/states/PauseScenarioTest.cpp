@@ -134,6 +134,23 @@ TEST_F(PauseScenarioTest, LosingTheFocusPausesAndTheClickBackResumesWithoutASwin
     EXPECT_TRUE(toolBusy) << "the next click did not swing it";
 }
 
+TEST_F(PauseScenarioTest, ThePausedGardenIsAStillScreenOnceItsPanelIsDrawn)
+{
+    test::runFrames(2);
+    EXPECT_TRUE(play->hasChangedSinceDraw()) << "the garden in play moves by itself";
+    tap(sf::Keyboard::P);
+    ASSERT_TRUE(play->isPaused());
+    EXPECT_TRUE(play->hasChangedSinceDraw()) << "the panel is not drawn yet";
+    test::runFrames(1);
+    EXPECT_FALSE(play->hasChangedSinceDraw());
+    test::runFrames(30);
+    EXPECT_FALSE(play->hasChangedSinceDraw());
+    tap(sf::Keyboard::P);
+    EXPECT_TRUE(play->hasChangedSinceDraw());
+    test::runFrames(1);
+    EXPECT_TRUE(play->hasChangedSinceDraw());
+}
+
 TEST_F(PauseScenarioTest, TheStartAndEndScreensDoNotPause)
 {
     enter("MenuState");

@@ -5,6 +5,7 @@
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "scene/RenderManager.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,17 @@ TEST_F(PlayRangeTest, PettingFillsHeartEveryFrameItIsHeldAndHoldsTheAxeBack)
     EXPECT_EQ(refilled(&PlantCmp::heart), none);
     EXPECT_EQ(cow->getPosition(), home);
     releaseButton();
+}
+
+TEST_F(PlayScenarioTest, TheStartAndEndPicturesStandInForTheClear)
+{
+    RenderManager& render = RenderManager::getInstance();
+    removePlants(5);
+    test::runFrames(1);
+    ASSERT_TRUE(current(end));
+    EXPECT_TRUE(render.coversView(*window)) << "the end screen's picture";
+    enter("MenuState");
+    EXPECT_TRUE(render.coversView(*window)) << "the start screen's picture";
 }
 
 TEST_F(PlayScenarioTest, StandingInThePondTriggerWithSpaceHeldRefillsTheCanEveryFrame)
