@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -15,6 +16,7 @@
 #include "platform/ReportFailure.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/PixelOpacity.hpp"
 #include "scene/RenderManager.hpp"
 
 namespace loam {
@@ -95,6 +97,20 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
     long long nonEmpty = 0;
     SkippedTiles skipped;
     AssetManager& assets = AssetManager::getInstance();
+    // The tilesets' pixels, read back once each, to know which tiles hide what lies under them.
+    // Sampling a tile drawn at a fractional place or turned may reach one texel past its
+    // rectangle (within the texture, whose edge texels repeat), so those count as well.
+    std::map<const sf::Texture*, sf::Image> pictures;
+    const auto opaque = [&](const sf::Texture& texture, const sf::IntRect& rect) {
+        auto picture = pictures.find(&texture);
+        if (picture == pictures.end())
+            picture = pictures.emplace(&texture, texture.copyToImage()).first;
+        const sf::Vector2u size = picture->second.getSize();
+        const sf::IntRect whole(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
+        sf::IntRect reach;
+        whole.intersects(sf::IntRect(rect.left - 1, rect.top - 1, rect.width + 2, rect.height + 2), reach);
+        return PixelOpacity::isOpaque(picture->second, reach);
+    };
 
     for (std::size_t i = 0; i < available; ++i) {
         const std::uint32_t raw = layer.tiles[i];
@@ -131,7 +147,7 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
         sprite->setTexture(*texture);
         sprite->setTextureRect(rect);
         MapLoader::placeTile(*sprite, raw, cell, map.tileWidth, map.tileHeight);
-        data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite)});
+        data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite), opaque(*texture, rect)});
     }
     reportSkipped(layer, map, expected, nonEmpty, sizeZero, skipped);
     return data;
@@ -197,12 +213,15 @@ void MapLoader::createTileLayers(GameObject& mapObject, const TiledMap& map)
 {
     RenderManager& render = RenderManager::getInstance();
     const std::vector<TileLayerData> records = buildTileLayers(map);
+    std::vector<TileLayerCmp*> inDrawingOrder;
     for (std::size_t k = 0; k < records.size(); ++k) {
         render.addLayer(records[k].name, static_cast<int>(k), records[k].name == "Objects");
         auto component = std::make_shared<TileLayerCmp>(mapObject, render.getWindow(), records[k]);
         render.addToLayer(records[k].name, component);
         mapObject.addComponent(component);
+        inDrawingOrder.push_back(component.get());
     }
+    TileLayerCmp::leaveOutHiddenTiles(inDrawingOrder);
 }
 
 bool MapLoader::tileRect(std::uint32_t local, unsigned columns, int tileWidth, int tileHeight, sf::IntRect& rect)

@@ -73,6 +73,7 @@ TileLayerCmp::TileLayerCmp(GameObject& owner, sf::RenderTarget& target, const Ti
     , buffer(sf::Triangles, sf::VertexBuffer::Static)
 {
     buildGeometry();
+    findOpaqueCells();
 }
 
 bool TileLayerCmp::init()
@@ -82,6 +83,87 @@ bool TileLayerCmp::init()
 
 void TileLayerCmp::update(float)
 {
+}
+
+void TileLayerCmp::findOpaqueCells()
+{
+    if (data.width <= 0 || data.height <= 0 || data.tileWidth <= 0 || data.tileHeight <= 0)
+        return;
+    const std::size_t cells = static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height);
+    for (const TileSprite& tile : data.tiles) {
+        if (!tile.sprite || !tile.opaque || tile.index < 0 || static_cast<std::size_t>(tile.index) >= cells)
+            continue;
+        const sf::FloatRect cell(static_cast<float>(data.tileWidth) * static_cast<float>(tile.index % data.width),
+            static_cast<float>(data.tileHeight) * static_cast<float>(tile.index / data.width),
+            static_cast<float>(data.tileWidth), static_cast<float>(data.tileHeight));
+        if (tile.sprite->getGlobalBounds() != cell || tile.sprite->getColor().a != 255)
+            continue;
+        if (opaqueCells.empty())
+            opaqueCells.assign(cells, false);
+        opaqueCells[static_cast<std::size_t>(tile.index)] = true;
+    }
+}
+
+void TileLayerCmp::leaveOutHiddenTiles(const std::vector<TileLayerCmp*>& inDrawingOrder)
+{
+    std::vector<bool> covered;
+    const TileLayerData* grid = nullptr;
+    for (auto layer = inDrawingOrder.rbegin(); layer != inDrawingOrder.rend(); ++layer) {
+        TileLayerCmp& cmp = **layer;
+        const TileLayerData& data = cmp.data;
+        const bool sameGrid = grid && data.width == grid->width && data.height == grid->height
+            && data.tileWidth == grid->tileWidth && data.tileHeight == grid->tileHeight;
+        if (sameGrid && cmp.inCells && std::find(covered.begin(), covered.end(), true) != covered.end()) {
+            cmp.hiddenCells = covered;
+            cmp.batches.clear();
+            cmp.columns.clear();
+            cmp.vertices.clear();
+            cmp.buildGeometry();
+        }
+        if (cmp.opaqueCells.empty())
+            continue;
+        if (!grid || sameGrid) {
+            grid = &data;
+            covered.resize(cmp.opaqueCells.size(), false);
+            for (std::size_t cell = 0; cell < covered.size(); ++cell)
+                covered[cell] = covered[cell] || cmp.opaqueCells[cell];
+        }
+    }
+}
+
+bool TileLayerCmp::isHidden(const TileSprite& tile) const
+{
+    if (hiddenCells.empty() || tile.index < 0 || static_cast<std::size_t>(tile.index) >= hiddenCells.size()
+        || !hiddenCells[static_cast<std::size_t>(tile.index)])
+        return false;
+    // Only a tile wholly inside the hidden cell, to the last fraction of a pixel.
+    const float cellLeft = static_cast<float>(data.tileWidth) * static_cast<float>(tile.index % data.width);
+    const float cellTop = static_cast<float>(data.tileHeight) * static_cast<float>(tile.index / data.width);
+    const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
+    return bounds.left >= cellLeft && bounds.top >= cellTop
+        && bounds.left + bounds.width <= cellLeft + static_cast<float>(data.tileWidth)
+        && bounds.top + bounds.height <= cellTop + static_cast<float>(data.tileHeight);
+}
+
+bool TileLayerCmp::paintsOpaquely(const sf::FloatRect& area) const
+{
+    if (opaqueCells.empty())
+        return false;
+    const int left = static_cast<int>(std::floor(area.left / static_cast<float>(data.tileWidth)));
+    const int top = static_cast<int>(std::floor(area.top / static_cast<float>(data.tileHeight)));
+    const int right = static_cast<int>(std::ceil((area.left + area.width) / static_cast<float>(data.tileWidth)));
+    const int bottom = static_cast<int>(std::ceil((area.top + area.height) / static_cast<float>(data.tileHeight)));
+    if (left < 0 || top < 0 || right > data.width || bottom > data.height)
+        return false;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+            const std::size_t cell
+                = static_cast<std::size_t>(row) * static_cast<std::size_t>(data.width) + static_cast<std::size_t>(column);
+            if (!opaqueCells[cell] && !(cell < hiddenCells.size() && hiddenCells[cell]))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool TileLayerCmp::tilesKeepToTheirCells() const
@@ -125,7 +207,7 @@ void TileLayerCmp::buildGeometry()
     inCells = tilesKeepToTheirCells();
     std::size_t tileNumber = 0;
     for (const TileSprite& tile : data.tiles) {
-        if (!tile.sprite)
+        if (!tile.sprite || isHidden(tile))
             continue;
         const sf::Texture* texture = tile.sprite->getTexture();
         const auto known = std::find(textures.begin(), textures.end(), texture);

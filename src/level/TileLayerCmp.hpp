@@ -20,6 +20,8 @@ struct TileSprite {
     int index = 0;
     /// Set up with texture, texture rectangle and world position; the texture belongs to the asset cache.
     std::shared_ptr<sf::Sprite> sprite;
+    /// Every pixel of its texture rectangle is fully opaque.
+    bool opaque = false;
 };
 
 /// One map layer as built by the map loader: its non-empty tiles in ascending data index.
@@ -53,9 +55,17 @@ public:
     bool init() override;
     void update(float deltaTime) override;
     void draw() override;
+    /// Where every cell the area touches holds an opaque tile that fills exactly that cell (drawn
+    /// by this layer, or left out for an opaque tile of a later layer that hides it).
+    bool paintsOpaquely(const sf::FloatRect& area) const override;
+
+    /// Leaves out of the drawing every tile that an opaque, cell-filling tile of a later layer
+    /// hides wholly, whatever is drawn between them; `inDrawingOrder` are a map's tile layers.
+    static void leaveOutHiddenTiles(const std::vector<TileLayerCmp*>& inDrawingOrder);
 
     /// Draws every tile's own sprite, in order, one draw call each: the reference draw() must
-    /// match pixel for pixel, and the benchmark's baseline.
+    /// match pixel for pixel (as part of the whole map, once hidden tiles are left out), and the
+    /// benchmark's baseline.
     void drawEachTile() const;
 
     const TileLayerData& getData() const { return data; }
@@ -97,6 +107,8 @@ private:
     };
 
     void buildGeometry();
+    void findOpaqueCells();
+    bool isHidden(const TileSprite& tile) const;
     bool tilesKeepToTheirCells() const;
     /// A run of vertices in view.
     struct Range {
@@ -111,6 +123,10 @@ private:
     TileLayerData data;
     /// Every tile lies in its own cell, give or take a rounding error (see buildGeometry).
     bool inCells = false;
+    /// Per cell, row by row: an opaque tile fills exactly this cell. Empty when none does.
+    std::vector<bool> opaqueCells;
+    /// Per cell: a later layer's opaque tile fills it. Empty when no tile is left out.
+    std::vector<bool> hiddenCells;
     std::vector<Batch> batches;
     std::vector<Column> columns;
     /// Every batch's vertices, kept in memory also when they are in the buffer (for gathering).

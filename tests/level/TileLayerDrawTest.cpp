@@ -20,6 +20,7 @@
 #include "level/TiledReader.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/ViewArea.hpp"
 #include "support/TestSupport.hpp"
 
 namespace loam {
@@ -48,8 +49,12 @@ public:
             test::CaptureStream quiet(sf::err());
             MapLoader::loadMap(map, folder);
         }
-        for (const TileLayerData& record : MapLoader::buildTileLayers(map))
+        std::vector<TileLayerCmp*> inDrawingOrder;
+        for (const TileLayerData& record : MapLoader::buildTileLayers(map)) {
             components.push_back(std::make_unique<TileLayerCmp>(owner, target, record));
+            inDrawingOrder.push_back(components.back().get());
+        }
+        TileLayerCmp::leaveOutHiddenTiles(inDrawingOrder);
     }
 
     /// Every layer in map order, with something else drawn between the first two layers and
@@ -219,6 +224,87 @@ TEST_P(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
                              {{420.f, height / 2.f}, {400.f, 225.f}, 90.f},
                          });
     }
+}
+
+TEST_P(TileLayerDraw, TheGroundStandsInForTheClearOnlyWhereItFillsTheView)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(640, 360));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    // Ground of tile 1 (opaque, and so are the texels around it in the tileset), but tile 8 at
+    // two cells: opaque itself, beside see-through texels that sampling may reach. One of the
+    // two lies under an opaque tile of the layer above.
+    const int side = 20;
+    std::vector<std::uint32_t> ground(side * side, 1);
+    std::vector<std::uint32_t> top(side * side, 0);
+    ground[5 * side + 10] = 8;
+    ground[15 * side + 15] = 8;
+    top[15 * side + 15] = 1;
+    const json map = test::tiledMap(side, side, 16,
+        {test::tileLayer("Ground", side, side, ground), test::tileLayer("Top", side, side, top)},
+        {test::tileset("terrain", "terrain.png", 1, 144)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+    const auto shot = [&](const sf::View& view, sf::Color underneath) {
+        target.setView(view);
+        target.clear(underneath);
+        for (std::size_t k = 0; k < layers.size(); ++k)
+            layers[k].draw();
+        target.display();
+        return target.getTexture().copyToImage();
+    };
+
+    const sf::Vector2f size(64.f, 36.f);
+    const struct {
+        const char* what;
+        Camera camera;
+        bool fills;
+    } cases[] = {
+        {"open ground", {{40.f, 40.f}, size}, true},
+        {"open ground, turned", {{60.f, 200.f}, size, 33.f}, true},
+        {"the view's corner on the map's", {{32.f, 18.f}, size}, true},
+        {"the cell under the opaque tile above", {{248.f, 248.f}, size}, true},
+        {"beside see-through texels", {{168.f, 88.f}, size}, false},
+        {"past the map's edge", {{20.f, 100.f}, size}, false},
+    };
+    for (const auto& c : cases) {
+        const sf::View view = viewOf(c.camera);
+        EXPECT_EQ(layers[0].paintsOpaquely(ViewArea::of(view)), c.fills) << c.what;
+        EXPECT_FALSE(layers[1].paintsOpaquely(ViewArea::of(view))) << c.what;
+        if (c.fills) {
+            EXPECT_EQ(compare(shot(view, sf::Color::Black), shot(view, sf::Color::Magenta)), "") << c.what;
+        }
+    }
+}
+
+TEST_P(TileLayerDraw, TilesWhollyHiddenUnderALaterOpaqueTileAreLeftOut)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(48, 16));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    fs::copy_file(fs::path(kLevelFolder) / "props.png", dir.path() / "props.png");
+    // Three cells of ground; above them an opaque fence tile, a see-through flower, nothing.
+    const json map = test::tiledMap(3, 1, 16,
+        {test::tileLayer("Ground", 3, 1, {1, 1, 1}), test::tileLayer("Top", 3, 1, {80, 251, 0})},
+        {test::tileset("terrain", "terrain.png", 1, 144), test::tileset("props", "props.png", 145, 128)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+
+    const sf::View view(sf::FloatRect(0.f, 0.f, 48.f, 16.f));
+    target.setView(view);
+    target.clear(sf::Color::Magenta);
+    layers[0].draw();
+    target.display();
+    const sf::Image ground = target.getTexture().copyToImage();
+    EXPECT_EQ(ground.getPixel(8, 8), sf::Color::Magenta) << "the ground under the fence";
+    EXPECT_NE(ground.getPixel(24, 8), sf::Color::Magenta) << "the ground under the flower";
+    EXPECT_NE(ground.getPixel(40, 8), sf::Color::Magenta) << "the open ground";
+
+    EXPECT_EQ(compare(render(target, layers, view, true), render(target, layers, view, false)), "");
 }
 
 TEST_P(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
