@@ -6,6 +6,8 @@
 // default the farmer walks his round once.
 // Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
 // out, for running under a profiler.
+// peaflare-bench --cpu [--seconds S] runs the real game instead, with its own clock, and prints
+// what the whole process costs on the start screen and in play, paced and unpaced (CpuRun).
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include "CpuRun.hpp"
 #include "OneArrayLayerCmp.hpp"
 #include "PerTileLayerCmp.hpp"
 #include "Route.hpp"
@@ -98,11 +101,27 @@ void print(const char* name, double value, int decimals)
     std::printf("%s: %.*f\n", name, decimals, value);
 }
 
-bool readArguments(int argc, char** argv, int& frames, bool& gameOnly)
+struct BenchOptions {
+    int frames = 0;
+    bool gameOnly = false;
+    bool cpu = false;
+    double seconds = 10.0;
+};
+
+bool readArguments(int argc, char** argv, BenchOptions& options)
 {
+    int& frames = options.frames;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--game-only") == 0) {
-            gameOnly = true;
+            options.gameOnly = true;
+        } else if (std::strcmp(argv[i], "--cpu") == 0) {
+            options.cpu = true;
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const double value = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(value >= 0.1 && value <= 3600.0))
+                return false;
+            options.seconds = value;
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -121,13 +140,17 @@ bool readArguments(int argc, char** argv, int& frames, bool& gameOnly)
 int main(int argc, char** argv)
 {
     const int oneRound = bench::Route::roundFrames();
-    int frames = oneRound;
-    bool gameOnly = false;
-    if (!readArguments(argc, argv, frames, gameOnly)) {
+    BenchOptions options;
+    options.frames = oneRound;
+    if (!readArguments(argc, argv, options)) {
         std::cerr << "usage: peaflare-bench [--frames N] [--game-only]   (N from 1 to 1000000, default "
-                  << oneRound << ", one round)" << std::endl;
+                  << oneRound << ", one round)\n"
+                  << "       peaflare-bench --cpu [--seconds S]   (each phase S seconds, 0.1 to 3600, default 10)"
+                  << std::endl;
         return 2;
     }
+    const int frames = options.frames;
+    const bool gameOnly = options.gameOnly;
     // SFML aborts when it cannot reach an X server.
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -142,6 +165,8 @@ int main(int argc, char** argv)
     GameFolder::set(data.folder);
     // The sounds play as in the game, into a silent device unless one was chosen.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    if (options.cpu)
+        return bench::CpuRun::run(options.seconds);
 
     TimeSource::useManual();
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();

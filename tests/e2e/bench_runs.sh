@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A short run of the frame benchmark: it plays a few frames of the shipped level and prints
-# every figure once as "name: value". Times are not checked; the benchmark measures them.
+# A short run of the frame benchmark: it plays a few frames of the shipped level, then runs its
+# whole-process mode for a few seconds, and prints every figure once as "name: value". Times are
+# not checked; the benchmark measures them.
 #   tests/e2e/bench_runs.sh BIN_DIR
 set -uo pipefail
 
@@ -70,4 +71,24 @@ rm -rf "$elsewhere"
 if ./peaflare-bench --frames nonsense >/dev/null 2>&1; then
   fail "peaflare-bench accepted --frames nonsense"
 fi
-echo "peaflare-bench ran 20 frames and printed every figure"
+
+# The whole-process mode, with phases of half a second: the real window, paced and unpaced.
+out=$(./peaflare-bench --cpu --seconds 0.5 2>bench-stderr.txt)
+status=$?
+errors=$(cat bench-stderr.txt)
+rm -f bench-stderr.txt
+[[ $status -eq 0 ]] || fail "peaflare-bench --cpu exited with $status: $errors"
+for name in menu_cpu_pct play_cpu_pct play_frame_cpu_ms frame_interval_p50_ms frame_interval_p99_ms; do
+  for figure in "$name" "${name}_unpaced"; do
+    count=$(grep -cE "^$figure: [0-9]+(\.[0-9]+)?$" <<<"$out")
+    [[ $count -eq 1 ]] || fail "expected one line '$figure: <number>', found $count in:"$'\n'"$out"
+  done
+done
+for name in rss_first_menu_mb rss_after_cycles_mb; do
+  count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
+  [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
+done
+if ./peaflare-bench --cpu --seconds 0 >/dev/null 2>&1; then
+  fail "peaflare-bench accepted --seconds 0"
+fi
+echo "peaflare-bench ran 20 frames and a short whole-process run, and printed every figure"

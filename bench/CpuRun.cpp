@@ -1,0 +1,153 @@
+#include "CpuRun.hpp"
+
+#include "Route.hpp"
+#include "app/Game.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace loam::bench {
+namespace {
+
+constexpr int kCycles = 5;
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// CPU time of the whole process, every thread, user and system.
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+struct Phase {
+    double cpuPercent = 0.0;
+    double frameCpuMs = 0.0;
+    double intervalP50Ms = 0.0;
+    double intervalP99Ms = 0.0;
+};
+
+/// Runs the frame loop for `seconds`; in play the farmer walks his round by the clock, so paced
+/// and unpaced runs walk the same way. False when the window closed.
+bool runFor(Game& game, double seconds, bool farmer, Phase* phase)
+{
+    InputManager::getInstance().releaseAll();
+    const double start = wallSeconds();
+    const double cpuStart = processCpuSeconds();
+    std::vector<double> intervals;
+    double last = start;
+    for (double now = start; now - start < seconds; now = wallSeconds()) {
+        if (farmer)
+            Route::apply(static_cast<int>((now - start) * Route::kFramesPerSecond));
+        if (!game.runFrame())
+            return false;
+        const double end = wallSeconds();
+        intervals.push_back((end - last) * 1000.0);
+        last = end;
+    }
+    InputManager::getInstance().releaseAll();
+    if (phase) {
+        const double cpu = processCpuSeconds() - cpuStart;
+        phase->cpuPercent = 100.0 * cpu / (wallSeconds() - start);
+        phase->frameCpuMs = intervals.empty() ? 0.0 : 1000.0 * cpu / static_cast<double>(intervals.size());
+        phase->intervalP50Ms = percentile(intervals, 0.50);
+        phase->intervalP99Ms = percentile(intervals, 0.99);
+    }
+    return true;
+}
+
+void print(const char* name, double paced, double unpaced, int decimals)
+{
+    std::printf("%s: %.*f\n%s_unpaced: %.*f\n", name, decimals, paced, name, decimals, unpaced);
+}
+
+bool enter(const char* state)
+{
+    GameStateManager::getInstance().setState(state);
+    return GameStateManager::getInstance().getCurrentState() != nullptr;
+}
+
+}
+
+int CpuRun::run(double phaseSeconds)
+{
+    Game game;
+    if (!game.init())
+        return 1;
+    if (!GameObjectManager::getInstance().getGameObject("Startscreen")) {
+        std::cerr << "peaflare-bench: the start screen did not load" << std::endl;
+        return 1;
+    }
+    Phase menu[2];
+    Phase play[2];
+    double firstMenuMb = 0.0;
+    // A tenth of a phase for each screen of a cycle: a cycle is about the state changes.
+    const double cycleScreenSeconds = phaseSeconds / 10.0;
+    bool open = true;
+    for (int unpaced = 0; unpaced < 2 && open; ++unpaced) {
+        game.setPaced(unpaced == 0);
+        open = enter("MenuState") && runFor(game, phaseSeconds, false, &menu[unpaced]);
+        if (unpaced == 0)
+            firstMenuMb = residentMegabytes();
+        open = open && enter("PlayState") && runFor(game, phaseSeconds, true, &play[unpaced]);
+    }
+    game.setPaced(true);
+    for (int cycle = 0; cycle < kCycles && open; ++cycle) {
+        for (const char* state : {"MenuState", "PlayState", "EndState"})
+            open = open && enter(state) && runFor(game, cycleScreenSeconds, state[0] == 'P', nullptr);
+    }
+    open = open && enter("MenuState") && runFor(game, cycleScreenSeconds, false, nullptr);
+    if (!open) {
+        std::cerr << "peaflare-bench: the game window closed during the run" << std::endl;
+        return 1;
+    }
+    const double afterCyclesMb = residentMegabytes();
+
+    print("menu_cpu_pct", menu[0].cpuPercent, menu[1].cpuPercent, 1);
+    print("play_cpu_pct", play[0].cpuPercent, play[1].cpuPercent, 1);
+    print("play_frame_cpu_ms", play[0].frameCpuMs, play[1].frameCpuMs, 2);
+    print("frame_interval_p50_ms", play[0].intervalP50Ms, play[1].intervalP50Ms, 2);
+    print("frame_interval_p99_ms", play[0].intervalP99Ms, play[1].intervalP99Ms, 2);
+    std::printf("rss_first_menu_mb: %.1f\nrss_after_cycles_mb: %.1f\n", firstMenuMb, afterCyclesMb);
+    std::fflush(stdout);
+
+    GameStateManager::getInstance().shutdown();
+    RenderManager::getInstance().getWindow().close();
+    return 0;
+}
+
+}
