@@ -95,7 +95,7 @@ void print(const char* name, double paced, double unpaced, int decimals)
     std::printf("%s: %.*f\n%s_unpaced: %.*f\n", name, decimals, paced, name, decimals, unpaced);
 }
 
-bool enter(const char* state)
+bool enter(const std::string& state)
 {
     GameStateManager::getInstance().setState(state);
     return GameStateManager::getInstance().getCurrentState() != nullptr;
@@ -127,8 +127,8 @@ int CpuRun::run(double phaseSeconds)
     }
     game.setPaced(true);
     for (int cycle = 0; cycle < kCycles && open; ++cycle) {
-        for (const char* state : {"MenuState", "PlayState", "EndState"})
-            open = open && enter(state) && runFor(game, cycleScreenSeconds, state[0] == 'P', nullptr);
+        for (const std::string state : {"MenuState", "PlayState", "EndState"})
+            open = open && enter(state) && runFor(game, cycleScreenSeconds, state == "PlayState", nullptr);
     }
     open = open && enter("MenuState") && runFor(game, cycleScreenSeconds, false, nullptr);
     if (!open) {
