@@ -184,7 +184,7 @@ TEST_F(PlayRangeTest, PettingFillsHeartEveryFrameItIsHeldAndHoldsTheAxeBack)
 TEST_F(PlayScenarioTest, TheStartAndEndPicturesStandInForTheClear)
 {
     RenderManager& render = RenderManager::getInstance();
-    removePlants(5);
+    removePlants(kShippedPlants - 11);
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     EXPECT_TRUE(render.coversView(*window)) << "the end screen's picture";
