@@ -163,12 +163,15 @@ TEST_F(GameTest, TheLoopDrawsAStillScreenOnlyWhenItChangesUnlessPacingIsOff)
 {
     // The loop sleeps by the real clock.
     TimeSource::useSteady();
+    // A still screen drawn every frame would show 20 draws; the events that
+    // other tests' windows on the shared display send (focus, expose) each
+    // earn a draw, and a slow build sees more of them, so the bound has room.
     const struct {
         bool still;
         bool paced;
         int fewestDraws;
         int mostDraws;
-    } cases[] = {{true, true, 0, 3}, {false, true, 20, 20}, {true, false, 20, 20}};
+    } cases[] = {{true, true, 0, 10}, {false, true, 20, 20}, {true, false, 20, 20}};
     for (const auto& c : cases) {
         test::resetGame();
         TimeSource::useSteady();
