@@ -15,6 +15,8 @@ tiled="$bin/../Engine/Assets/Tiled"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 work=$(mktemp -d)
+# The game's records go to the test's own folder, never to the real home.
+export XDG_DATA_HOME=$work/data
 game_pid=""
 cleanup() {
   if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then

@@ -21,6 +21,8 @@ unset ALSOFT_DRIVERS ALSOFT_CONF
 
 runs=${PEAFLARE_NO_SOUND_RUNS:-20}
 work=$(mktemp -d)
+# The game's records go to the test's own folder, never to the real home.
+export XDG_DATA_HOME=$work/data
 game_pid=""
 cleanup() {
   if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
