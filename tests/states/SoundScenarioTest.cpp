@@ -101,6 +101,15 @@ protected:
         release(sf::Keyboard::M);
     }
 
+    /// Listens, taps M and listens again at once: a short sound is still
+    /// playing however slowly the machine draws the frames around it.
+    void listenBothWays(Ear& ear)
+    {
+        ear.listen();
+        tapM();
+        ear.listen();
+    }
+
     AudioManager& audio = AudioManager::getInstance();
 };
 
@@ -108,9 +117,7 @@ TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
 {
     Ear ear(0.5f);
     enter("MenuState");
-    ear.listen();
-    tapM();
-    ear.listen();
+    listenBothWays(ear);
     tapM();
     EXPECT_TRUE(ear.heardBothWays("BackGround")) << "the menu's music";
 
@@ -131,20 +138,17 @@ TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
 
     press(sf::Keyboard::Space);
     test::runFrames(1);
-    ear.listen();
+    listenBothWays(ear);
     release(sf::Keyboard::Space);
     pressButton();
     test::runFrames(1);
-    ear.listen();
+    listenBothWays(ear);
     releaseButton();
     press(sf::Keyboard::E);
-    // Muting flips every tenth of a second, so each sound is heard both ways while it lasts.
-    int frame = 0;
+    // Muting flips after every frame, and each frame's sounds are heard both ways.
     const bool allHeard = runUntil(
         [&] {
-            if (++frame % 6 == 0)
-                tapM();
-            ear.listen();
+            listenBothWays(ear);
             return ear.heardAllBothWays();
         },
         20.f);
