@@ -17,21 +17,10 @@ build=$(dirname "$bin")
 source_dir=$(cd "$here/../.." && pwd)
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
-work=$(mktemp -d)
+# shellcheck source=lib/game.sh
+source "$here/lib/game.sh"
+require xdotool identify
 prefix=$work/prefix
-# The game's records go to the test's own folder, never to the real home.
-export XDG_DATA_HOME=$work/data
-game_pid=""
-cleanup() {
-  if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pass() { echo "ok: $*"; }
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1 || { cat "$work/install.txt" >&2; fail "cmake --install failed"; }
 
@@ -85,36 +74,10 @@ status=$?
 ((status == 0)) || { cat "$work/levelcheck.txt" >&2; fail "peaflare-levelcheck on the installed level exited with status $status"; }
 pass "the installed peaflare-levelcheck finds the installed level playable"
 
-"$prefix/bin/peaflare" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-game_pid=$!
-window=""
-deadline=$((SECONDS + 30))
-while [[ -z $window ]]; do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid"
-    status=$?
-    cat "$work/stderr.txt" >&2
-    fail "the installed game ended with status $status before opening its window"
-  fi
-  ((SECONDS < deadline)) || fail "the installed game opened no window within 30 s"
-  window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] || sleep 0.1
-done
+start_game_in "$elsewhere" "$prefix/bin/peaflare"
 sleep 1
 xdotool key Escape
-deadline=$((SECONDS + 15))
-while kill -0 "$game_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "the installed game was still running 15 s after Escape"
-  sleep 0.1
-done
-wait "$game_pid"
-status=$?
-game_pid=""
-((status == 0)) || { cat "$work/stderr.txt" >&2; fail "the installed game ended with status $status"; }
-if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
-  cat "$work/stderr.txt" >&2
-  fail "the installed game reported on standard error"
-fi
+expect_clean_exit "Escape in the installed game"
 pass "the installed game starts from another folder with its files found, and Escape ends it with status 0"
 
 echo "e2e: all checks passed"

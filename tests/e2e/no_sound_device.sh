@@ -20,39 +20,9 @@ assets="$bin/../Engine/Assets"
 unset ALSOFT_DRIVERS ALSOFT_CONF
 
 runs=${PEAFLARE_NO_SOUND_RUNS:-20}
-work=$(mktemp -d)
-# The game's records go to the test's own folder, never to the real home.
-export XDG_DATA_HOME=$work/data
-game_pid=""
-cleanup() {
-  if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
-    kill -9 "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for stream in out err; do
-    if [[ -s $work/std$stream.txt ]]; then
-      echo "--- the game's std$stream (first lines of $(wc -c <"$work/std$stream.txt") bytes):" >&2
-      head -c 4000 "$work/std$stream.txt" >&2
-    fi
-  done
-  exit 1
-}
-phase_start=$SECONDS
-pass() {
-  echo "ok: $* ($((SECONDS - phase_start)) s)"
-  phase_start=$SECONDS
-}
-
-for tool in xdotool import compare composite convert python3; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
-done
-[[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
+# shellcheck source=lib/game.sh
+source "$here/lib/game.sh"
+require xdotool import compare composite convert identify python3
 
 # OpenAL's configuration for the runs that name a driver: none at all, or the
 # wave driver writing to a file.
@@ -61,16 +31,11 @@ wave_to() { printf '[wave]\nfile=%s\n' "$1" >"$work/wave.conf"; }
 
 # Pictures are compared at a sixteenth of their size: enough to tell the
 # screens apart, and quick on a loaded machine.
-small=240x135
-screenshot() { import -window root -resize "$small!" "$work/$1.png" 2>/dev/null; }
-difference() {
-  compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
-}
-below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+screenshot_size=240x135
 
 composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/start-1.png" \
-  && composite -geometry +350+650 "$assets/Exit.png" "$work/start-1.png" -resize "$small!" "$work/start.png" \
-  && convert "$assets/Endscreen.png" -resize "$small!" "$work/end.png" \
+  && composite -geometry +350+650 "$assets/Exit.png" "$work/start-1.png" -resize "$screenshot_size!" "$work/start.png" \
+  && convert "$assets/Endscreen.png" -resize "$screenshot_size!" "$work/end.png" \
   || fail "cannot make the expected screens from $assets"
 
 # start_game ENV... -- ARGS...: starts the game from its folder with that environment.
@@ -78,44 +43,15 @@ start_game() {
   local environment=()
   while [[ $# -gt 0 && $1 != -- ]]; do environment+=("$1"); shift; done
   [[ ${1:-} == -- ]] && shift
-  : >"$work/stdout.txt"
-  : >"$work/stderr.txt"
-  (cd "$bin" && exec env "${environment[@]}" ./peaflare "$@" >"$work/stdout.txt" 2>"$work/stderr.txt") &
-  game_pid=$!
-  local deadline=$((SECONDS + 20))
-  until xdotool search --name '^Peaflare$' >/dev/null 2>&1; do
-    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended with status $? before opening its window"; }
-    ((SECONDS < deadline)) || fail "no window titled Peaflare within 20 s"
-    sleep 0.05
-  done
+  start_game_in "$bin" env "${environment[@]}" ./peaflare "$@"
 }
 
-# wait_for_screen NAME MAX_DIFFERENCE SECONDS: until the screen shows that picture.
-wait_for_screen() {
-  local deadline=$((SECONDS + $3)) shown
-  while :; do
-    screenshot screen
-    shown=$(difference screen "$1")
-    [[ -n $shown ]] && below "$shown" "$2" && return
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the $1 screen"
-    ((SECONDS < deadline)) || fail "the $1 screen was not shown within $3 s (difference ${shown:-none})"
-    sleep 0.2
-  done
-}
-
-# enter_level WHAT: the start screen, a click on Play, and the level on the screen.
+# enter_level: the start screen, a click on Play, and the level on the screen.
 enter_level() {
   sleep 0.3
-  wait_for_screen start 0.1 20
-  xdotool mousemove 560 490 mousedown 1 sleep 0.2 mouseup 1
-  local deadline=$((SECONDS + 10)) left
-  while :; do
-    screenshot screen
-    left=$(difference screen start)
-    [[ -n $left ]] && ! below "$left" 0.15 && return
-    ((SECONDS < deadline)) || fail "$1: a click on Play did not lead into the level (difference ${left:-none})"
-    sleep 0.2
-  done
+  wait_for_screen start 0.1
+  click_at 560 490
+  wait_for_change_from start
 }
 
 # A couple of seconds of a player: walking, watering, the axe, petting, and M twice.
@@ -161,7 +97,7 @@ no_device_run() {
   local label=$1
   shift
   start_game "$@"
-  enter_level "$label"
+  enter_level
   play_a_little
   quit_within_2s "$label"
 }
@@ -192,11 +128,11 @@ pass "a device that stops working while the game runs: one line, and a clean qui
 # One whole game by an idle player, with M pressed on every screen.
 start_game
 xdotool key m
-enter_level "a whole game"
+enter_level
 xdotool key m
-wait_for_screen end 0.12 150
+screen_wait=150 wait_for_screen end 0.12
 xdotool key m
-wait_for_screen start 0.1 20
+wait_for_screen start 0.1
 quit_within_2s "a whole game"
 pass "a whole game to the end screen and back to the start screen, then Escape"
 

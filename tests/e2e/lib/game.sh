@@ -14,13 +14,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Says what failed, with the game's output and the screenshots taken so far.
+# Says what failed, with the start of the game's output and the screenshots
+# taken so far. The output is cut short: a game that floods it is what some
+# scripts look for.
 fail() {
   echo "FAIL: $*" >&2
   for stream in out err; do
     if [[ -s $work/std$stream.txt ]]; then
-      echo "--- std$stream:" >&2
-      cat "$work/std$stream.txt" >&2
+      echo "--- the game's std$stream (first lines of $(wc -c <"$work/std$stream.txt") bytes):" >&2
+      head -c 4000 "$work/std$stream.txt" >&2
     fi
   done
   if [[ -f $work/screen.png ]]; then
@@ -30,7 +32,12 @@ fail() {
   fi
   exit 1
 }
-pass() { echo "ok: $*"; }
+phase_start=$SECONDS
+# Says what passed and how long it took since the last pass.
+pass() {
+  echo "ok: $* ($((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
 
 # Fails unless every tool named is installed and the game is built.
 require() {
@@ -85,9 +92,17 @@ start_game_in() {
   done
 }
 
+# Ends the game if it still runs: asked first, then killed, so that a game
+# that hangs cannot hang the test with it.
 stop_game() {
   if [[ -n ${game_pid:-} ]] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null
+    local waited
+    for ((waited = 0; waited < 50; waited++)); do
+      kill -0 "$game_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
   fi
   game_pid=""
@@ -112,7 +127,9 @@ expect_clean_exit() {
   pass "$how ends the game with status 0 and no message"
 }
 
-screenshot() { import -window root "$work/$1.png" 2>/dev/null; }
+# With screenshot_size set (WIDTHxHEIGHT), pictures are taken at that size:
+# enough to tell the screens apart, and quick on a loaded machine.
+screenshot() { import -window root ${screenshot_size:+-resize "$screenshot_size!"} "$work/$1.png" 2>/dev/null; }
 
 # Root-mean-square difference of two pictures, 0 (same) to 1.
 difference() {
@@ -121,10 +138,11 @@ difference() {
 brightness() { identify -format '%[fx:mean]' "$work/$1.png"; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# Takes screenshots until one differs from picture $1 by less than $2; fails after 20 s.
+# Takes screenshots until one differs from picture $1 by less than $2; fails
+# after screen_wait seconds (20 unless set), or when the game has ended.
 # With a third argument, compares only the game window's part of the screen.
 wait_for_screen() {
-  local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + 20))
+  local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + ${screen_wait:-20}))
   while :; do
     screenshot screen
     if [[ -n $part ]]; then
@@ -134,6 +152,7 @@ wait_for_screen() {
       shown_difference=$(difference screen "$expected")
     fi
     [[ -n $shown_difference ]] && below "$shown_difference" "$limit" && return
+    game_still_runs "waiting for the $expected screen"
     ((SECONDS < deadline)) || fail "the screen never showed $expected (difference ${shown_difference:-none})"
     sleep 0.2
   done
@@ -141,14 +160,24 @@ wait_for_screen() {
 
 # Takes screenshots until one differs from picture $1 by at least 0.15 and is not dark.
 wait_for_change_from() {
-  local before=$1 deadline=$((SECONDS + 20))
+  local before=$1 deadline=$((SECONDS + ${screen_wait:-20}))
   while :; do
     screenshot screen
     shown_difference=$(difference screen "$before")
     [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15 && return
+    game_still_runs "waiting for the screen to change from $before"
     ((SECONDS < deadline)) || fail "the screen did not change from $before (difference $shown_difference)"
     sleep 0.2
   done
+}
+
+game_still_runs() {
+  if [[ -n ${game_pid:-} ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    local status=$?
+    game_pid=""
+    fail "the game ended with status $status while $1"
+  fi
 }
 
 # The start screen as the game composes it: the picture with the two buttons on it.
