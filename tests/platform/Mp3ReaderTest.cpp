@@ -176,9 +176,11 @@ TEST_F(Mp3ReaderTest, MusicStreamsEverySampleOnceAndSeeksInFrames)
     EXPECT_EQ(music.getStatus(), sf::Music::Playing);
     ASSERT_TRUE(waitFor([&] { return music.delivered >= toneSamples; }));
 
+    // Paused, the offset stands still however slowly a loaded machine runs the test.
+    music.pause();
     music.setPlayingOffset(sf::seconds(0.25f));
-    EXPECT_GE(music.getPlayingOffset(), sf::seconds(0.25f));
-    EXPECT_LT(music.getPlayingOffset(), sf::seconds(0.35f));
+    EXPECT_NEAR(music.getPlayingOffset().asSeconds(), 0.25f, 1e-3f);
+    music.play();
     ASSERT_TRUE(waitFor([&] { return music.getStatus() == sf::Music::Stopped; }));
     EXPECT_EQ(music.delivered, toneSamples / 2);
 }
