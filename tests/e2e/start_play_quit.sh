@@ -52,11 +52,13 @@ sleep 0.5
 screenshot still
 hold_key d 0.6
 screenshot walked
-idle=$(difference before still)
+# The plants wander and bounce while he stands, so what tells a still view is
+# how much of the screen changes, not by how much.
+idle=$(changed_share before still)
 walked=$(difference still walked)
-below "$idle" 0.05 || fail "the view changes while the farmer stands still (difference $idle)"
+below "$idle" 0.15 || fail "the view changes while the farmer stands still ($idle of the pixels changed)"
 ! below "$walked" 0.1 || fail "holding D did not move the view (difference $walked)"
-pass "holding D walks the farmer and the view follows (difference $walked, standing still $idle)"
+pass "holding D walks the farmer and the view follows (difference $walked; standing still, $idle of the pixels changed)"
 hold_key Left 0.6
 screenshot arrowed
 arrowed=$(difference walked arrowed)

@@ -135,6 +135,13 @@ screenshot() { import -window root ${screenshot_size:+-resize "$screenshot_size!
 difference() {
   compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
 }
+# The share of pixels, 0 to 1, that differ noticeably between pictures $1 and $2:
+# a few sprites that move change little of the screen, a view that scrolls nearly all.
+changed_share() {
+  local changed
+  changed=$(compare -metric AE -fuzz 10% "$work/$1.png" "$work/$2.png" null: 2>&1)
+  identify -format "%[fx:$changed / (w * h)]" "$work/$1.png"
+}
 brightness() { identify -format '%[fx:mean]' "$work/$1.png"; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
