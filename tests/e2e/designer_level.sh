@@ -27,10 +27,7 @@ start_game() {
 
 quit_game() {
   xdotool key Escape
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  ((status == 0)) || fail "the game ended with status $status"
+  wait_for_exit Escape 15
 }
 
 press_play() { click_at 560 490; }

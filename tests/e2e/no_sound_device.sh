@@ -67,19 +67,7 @@ play_a_little() {
 # output, and at most a handful of lines on standard error.
 quit_within_2s() {
   xdotool key Escape
-  local waited=0
-  while kill -0 "$game_pid" 2>/dev/null; do
-    if ((waited >= 40)); then
-      fail "$1: the game was still running 2 s after Escape"
-    fi
-    sleep 0.05
-    waited=$((waited + 1))
-  done
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  ((status == 0)) || fail "$1: the game ended with status $status after Escape"
-  [[ ! -s $work/stdout.txt ]] || fail "$1: the game reported on standard output"
+  wait_for_exit "$1: Escape" 2
   local lines
   lines=$(wc -l <"$work/stderr.txt")
   ((lines <= 4)) || fail "$1: $lines lines on standard error"

@@ -108,18 +108,26 @@ stop_game() {
   game_pid=""
 }
 
-# Waits for the game to end by itself; fails unless its status is 0 and it said nothing.
-expect_clean_exit() {
-  local how=$1 deadline=$((SECONDS + 15))
-  while kill -0 "$game_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the game was still running 15 s after $how"
-    sleep 0.1
+# Waits at most $2 seconds for the game to end by itself after $1; fails unless
+# it ended with status 0 and wrote nothing on standard output.
+wait_for_exit() {
+  local how=$1 seconds=$2 waited
+  for ((waited = 0; waited < seconds * 20; waited++)); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
   done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game was still running $seconds s after $how"
   wait "$game_pid"
   local status=$?
   game_pid=""
   ((status == 0)) || fail "the game ended with status $status after $how"
   [[ ! -s $work/stdout.txt ]] || fail "the game reported on standard output after $how"
+}
+
+# Waits for the game to end by itself; fails unless its status is 0 and it said nothing.
+expect_clean_exit() {
+  local how=$1
+  wait_for_exit "$how" 15
   # Under Xvfb SFML notes that vertical sync is not available; nothing else is expected.
   if grep -v '^Setting vertical sync not supported$' "$work/stderr.txt" >/dev/null; then
     fail "the game reported on standard error after $how"
