@@ -49,8 +49,6 @@ DisplayConnection connectToDisplay()
 
 }
 
-bool Game::muteKeyHeld = false;
-
 Game::Game(Options options)
     : options(std::move(options))
 {
@@ -79,6 +77,7 @@ void Game::bindActions()
     input.bind("Esc", sf::Keyboard::Escape);
     input.bind("pause", sf::Keyboard::P);
     input.bind("reload", sf::Keyboard::F5);
+    input.bind("mute", sf::Keyboard::M);
 }
 
 bool Game::init()
@@ -202,24 +201,16 @@ void Game::handleEvent(const sf::Event& event)
         window.close();
     }
     InputManager& input = InputManager::getInstance();
-    // Held keys repeat their press: one reload per press.
-    const bool reloadHeld = input.isKeyDown("reload", 1);
     input.handleEvent(event);
     if (const auto state = states.getCurrentState())
         state->handleEvent(event);
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && !reloadHeld
-        && LevelChoice::getInstance().isDesignerLevel())
+    if (input.isNewPress(event, "reload") && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
     if (keyEvent && event.key.code == sf::Keyboard::Escape)
         states.shutdown();
-    if (keyEvent && event.key.code == sf::Keyboard::M) {
-        // Held keys repeat their presses; one press is one toggle.
-        const bool pressed = event.type == sf::Event::KeyPressed;
-        if (pressed && !muteKeyHeld)
-            AudioManager::getInstance().toggleMute();
-        muteKeyHeld = pressed;
-    }
+    if (input.isNewPress(event, "mute"))
+        AudioManager::getInstance().toggleMute();
     if (states.isCloseRequested())
         window.close();
 }

@@ -48,9 +48,6 @@ public:
     static void bindActions();
 
 private:
-    /// M is held: its repeated presses do not toggle again.
-    static bool muteKeyHeld;
-
     /// The update, and the draw if the gate lets it; true when a frame was presented.
     bool stepGated(float deltaTime);
 

@@ -60,12 +60,20 @@ void InputManager::clearBindings()
     alternatives.clear();
 }
 
+bool InputManager::isNewPress(const sf::Event& event, const std::string& action) const
+{
+    return event.type == sf::Event::KeyPressed && !lastPressRepeated && isBoundTo(action, event.key.code);
+}
+
 void InputManager::handleEvent(const sf::Event& event)
 {
     switch (event.type) {
-    case sf::Event::KeyPressed:
-        keyDown[event.key.code] = true;
+    case sf::Event::KeyPressed: {
+        bool& down = keyDown[event.key.code];
+        lastPressRepeated = down;
+        down = true;
         break;
+    }
     case sf::Event::KeyReleased:
         keyDown[event.key.code] = false;
         break;

@@ -36,6 +36,10 @@ public:
     /// Whether the action of player 1 is bound to this key or button code;
     /// for states that act on a press event itself rather than on the held state.
     bool isBoundTo(const std::string& action, int code) const;
+    /// Whether the event, which handleEvent has just seen, presses a key bound
+    /// to the action that was not held already: a held key repeats its press
+    /// event, and that is not a new press.
+    bool isNewPress(const sf::Event& event, const std::string& action) const;
     void clearBindings();
 
     /// The event loop's writes: presses and releases of keys and buttons set
@@ -56,6 +60,8 @@ private:
     std::shared_ptr<sf::RenderWindow> window;
     std::map<int, bool> keyDown;
     std::map<int, bool> mouseDown;
+    /// The last key press handled came while its key was held.
+    bool lastPressRepeated = false;
     std::map<std::string, Binding> bindings;
     std::map<std::string, Binding> alternatives;
 };

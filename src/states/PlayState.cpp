@@ -183,19 +183,11 @@ void PlayState::handleEvent(const sf::Event& event)
     InputManager& input = InputManager::getInstance();
     switch (event.type) {
     case sf::Event::LostFocus:
-        // Releases that happen in another window never arrive.
-        pauseKeyDown = false;
         setPaused(true);
         break;
     case sf::Event::KeyPressed:
-        if (input.isBoundTo("pause", event.key.code) && !pauseKeyDown) {
-            pauseKeyDown = true;
+        if (input.isNewPress(event, "pause"))
             setPaused(!paused);
-        }
-        break;
-    case sf::Event::KeyReleased:
-        if (input.isBoundTo("pause", event.key.code))
-            pauseKeyDown = false;
         break;
     case sf::Event::MouseButtonPressed:
         if (paused && input.isBoundTo("leftclick", event.mouseButton.button)) {

@@ -75,8 +75,6 @@ private:
     bool resumed = false;
     /// The last frame drawn showed the garden paused.
     bool pausedShown = false;
-    /// P is down: a key held down repeats its press, which must not toggle again.
-    bool pauseKeyDown = false;
     PlayHud hud;
 };
 

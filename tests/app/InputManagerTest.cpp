@@ -179,6 +179,29 @@ TEST_F(InputManagerTest, ClearedBindingsAnswerFalseButKeepTheHeldState)
     EXPECT_TRUE(input.isMouseDown("leftclick"));
 }
 
+TEST_F(InputManagerTest, APressIsNewOnlyWhileItsKeyWasUp)
+{
+    const auto newPress = [&](sf::Keyboard::Key key, const std::string& action) {
+        const sf::Event event = keyEvent(sf::Event::KeyPressed, key);
+        input.handleEvent(event);
+        return input.isNewPress(event, action);
+    };
+    EXPECT_TRUE(newPress(sf::Keyboard::P, "pause"));
+    EXPECT_FALSE(newPress(sf::Keyboard::P, "pause")) << "a held key repeats its press";
+    EXPECT_FALSE(newPress(sf::Keyboard::M, "pause")) << "another action's key";
+    EXPECT_FALSE(newPress(sf::Keyboard::M, "mute")) << "M was pressed just before";
+    release(sf::Keyboard::P);
+    EXPECT_TRUE(newPress(sf::Keyboard::P, "pause"));
+
+    sf::Event lostFocus;
+    lostFocus.type = sf::Event::LostFocus;
+    input.handleEvent(lostFocus);
+    EXPECT_TRUE(newPress(sf::Keyboard::M, "mute")) << "its release went to another window";
+    const sf::Event released = keyEvent(sf::Event::KeyReleased, sf::Keyboard::M);
+    input.handleEvent(released);
+    EXPECT_FALSE(input.isNewPress(released, "mute"));
+}
+
 TEST_F(InputManagerTest, LosingFocusReleasesEveryKeyAndButton)
 {
     press(sf::Keyboard::W);
