@@ -38,22 +38,42 @@ sf::FloatRect PlayHud::stripArea()
 
 void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font)
 {
-    drawPanel(target, font, stripCanvas, kStripPixels, {{text(), 11}}, kStripCorner);
+    drawPanel(target, font, strip, kStripPixels, {{text(), 11}}, kStripCorner);
 }
 
 void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font)
 {
     const sf::Vector2f size = sf::Vector2f(kPausePixels) * kPixel;
     const sf::Vector2f topLeft((DesignSpace::width - size.x) / 2.f, (DesignSpace::height - size.y) / 2.f);
-    drawPanel(target, font, pauseCanvas, kPausePixels,
+    drawPanel(target, font, pause, kPausePixels,
         {{"Paused", 24}, {"Press P or click to resume", 11}, {"Escape quits", 11}}, topLeft);
 }
 
-void PlayHud::drawPanel(sf::RenderTarget& target, const sf::Font& font, sf::RenderTexture& canvas,
-    sf::Vector2u pixels, const std::vector<Line>& lines, sf::Vector2f topLeft)
+void PlayHud::drawPanel(sf::RenderTarget& target, const sf::Font& font, Panel& shown, sf::Vector2u pixels,
+    const std::vector<Line>& lines, sf::Vector2f topLeft)
 {
-    if (canvas.getSize() != pixels && !canvas.create(pixels.x, pixels.y))
-        return;
+    sf::RenderTexture& canvas = shown.canvas;
+    if (canvas.getSize() != pixels) {
+        shown.lines.clear();
+        if (!canvas.create(pixels.x, pixels.y))
+            return;
+    }
+    if (shown.lines != lines || shown.font != &font) {
+        drawLines(canvas, font, pixels, lines);
+        shown.lines = lines;
+        shown.font = &font;
+    }
+
+    sf::Sprite picture(canvas.getTexture());
+    picture.setPosition(topLeft);
+    picture.setScale(kPixel, kPixel);
+    target.draw(picture);
+    DrawStats::addDrawCall();
+}
+
+void PlayHud::drawLines(
+    sf::RenderTexture& canvas, const sf::Font& font, sf::Vector2u pixels, const std::vector<Line>& lines)
+{
     canvas.setSmooth(false);
     canvas.clear(sf::Color::Transparent);
 
@@ -79,12 +99,6 @@ void PlayHud::drawPanel(sf::RenderTarget& target, const sf::Font& font, sf::Rend
         y += std::round(static_cast<float>(line.size) * 1.25f);
     }
     canvas.display();
-
-    sf::Sprite picture(canvas.getTexture());
-    picture.setPosition(topLeft);
-    picture.setScale(kPixel, kPixel);
-    target.draw(picture);
-    DrawStats::addDrawCall();
 }
 
 }

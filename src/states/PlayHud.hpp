@@ -49,15 +49,28 @@ private:
     struct Line {
         std::string text;
         unsigned size;
+
+        bool operator==(const Line& other) const { return text == other.text && size == other.size; }
+    };
+    /// A panel's picture and what it was drawn with: its text changes a few
+    /// times a second at most, so it is drawn again only then.
+    struct Panel {
+        sf::RenderTexture canvas;
+        std::vector<Line> lines;
+        const sf::Font* font = nullptr;
     };
     /// Draws `lines` centred on a dark panel of `pixels` (before scaling) in
-    /// `canvas`, then the canvas scaled up at `topLeft`.
-    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, sf::RenderTexture& canvas,
-        sf::Vector2u pixels, const std::vector<Line>& lines, sf::Vector2f topLeft);
+    /// the panel's canvas unless it holds them already, then the canvas scaled
+    /// up at `topLeft`.
+    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, Panel& panel, sf::Vector2u pixels,
+        const std::vector<Line>& lines, sf::Vector2f topLeft);
+
+    static void drawLines(sf::RenderTexture& canvas, const sf::Font& font, sf::Vector2u pixels,
+        const std::vector<Line>& lines);
 
     HudNumbers numbers;
-    sf::RenderTexture stripCanvas;
-    sf::RenderTexture pauseCanvas;
+    Panel strip;
+    Panel pause;
 };
 
 }

@@ -4,11 +4,15 @@
 #include "app/RecordStore.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "platform/GameFolder.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <filesystem>
 #include <tuple>
@@ -198,6 +202,40 @@ TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
     const sf::FloatRect strip = PlayHud::stripArea();
     EXPECT_LT(strip.left + strip.width, DesignSpace::width / 2.f);
     EXPECT_LT(strip.top + strip.height, DesignSpace::height / 4.f);
+}
+
+TEST(PlayHudTest, TheStripShowsTheNumbersItHoldsNowNotTheOnesDrawnBefore)
+{
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve("../Engine/Assets/Fonts/arial.ttf")));
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(static_cast<unsigned>(DesignSpace::width), static_cast<unsigned>(DesignSpace::height)));
+    const sf::IntRect area(PlayHud::stripArea());
+    PlayHud hud;
+    const auto shown = [&](int seconds, int charges) {
+        HudNumbers numbers;
+        numbers.seconds = seconds;
+        numbers.plantsLeft = numbers.plants = 24;
+        numbers.plantsNeeded = 12;
+        numbers.charges = charges;
+        numbers.capacity = 5;
+        hud.show(numbers);
+        target.clear(sf::Color::Black);
+        hud.draw(target, font);
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        std::vector<sf::Uint32> pixels;
+        for (int y = area.top; y < area.top + area.height; ++y) {
+            for (int x = area.left; x < area.left + area.width; ++x)
+                pixels.push_back(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).toInteger());
+        }
+        return pixels;
+    };
+    const auto first = shown(3, 5);
+    EXPECT_EQ(shown(3, 5), first) << "the same numbers, the same strip";
+    EXPECT_NE(shown(4, 5), first) << "a second later";
+    EXPECT_NE(shown(3, 4), first) << "a charge spent";
+    EXPECT_EQ(shown(3, 5), first) << "back to the first numbers";
 }
 
 TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensShowTheBest)
