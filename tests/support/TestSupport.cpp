@@ -56,6 +56,25 @@ const PrivateDataHome privateDataHome;
 
 }
 
+ScopedEnvironment::ScopedEnvironment(std::string name, const char* value)
+    : name(std::move(name))
+{
+    if (const char* const old = std::getenv(this->name.c_str()))
+        previous = old;
+    if (value)
+        ::setenv(this->name.c_str(), value, 1);
+    else
+        ::unsetenv(this->name.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (previous)
+        ::setenv(name.c_str(), previous->c_str(), 1);
+    else
+        ::unsetenv(name.c_str());
+}
+
 GameDir::GameDir()
 {
     std::random_device seed;

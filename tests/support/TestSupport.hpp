@@ -5,11 +5,16 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace loam {
@@ -38,6 +43,35 @@ private:
     std::ostringstream captured;
     std::streambuf* previous;
 };
+
+/// Sets an environment variable (unsets it for a null value) while it
+/// lives, and puts back what was there before.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> previous;
+};
+
+/// Runs `work` on a thread of its own and returns its result, or none when
+/// it has not finished within `deadline`. The thread is then left behind, so
+/// that a hang fails the test instead of stopping the run; `work` must hold
+/// copies of whatever it uses.
+template <typename Result>
+std::optional<Result> finishedWithin(std::function<Result()> work, std::chrono::seconds deadline = std::chrono::seconds(30))
+{
+    std::packaged_task<Result()> task(std::move(work));
+    std::future<Result> result = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (result.wait_for(deadline) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
 
 /// A throw-away install of the game: a fresh temp folder holding bin/, which
 /// is the working directory while the object lives, and Engine/Assets/ beside
