@@ -2,17 +2,14 @@
 
 #include "platform/AtomicFile.hpp"
 #include "platform/FolderLock.hpp"
+#include "platform/SmallFile.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <iostream>
-#include <sstream>
 
 namespace loam {
 namespace {
@@ -89,17 +86,11 @@ std::optional<Records> recordsFromJson(const json& root)
 /// Why the file cannot be taken as records; empty when `records` holds them.
 std::string parse(const fs::path& file, Records& records)
 {
-    std::error_code error;
-    if (fs::is_directory(file, error))
-        return "it is a folder";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::string("cannot open it: ") + std::strerror(errno);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return "cannot read it";
-    const json root = json::parse(bytes.str(), nullptr, false);
+    std::string bytes;
+    const std::string problem = SmallFile::read(file, bytes);
+    if (!problem.empty())
+        return problem;
+    const json root = json::parse(bytes, nullptr, false);
     if (root.is_discarded())
         return "it is not valid JSON";
     const auto parsed = recordsFromJson(root);

@@ -38,9 +38,11 @@ struct RecordedGame {
 
 /// The records file of the player's data. Every read and write happens under
 /// an advisory lock on its folder, so games that end at once take turns; a
-/// write replaces the file atomically. A file that cannot be read is renamed
-/// aside as "records.json.bad-<timestamp>" (never deleted) with one line on
-/// standard error, and the game goes on with no record.
+/// write replaces the file atomically. Only a regular file of a sane size is
+/// read (`SmallFile`); anything else, or a file that cannot be read, is
+/// renamed aside as "records.json.bad-<timestamp>" (never deleted: a link is
+/// renamed, not what it points to) with one line on standard error, and the
+/// game goes on with no record.
 class RecordStore {
 public:
     static constexpr std::size_t recentGames = 10;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +22,14 @@ namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 /// A fresh folder for the records, removed at the end.
 class RecordStoreTest : public ::testing::Test {
@@ -52,14 +61,6 @@ protected:
                 names.push_back(name);
         }
         return names;
-    }
-
-    static std::string contents(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
     }
 
     fs::path root;
@@ -195,6 +196,98 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         EXPECT_EQ(store.load().best->seconds, 20);
         EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
     }
+}
+
+/// What a directory entry is: its kind, where it links, what it holds.
+struct Entry {
+    fs::file_type type = fs::file_type::none;
+    fs::path target;
+    std::string bytes;
+};
+
+Entry entryAt(const fs::path& path)
+{
+    Entry entry;
+    entry.type = fs::symlink_status(path).type();
+    if (entry.type == fs::file_type::symlink)
+        entry.target = fs::read_symlink(path);
+    if (entry.type == fs::file_type::regular)
+        entry.bytes = contents(path);
+    return entry;
+}
+
+TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecord)
+{
+    const fs::path elsewhere = root / "elsewhere";
+    const std::string padded = kGood.substr(0, kGood.size() - 1) + R"(, "pad": ")" + std::string(1 << 20, ' ') + "\"}";
+    const std::vector<UnreadableCase> cases {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"records over 1 MiB", [&](const fs::path& f) { writeFile(f, padded); }},
+        {"a link to nothing", [&](const fs::path& f) { fs::create_symlink(elsewhere / "gone.json", f); }},
+        {"a link to a folder",
+            [&](const fs::path& f) {
+                fs::create_directories(elsewhere);
+                fs::create_symlink(elsewhere, f);
+            }},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        fs::remove_all(elsewhere, ignored);
+        fs::create_directories(folder);
+        c.make(file);
+        const Entry before = entryAt(file);
+
+        const RecordStore store(file);
+        test::CaptureStream errors(std::cerr);
+        const auto records = test::finishedWithin<Records>([store] { return store.load(); });
+        ASSERT_TRUE(records.has_value()) << "the start is still reading the records after 30 s";
+        EXPECT_FALSE(records->best.has_value());
+        EXPECT_TRUE(records->recent.empty());
+        const std::string report = errors.text();
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+        EXPECT_NE(report.find(file.string()), std::string::npos) << report;
+
+        // The entry itself is moved aside, as it was: a link still points
+        // where it did, and nothing it points to is touched.
+        const std::vector<std::string> aside = filesStartingWith("records.json.bad-");
+        ASSERT_EQ(aside.size(), 1u) << report;
+        EXPECT_NE(report.find(aside.front()), std::string::npos) << report;
+        const Entry after = entryAt(folder / aside.front());
+        EXPECT_EQ(after.type, before.type);
+        EXPECT_EQ(after.target, before.target);
+        EXPECT_TRUE(after.bytes == before.bytes) << "what was set aside is not the file as it was";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+
+        const auto recorded = test::finishedWithin<RecordedGame>([store] { return store.add(game(20)); });
+        ASSERT_TRUE(recorded.has_value()) << "the end of a game is still saving after 30 s";
+        EXPECT_TRUE(recorded->newBest);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        ASSERT_TRUE(store.load().best.has_value());
+        EXPECT_EQ(store.load().best->seconds, 20);
+        EXPECT_FALSE(fs::exists(elsewhere / "gone.json")) << "the save went through the old link";
+        EXPECT_EQ(errors.text(), report) << "the fresh record cost another line";
+    }
+}
+
+TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAsTheFile)
+{
+    const fs::path elsewhere = root / "synced" / "peaflare-records.json";
+    fs::create_directories(elsewhere.parent_path());
+    writeFile(elsewhere, kGood);
+    fs::create_directories(folder);
+    fs::create_symlink(elsewhere, file);
+
+    test::CaptureStream errors(std::cerr);
+    const Records records = RecordStore(file).load();
+    ASSERT_TRUE(records.best.has_value());
+    EXPECT_EQ(records.best->seconds, 80);
+    EXPECT_EQ(records.recent.size(), 1u);
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_TRUE(filesStartingWith("records.json.bad-").empty());
+    EXPECT_TRUE(fs::is_symlink(file));
 }
 
 TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
