@@ -157,7 +157,8 @@ RecordedGame RecordStore::add(const GameRecord& game) const
         AtomicFile::removeLeftovers(file);
         failure = AtomicFile::write(file, toJson(records).dump(2) + "\n");
     }
-    if (!failure.empty())
+    result.saved = failure.empty();
+    if (!result.saved)
         std::cerr << "Could not save the records in " << file.string() << " (" << failure << "); playing on"
                   << std::endl;
     return result;

@@ -34,6 +34,10 @@ struct RecordedGame {
     Records records;
     /// It lasted longer than every game before it.
     bool newBest = false;
+    /// It is in the records file. When it is not (a file that could not be
+    /// set aside, a failed write), nothing may call it the best: the next
+    /// start will not know it.
+    bool saved = false;
 };
 
 /// The records file of the player's data. Every read and write happens under
@@ -57,8 +61,9 @@ public:
     Records load() const;
 
     /// Adds a game (reads, merges, writes, all under the lock). Returns the
-    /// records with it, also when they could not be written; a failed write
-    /// leaves the old file and prints one line on standard error.
+    /// records with it, also when they could not be written (`saved` says
+    /// which); a failed write leaves the old file and prints one line on
+    /// standard error.
     RecordedGame add(const GameRecord& game) const;
 
     const std::filesystem::path& getFile() const { return file; }

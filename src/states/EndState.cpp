@@ -92,8 +92,9 @@ std::string EndState::bestLine() const
 {
     if (!finishedGame || !finishedGame->records.best)
         return "";
+    // A best the file did not take would be gone by the next start.
     if (finishedGame->newBest)
-        return "New best!";
+        return finishedGame->saved ? "New best!" : "";
     return "Best: " + std::to_string(finishedGame->records.best->seconds);
 }
 

@@ -22,7 +22,8 @@ public:
 
     int getSecondsSurvived() const { return secondsSurvived; }
     /// What the screen says of the best time: "New best!" when this game is
-    /// it, else "Best: <seconds>"; empty when no game was recorded.
+    /// it, else "Best: <seconds>"; empty when no game was recorded, or when
+    /// this game beat the best but could not be saved.
     std::string bestLine() const;
 
 private:

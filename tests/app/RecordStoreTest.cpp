@@ -80,6 +80,7 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
         const GameRecord played {seconds[i], "2026-12-18T21:00:" + std::to_string(10 + i) + "Z", "level.tmj"};
         const RecordedGame recorded = store.add(played);
         EXPECT_EQ(recorded.newBest, newBest[i]) << seconds[i] << " s";
+        EXPECT_TRUE(recorded.saved) << seconds[i] << " s";
         ASSERT_TRUE(recorded.records.best.has_value());
     }
 
@@ -264,6 +265,7 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
         const auto recorded = test::finishedWithin<RecordedGame>([store] { return store.add(game(20)); });
         ASSERT_TRUE(recorded.has_value()) << "the end of a game is still saving after 30 s";
         EXPECT_TRUE(recorded->newBest);
+        EXPECT_TRUE(recorded->saved);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         ASSERT_TRUE(store.load().best.has_value());
         EXPECT_EQ(store.load().best->seconds, 20);
@@ -313,6 +315,7 @@ TEST_F(RecordStoreTest, AnUnwritableFolderCostsOneLinePerGameAndTheGameGoesOn)
         test::CaptureStream errors(std::cerr);
         const RecordedGame recorded = store.add(game(30 * played));
         EXPECT_TRUE(recorded.newBest);
+        EXPECT_FALSE(recorded.saved);
         ASSERT_TRUE(recorded.records.best.has_value());
         EXPECT_EQ(recorded.records.best->seconds, 30 * played);
         const std::string report = errors.text();

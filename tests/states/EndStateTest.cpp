@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <unistd.h>
+
 namespace loam {
 namespace {
 
@@ -76,6 +79,26 @@ TEST_F(EndStateTest, IsAStillScreenOnceTheFrameThatEnteredItIsDrawn)
     EXPECT_TRUE(end->hasChangedSinceDraw());
     end->draw();
     EXPECT_FALSE(end->hasChangedSinceDraw());
+}
+
+TEST_F(EndStateTest, AGameTheRecordsCouldNotTakeIsNotCalledTheBest)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "peaflare-enddata-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dataHome = pattern;
+    const test::ScopedEnvironment useIt("XDG_DATA_HOME", dataHome.c_str());
+    for (const bool blocked : {true, false}) {
+        SCOPED_TRACE(blocked ? "the save fails" : "the save succeeds");
+        std::filesystem::remove_all(dataHome / "peaflare");
+        // A file where the records' folder belongs stops even root from saving.
+        if (blocked)
+            std::ofstream(dataHome / "peaflare") << "not a folder";
+        test::CaptureStream errors(std::cerr);
+        playAndLose(sf::seconds(3.f));
+        EXPECT_EQ(end->bestLine(), blocked ? "" : "New best!");
+        EXPECT_EQ(errors.text().find("Could not save the records") != std::string::npos, blocked) << errors.text();
+    }
+    std::filesystem::remove_all(dataHome);
 }
 
 }
