@@ -2,10 +2,13 @@
 
 #include "platform/AtomicFile.hpp"
 #include "platform/FolderLock.hpp"
+#include "platform/HomeFolder.hpp"
+#include "platform/ReportFailure.hpp"
 #include "platform/SmallFile.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -83,6 +86,17 @@ std::optional<Records> recordsFromJson(const json& root)
     return records;
 }
 
+void addTo(RecordedGame& result, const GameRecord& game)
+{
+    Records& records = result.records;
+    result.newBest = !records.best || game.seconds > records.best->seconds;
+    if (result.newBest)
+        records.best = game;
+    records.recent.insert(records.recent.begin(), game);
+    if (records.recent.size() > RecordStore::recentGames)
+        records.recent.resize(RecordStore::recentGames);
+}
+
 /// Why the file cannot be taken as records; empty when `records` holds them.
 std::string parse(const fs::path& file, Records& records)
 {
@@ -113,8 +127,16 @@ fs::path RecordStore::defaultFile()
     fs::path base;
     if (dataHome && fs::path(dataHome).is_absolute())
         base = dataHome;
-    else if (const char* const home = std::getenv("HOME"))
-        base = fs::path(home) / ".local" / "share";
+    else if (const auto home = HomeFolder::find())
+        base = *home / ".local" / "share";
+    else {
+        // Every game would otherwise repeat it, and the menu asks on every visit.
+        static std::atomic<bool> told {false};
+        if (!told.exchange(true))
+            reportFailure("Records", "neither XDG_DATA_HOME, HOME nor the password database names a home "
+                                     "folder; no record is kept");
+        return {};
+    }
     return base / "peaflare" / "records.json";
 }
 
@@ -126,6 +148,8 @@ std::string RecordStore::now()
 Records RecordStore::load() const
 {
     Records records;
+    if (file.empty())
+        return records;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error)))
         return records;
@@ -136,26 +160,23 @@ Records RecordStore::load() const
 
 RecordedGame RecordStore::add(const GameRecord& game) const
 {
+    RecordedGame result;
+    if (file.empty()) {
+        addTo(result, game);
+        return result;
+    }
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     const FolderLock lock(file.parent_path());
 
-    RecordedGame result;
     const bool replaceable = read(result.records);
-    Records& records = result.records;
-    result.newBest = !records.best || game.seconds > records.best->seconds;
-    if (result.newBest)
-        records.best = game;
-    records.recent.insert(records.recent.begin(), game);
-    if (records.recent.size() > recentGames)
-        records.recent.resize(recentGames);
-
+    addTo(result, game);
     if (!replaceable)
         return result;
     std::string failure = error ? "cannot create the folder: " + error.message() : lock.getError();
     if (failure.empty()) {
         AtomicFile::removeLeftovers(file);
-        failure = AtomicFile::write(file, toJson(records).dump(2) + "\n");
+        failure = AtomicFile::write(file, toJson(result.records).dump(2) + "\n");
     }
     result.saved = failure.empty();
     if (!result.saved)

@@ -34,9 +34,9 @@ struct RecordedGame {
     Records records;
     /// It lasted longer than every game before it.
     bool newBest = false;
-    /// It is in the records file. When it is not (a file that could not be
-    /// set aside, a failed write), nothing may call it the best: the next
-    /// start will not know it.
+    /// It is in the records file. When it is not (no home folder, a file
+    /// that could not be set aside, a failed write), nothing may call it the
+    /// best: the next start will not know it.
     bool saved = false;
 };
 
@@ -53,8 +53,11 @@ public:
 
     explicit RecordStore(std::filesystem::path file = defaultFile());
 
-    /// "$XDG_DATA_HOME/peaflare/records.json"; "~/.local/share/peaflare/"
-    /// when XDG_DATA_HOME is unset or not an absolute path.
+    /// "$XDG_DATA_HOME/peaflare/records.json"; "<home>/.local/share/peaflare/"
+    /// when XDG_DATA_HOME is unset or not an absolute path, the home as
+    /// `HomeFolder::find` gives it. Empty when there is no home either: a
+    /// store on an empty path keeps no record, which one line on standard
+    /// error says the first time.
     static std::filesystem::path defaultFile();
 
     /// The records; none when there is no file or it could not be read.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,28 +104,105 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
 
 TEST_F(RecordStoreTest, TheFileLivesInTheDataHomeOrTheHomesLocalShare)
 {
+    // A game started with a bare environment (a service, env -i) must not
+    // leave its records in whatever folder it was started from.
+    const passwd* const user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr) << "the tests need a password entry for their user";
+    const std::string fromPasswd = fs::path(user->pw_dir) / ".local/share/peaflare/records.json";
     struct Case {
         const char* dataHome;
-        const char* expected;
+        const char* home;
+        std::string expected;
     };
     const std::vector<Case> cases {
-        {"/srv/data", "/srv/data/peaflare/records.json"},
-        {nullptr, "/home/gardener/.local/share/peaflare/records.json"},
-        {"", "/home/gardener/.local/share/peaflare/records.json"},
-        {"relative/data", "/home/gardener/.local/share/peaflare/records.json"},
+        {"/srv/data", "/home/gardener", "/srv/data/peaflare/records.json"},
+        {"/srv/data", nullptr, "/srv/data/peaflare/records.json"},
+        {nullptr, "/home/gardener", "/home/gardener/.local/share/peaflare/records.json"},
+        {"", "/home/gardener", "/home/gardener/.local/share/peaflare/records.json"},
+        {"relative/data", "/home/gardener", "/home/gardener/.local/share/peaflare/records.json"},
+        {nullptr, nullptr, fromPasswd},
+        {"", "", fromPasswd},
+        {"relative/data", "relative/home", fromPasswd},
     };
-    const std::string dataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    ::setenv("HOME", "/home/gardener", 1);
     for (const Case& c : cases) {
-        if (c.dataHome)
-            ::setenv("XDG_DATA_HOME", c.dataHome, 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(RecordStore::defaultFile(), fs::path(c.expected)) << (c.dataHome ? c.dataHome : "unset");
+        SCOPED_TRACE(std::string("XDG_DATA_HOME ") + (c.dataHome ? c.dataHome : "unset") + ", HOME "
+            + (c.home ? c.home : "unset"));
+        const test::ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
+        const test::ScopedEnvironment home("HOME", c.home);
+        test::CaptureStream errors(std::cerr);
+        EXPECT_EQ(RecordStore::defaultFile(), fs::path(c.expected));
+        EXPECT_EQ(errors.text(), "");
     }
-    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    ::setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(RecordStoreTest, WithNoHomeAtAllNoRecordIsKeptAndOneLineSaysSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can become a user the password database does not know";
+    uid_t stranger = 60000;
+    while (::getpwuid(stranger))
+        ++stranger;
+    // Where the game was started from: anyone may write here, so only the
+    // game's own restraint keeps the records out of it.
+    const fs::path startedIn = root / "started-in";
+    fs::create_directories(startedIn);
+    fs::permissions(startedIn, fs::perms::all);
+    const fs::path report = root / "stderr.txt";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen(report.c_str(), "w", stderr);
+        if (::chdir(startedIn.c_str()) != 0 || ::setuid(stranger) != 0)
+            ::_exit(100);
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        int faults = 0;
+        for (int visit = 0; visit < 3; ++visit) {
+            const RecordStore store;
+            faults |= store.getFile().empty() ? 0 : 1;
+            faults |= store.load().best ? 2 : 0;
+            const RecordedGame recorded = store.add(game(40 + visit));
+            faults |= recorded.saved ? 4 : 0;
+            faults |= recorded.newBest ? 0 : 8;
+        }
+        std::fflush(stderr);
+        ::_exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int faults = WEXITSTATUS(status);
+    ASSERT_NE(faults, 100) << "could not become user " << stranger;
+    EXPECT_FALSE(faults & 1) << "a store was given a file";
+    EXPECT_FALSE(faults & 2) << "a record was read";
+    EXPECT_FALSE(faults & 4) << "a game was taken as saved";
+    EXPECT_FALSE(faults & 8) << "the game was not the best of its own records";
+    const std::string lines = contents(report);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_NE(lines.find("no record is kept"), std::string::npos) << lines;
+    EXPECT_TRUE(fs::is_empty(startedIn)) << "the records went into the working folder";
+}
+
+TEST_F(RecordStoreTest, AStoreWithoutAFileKeepsNothingAnywhere)
+{
+    const fs::path startedIn = root / "started-in";
+    fs::create_directories(startedIn);
+    const fs::path previous = fs::current_path();
+    fs::current_path(startedIn);
+    const RecordStore store {fs::path()};
+    test::CaptureStream errors(std::cerr);
+    const RecordedGame recorded = store.add(game(12));
+    const Records loaded = store.load();
+    fs::current_path(previous);
+
+    EXPECT_TRUE(recorded.newBest);
+    EXPECT_FALSE(recorded.saved);
+    ASSERT_TRUE(recorded.records.best.has_value());
+    EXPECT_EQ(recorded.records.best->seconds, 12);
+    EXPECT_FALSE(loaded.best.has_value());
+    EXPECT_TRUE(fs::is_empty(startedIn));
+    EXPECT_EQ(errors.text(), "") << "the missing home is told once, where the file is chosen";
 }
 
 struct UnreadableCase {
