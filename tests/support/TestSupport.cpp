@@ -123,6 +123,7 @@ void resetGame()
     AssetManager::getInstance().clear();
     InputManager::getInstance().clearBindings();
     InputManager::getInstance().releaseAll();
+    InputManager::getInstance().forgetPresses();
 }
 
 sf::RenderWindow& openGameWindow()
