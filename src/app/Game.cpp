@@ -161,6 +161,8 @@ std::shared_ptr<GameState> Game::updateState(float deltaTime)
     GameStateManager& states = GameStateManager::getInstance();
     if (const auto state = states.getCurrentState())
         state->update(deltaTime);
+    // A tap has had its frame: from now on only a key still held counts.
+    InputManager::getInstance().forgetPresses();
     return states.getCurrentState();
 }
 

@@ -41,7 +41,8 @@ public:
     /// One frame of the current state: its update, then the draw of whichever
     /// state is current afterwards (so a switch is drawn in the same frame).
     static void step(float deltaTime);
-    /// Runs the current state's update; returns the state current afterwards.
+    /// Runs the current state's update, for which the presses seen since the last
+    /// one count, and then forgets them; returns the state current afterwards.
     static std::shared_ptr<GameState> updateState(float deltaTime);
 
     /// The action bindings every game starts with.

@@ -23,26 +23,27 @@ void InputManager::bindAlternative(const std::string& action, int code)
     alternatives[action + "1"] = Binding {code, 1};
 }
 
-bool InputManager::isHeld(const std::map<int, bool>& table, const std::map<std::string, Binding>& bound,
-    const std::string& action, int player)
+bool InputManager::isDown(const std::map<int, bool>& held, const std::set<int>& pressed,
+    const std::map<std::string, Binding>& bound, const std::string& action, int player)
 {
     const auto binding = bound.find(action + std::to_string(player));
-    if (binding == bound.end())
+    if (binding == bound.end() || binding->second.player != player)
         return false;
-    const auto held = table.find(binding->second.code);
-    if (held == table.end() || !held->second)
-        return false;
-    return binding->second.player == player;
+    const int code = binding->second.code;
+    const auto entry = held.find(code);
+    return (entry != held.end() && entry->second) || pressed.count(code) > 0;
 }
 
 bool InputManager::isKeyDown(const std::string& action, int player) const
 {
-    return isHeld(keyDown, bindings, action, player) || isHeld(keyDown, alternatives, action, player);
+    return isDown(keyDown, keysPressed, bindings, action, player)
+        || isDown(keyDown, keysPressed, alternatives, action, player);
 }
 
 bool InputManager::isMouseDown(const std::string& action) const
 {
-    return isHeld(mouseDown, bindings, action, 1) || isHeld(mouseDown, alternatives, action, 1);
+    return isDown(mouseDown, buttonsPressed, bindings, action, 1)
+        || isDown(mouseDown, buttonsPressed, alternatives, action, 1);
 }
 
 bool InputManager::isBoundTo(const std::string& action, int code) const
@@ -72,6 +73,7 @@ void InputManager::handleEvent(const sf::Event& event)
         bool& down = keyDown[event.key.code];
         lastPressRepeated = down;
         down = true;
+        keysPressed.insert(event.key.code);
         break;
     }
     case sf::Event::KeyReleased:
@@ -79,6 +81,7 @@ void InputManager::handleEvent(const sf::Event& event)
         break;
     case sf::Event::MouseButtonPressed:
         mouseDown[event.mouseButton.button] = true;
+        buttonsPressed.insert(event.mouseButton.button);
         break;
     case sf::Event::MouseButtonReleased:
         mouseDown[event.mouseButton.button] = false;
@@ -89,6 +92,26 @@ void InputManager::handleEvent(const sf::Event& event)
     default:
         break;
     }
+}
+
+void InputManager::forgetPresses()
+{
+    keysPressed.clear();
+    buttonsPressed.clear();
+}
+
+void InputManager::setKeyDown(int code, bool down)
+{
+    keyDown[code] = down;
+    if (!down)
+        keysPressed.erase(code);
+}
+
+void InputManager::setMouseDown(int button, bool down)
+{
+    mouseDown[button] = down;
+    if (!down)
+        buttonsPressed.erase(button);
 }
 
 void InputManager::releaseAll()

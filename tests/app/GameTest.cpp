@@ -98,6 +98,8 @@ TEST_F(GameTest, EventsBecomeHeldInputWhetherBoundOrNot)
     InputManager::getInstance().bind("quit", sf::Keyboard::Q);
     EXPECT_TRUE(InputManager::getInstance().isKeyDown("quit", 1));
 
+    // A frame on, the button counts only while held.
+    Game::updateState(1.f / 60.f);
     Game::handleEvent(makeEvent(sf::Event::MouseButtonReleased));
     EXPECT_FALSE(InputManager::getInstance().isMouseDown("leftclick"));
 }

@@ -1,9 +1,12 @@
 #include "app/Game.hpp"
+#include "app/GameState.hpp"
+#include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,9 @@ protected:
         Game::bindActions();
     }
     void TearDown() override { test::resetGame(); }
+
+    /// The frame loop's update, after which only what is still held counts.
+    static void endFrame() { Game::updateState(1.f / 60.f); }
 
     InputManager& input = InputManager::getInstance();
 };
@@ -132,6 +138,7 @@ TEST_F(InputManagerTest, ArrowKeysWalkAsWellAsWASD)
             EXPECT_EQ(input.isKeyDown(action, 1), std::string(action) == c.action) << c.action << " key, " << action;
         EXPECT_FALSE(input.isKeyDown(c.action, 0)) << c.action;
         EXPECT_FALSE(input.isMouseDown(c.action)) << c.action;
+        endFrame();
         release(c.key);
         EXPECT_FALSE(input.isKeyDown(c.action, 1)) << c.action;
     }
@@ -151,6 +158,7 @@ TEST_F(InputManagerTest, AnAlternativeKeyIsReplacedByRebindingAndGoesWithTheBind
     // Rebinding the main key leaves the alternative as it is.
     input.bind("up", sf::Keyboard::K);
     EXPECT_TRUE(input.isKeyDown("up", 1));
+    endFrame();
     release(sf::Keyboard::I);
     EXPECT_FALSE(input.isKeyDown("up", 1));
 
@@ -159,11 +167,80 @@ TEST_F(InputManagerTest, AnAlternativeKeyIsReplacedByRebindingAndGoesWithTheBind
     EXPECT_FALSE(input.isKeyDown("up", 1));
 }
 
-TEST_F(InputManagerTest, ReleaseBetweenFramesLeavesNothingHeld)
+/// Writes down what each update sees of space and of the left button.
+class ProbeState : public GameState {
+public:
+    void init() override {}
+    void exit() override {}
+    void update(float) override
+    {
+        space.push_back(InputManager::getInstance().isKeyDown("space", 1));
+        button.push_back(InputManager::getInstance().isMouseDown("leftclick"));
+    }
+    void draw() override {}
+
+    std::vector<bool> space;
+    std::vector<bool> button;
+};
+
+TEST_F(InputManagerTest, APressCountsForTheUpdateOfItsFrameOnceWhateverFollowsIt)
 {
-    press(sf::Keyboard::Space);
-    release(sf::Keyboard::Space);
-    EXPECT_FALSE(input.isKeyDown("space", 1));
+    // The events of each frame before its update: p presses and r releases
+    // the key or button, f loses the focus, s spends the press as the paused
+    // game spends the click that resumes it.
+    struct Case {
+        const char* name;
+        std::vector<std::string> frames;
+        std::vector<bool> seen;
+    };
+    const std::vector<Case> cases {
+        {"a tap within one frame", {"pr", ""}, {true, false}},
+        {"a press released in the next frame", {"p", "r", ""}, {true, false, false}},
+        {"a press held for frames", {"p", "", "", "r", ""}, {true, true, true, false, false}},
+        {"two taps within one frame", {"prpr", ""}, {true, false}},
+        {"a tap in every other frame", {"pr", "", "pr", ""}, {true, false, true, false}},
+        {"the focus lost while held", {"p", "f", ""}, {true, false, false}},
+        {"a press and a focus loss in one frame", {"pf", ""}, {true, false}},
+        {"a tap and a focus loss in one frame", {"prf", ""}, {true, false}},
+        {"the focus lost, then a press", {"fp", ""}, {true, true}},
+        {"a press spent before the update", {"ps", ""}, {false, false}},
+        {"a release alone", {"r"}, {false}},
+    };
+    for (const bool keyboard : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (keyboard ? ", space" : ", left button"));
+            test::resetGame();
+            Game::bindActions();
+            const auto probe = std::make_shared<ProbeState>();
+            GameStateManager::getInstance().registerState("Probe", probe);
+            GameStateManager::getInstance().setState("Probe");
+            for (const std::string& frame : c.frames) {
+                for (const char step : frame) {
+                    if (step == 'f') {
+                        sf::Event lostFocus;
+                        lostFocus.type = sf::Event::LostFocus;
+                        input.handleEvent(lostFocus);
+                    } else if (step == 's') {
+                        if (keyboard)
+                            input.setKeyDown(sf::Keyboard::Space, false);
+                        else
+                            input.setMouseDown(sf::Mouse::Left, false);
+                    } else if (keyboard) {
+                        input.handleEvent(keyEvent(step == 'p' ? sf::Event::KeyPressed : sf::Event::KeyReleased,
+                            sf::Keyboard::Space));
+                    } else {
+                        input.handleEvent(buttonEvent(
+                            step == 'p' ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased,
+                            sf::Mouse::Left));
+                    }
+                }
+                endFrame();
+            }
+            EXPECT_EQ(keyboard ? probe->space : probe->button, c.seen);
+            EXPECT_EQ(keyboard ? probe->button : probe->space, std::vector<bool>(c.frames.size(), false))
+                << "the other device";
+        }
+    }
 }
 
 TEST_F(InputManagerTest, ClearedBindingsAnswerFalseButKeepTheHeldState)
@@ -207,6 +284,7 @@ TEST_F(InputManagerTest, LosingFocusReleasesEveryKeyAndButton)
     press(sf::Keyboard::W);
     press(sf::Keyboard::Space);
     press(sf::Mouse::Left);
+    endFrame();
     sf::Event lostFocus;
     lostFocus.type = sf::Event::LostFocus;
     input.handleEvent(lostFocus);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game on the X display, driven as a person drives it: the start
-# screen fills the screen, a click on Play leads into the level, the farmer
+# screen fills the screen, a quick tap on Play leads into the level, the farmer
 # walks, Escape quits with status 0, and so does the window's close button.
 #   tests/e2e/start_play_quit.sh BIN_DIR
 # Needs xdotool and ImageMagick; without a DISPLAY it starts a virtual one.
@@ -41,9 +41,9 @@ wait_for_start_screen
 cp "$work/screen.png" "$work/start.png"
 pass "the start screen is shown full screen (difference $start_difference)"
 
-click_at 560 490
+tap_at 560 490
 wait_for_change_from start
-pass "a click on Play shows the level (difference from the start screen $shown_difference)"
+pass "a tap on Play shows the level (difference from the start screen $shown_difference)"
 
 # Standing still only the farmer and the creatures move; walking scrolls the view.
 sleep 0.5

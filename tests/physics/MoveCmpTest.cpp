@@ -21,6 +21,12 @@ void hold(sf::Keyboard::Key key, bool down)
     InputManager::getInstance().handleEvent(event);
 }
 
+/// What the frame loop does after every update: only what is still held counts from now on.
+void endFrame()
+{
+    InputManager::getInstance().forgetPresses();
+}
+
 class MoveCmpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,6 +85,7 @@ TEST_F(MoveCmpTest, TheFirstHeldActionWinsAndMovesAlongOneAxis)
         move->update(0.1f);
         EXPECT_EQ(player.getPosition(), sf::Vector2f(100, 200) + c.step);
         EXPECT_EQ(animation->getAnimation(), c.animation);
+        endFrame();
     }
 }
 
@@ -104,6 +111,7 @@ TEST_F(MoveCmpTest, ReleasingAfterAWalkLeavesThePlayerFacingThatWay)
 {
     hold(sf::Keyboard::A, true);
     move->update(0.1f);
+    endFrame();
     hold(sf::Keyboard::A, false);
     move->update(0.1f);
     EXPECT_EQ(animation->getAnimation(), 6);

@@ -197,7 +197,7 @@ private:
             return;
         }
         TimeSource::advance(sf::seconds(frame));
-        GameStateManager::getInstance().getCurrentState()->update(frame);
+        Game::updateState(frame);
     }
 
     float frame;

@@ -49,32 +49,40 @@ protected:
     }
 };
 
-TEST_F(MenuPointerTest, HeldLeftButtonOverAButtonFiresIt)
+TEST_F(MenuPointerTest, TheLeftButtonHeldOrTappedOverAButtonFiresIt)
 {
     enum Outcome { Nothing, Play, Exit };
+    // A tap is pressed and released before the frame's update, as a touchpad gives it.
+    enum Button { Up, Held, Tapped };
     struct Case {
         const char* name;
         sf::Vector2i pointer;
-        bool held;
+        Button button;
         Outcome outcome;
     };
     const std::vector<Case> cases {
-        {"over Play", {360, 410}, true, Play},
-        {"Play's top-left corner", {350, 400}, true, Play},
-        {"just right of Play", {550, 410}, true, Nothing},
-        {"just below Play", {360, 480}, true, Nothing},
-        {"over Play, button up", {360, 410}, false, Nothing},
-        {"over Exit", {360, 660}, true, Exit},
-        {"Exit's bottom-right pixel", {549, 729}, true, Exit},
-        {"over Exit, button up", {360, 660}, false, Nothing},
-        {"outside both", {100, 100}, true, Nothing},
+        {"over Play", {360, 410}, Held, Play},
+        {"Play's top-left corner", {350, 400}, Held, Play},
+        {"just right of Play", {550, 410}, Held, Nothing},
+        {"just below Play", {360, 480}, Held, Nothing},
+        {"over Play, button up", {360, 410}, Up, Nothing},
+        {"over Play, tapped", {360, 410}, Tapped, Play},
+        {"just right of Play, tapped", {550, 410}, Tapped, Nothing},
+        {"over Exit", {360, 660}, Held, Exit},
+        {"Exit's bottom-right pixel", {549, 729}, Held, Exit},
+        {"over Exit, button up", {360, 660}, Up, Nothing},
+        {"over Exit, tapped", {360, 660}, Tapped, Exit},
+        {"outside both", {100, 100}, Held, Nothing},
+        {"outside both, tapped", {100, 100}, Tapped, Nothing},
     };
     for (const Case& c : cases) {
         GameStateManager::getInstance().shutdown();
         test::resetGame();
         showMenu();
         pointAt(c.pointer.x, c.pointer.y);
-        setLeftButton(c.held);
+        setLeftButton(c.button != Up);
+        if (c.button == Tapped)
+            setLeftButton(false);
 
         const std::string errors = updateMenu();
         EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;

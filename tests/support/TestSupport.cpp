@@ -142,6 +142,7 @@ void resetGame()
     AssetManager::getInstance().clear();
     InputManager::getInstance().clearBindings();
     InputManager::getInstance().releaseAll();
+    InputManager::getInstance().forgetPresses();
 }
 
 sf::RenderWindow& openGameWindow()

@@ -208,6 +208,12 @@ click_at() {
   xdotool mousemove "$1" "$2" mousedown 1 sleep 0.2 mouseup 1
 }
 
+# A quick click, as a touchpad tap gives: xdotool releases the button a few
+# milliseconds after pressing it, often before the game's next frame.
+tap_at() {
+  xdotool mousemove "$1" "$2" click 1
+}
+
 # The game window's part of the last screenshot, as the picture "window".
 crop_window() {
   local width height x y
