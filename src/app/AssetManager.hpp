@@ -25,7 +25,8 @@ public:
     void loadMusic(const std::string& key, const std::string& path);
     void loadFont(const std::string& key, const std::string& path);
 
-    /// Empty handles for keys that never loaded.
+    /// Empty handles for keys that never loaded. The handle shares ownership: whoever draws from
+    /// an asset past a later load or clear holds it, since either may release the cache's own.
     std::shared_ptr<sf::Texture> getTexture(const std::string& key) const;
     std::shared_ptr<sf::SoundBuffer> getSoundBuffer(const std::string& key) const;
     std::shared_ptr<sf::Music> getMusic(const std::string& key) const;

@@ -148,6 +148,8 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
         sprite->setTextureRect(rect);
         MapLoader::placeTile(*sprite, raw, cell, map.tileWidth, map.tileHeight);
         data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite), opaque(*texture, rect)});
+        if (std::find(data.textures.begin(), data.textures.end(), texture) == data.textures.end())
+            data.textures.push_back(texture);
     }
     reportSkipped(layer, map, expected, nonEmpty, sizeZero, skipped);
     return data;
