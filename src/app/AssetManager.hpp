@@ -5,6 +5,8 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include "scene/PixelOpacity.hpp"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +34,9 @@ public:
     std::shared_ptr<sf::Music> getMusic(const std::string& key) const;
     std::shared_ptr<sf::Font> getFont(const std::string& key) const;
 
+    /// Which pixels of the texture under the key are fully opaque, as its image had them when it
+    /// loaded; empty for keys that never loaded.
+    std::shared_ptr<const PixelOpacity> getOpacity(const std::string& key) const;
     /// Whether the texture under the key has no pixel that is not fully opaque; false for keys
     /// that never loaded.
     bool isOpaque(const std::string& key) const;
@@ -48,7 +53,7 @@ private:
     std::map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     std::map<std::string, std::shared_ptr<sf::Music>> music;
     std::map<std::string, std::shared_ptr<sf::Font>> fonts;
-    std::map<std::string, bool> opaqueTextures;
+    std::map<std::string, std::shared_ptr<const PixelOpacity>> opacities;
 };
 
 }
