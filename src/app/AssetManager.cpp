@@ -90,18 +90,18 @@ AssetManager::AssetManager()
 
 void AssetManager::loadTexture(const std::string& key, const std::string& path)
 {
-    bool opaque = false;
+    std::shared_ptr<const PixelOpacity> opacity;
     // Through an image of our own, as sf::Texture::loadFromFile goes too, to see its pixels once.
     const bool loaded = loadInto(textures, key, path, "Fehler beim Laden der Textur ",
         [&](sf::Texture& texture, const std::string& file) {
             sf::Image image;
             if (!image.loadFromFile(file) || !texture.loadFromImage(image))
                 return false;
-            opaque = PixelOpacity::isOpaque(image);
+            opacity = std::make_shared<const PixelOpacity>(image);
             return true;
         });
     if (loaded)
-        opaqueTextures[key] = opaque;
+        opacities[key] = std::move(opacity);
 }
 
 void AssetManager::loadSoundBuffer(const std::string& key, const std::string& path)
@@ -150,16 +150,22 @@ std::shared_ptr<sf::Font> AssetManager::getFont(const std::string& key) const
     return lookup(fonts, key);
 }
 
+std::shared_ptr<const PixelOpacity> AssetManager::getOpacity(const std::string& key) const
+{
+    const auto found = opacities.find(key);
+    return found == opacities.end() ? nullptr : found->second;
+}
+
 bool AssetManager::isOpaque(const std::string& key) const
 {
-    const auto found = opaqueTextures.find(key);
-    return found != opaqueTextures.end() && found->second;
+    const auto opacity = getOpacity(key);
+    return opacity && opacity->isOpaque();
 }
 
 void AssetManager::clear()
 {
     textures.clear();
-    opaqueTextures.clear();
+    opacities.clear();
     soundBuffers.clear();
     music.clear();
     fonts.clear();

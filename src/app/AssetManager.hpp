@@ -5,6 +5,8 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include "scene/PixelOpacity.hpp"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -25,12 +27,16 @@ public:
     void loadMusic(const std::string& key, const std::string& path);
     void loadFont(const std::string& key, const std::string& path);
 
-    /// Empty handles for keys that never loaded.
+    /// Empty handles for keys that never loaded. The handle shares ownership: whoever draws from
+    /// an asset past a later load or clear holds it, since either may release the cache's own.
     std::shared_ptr<sf::Texture> getTexture(const std::string& key) const;
     std::shared_ptr<sf::SoundBuffer> getSoundBuffer(const std::string& key) const;
     std::shared_ptr<sf::Music> getMusic(const std::string& key) const;
     std::shared_ptr<sf::Font> getFont(const std::string& key) const;
 
+    /// Which pixels of the texture under the key are fully opaque, as its image had them when it
+    /// loaded; empty for keys that never loaded.
+    std::shared_ptr<const PixelOpacity> getOpacity(const std::string& key) const;
     /// Whether the texture under the key has no pixel that is not fully opaque; false for keys
     /// that never loaded.
     bool isOpaque(const std::string& key) const;
@@ -47,7 +53,7 @@ private:
     std::map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     std::map<std::string, std::shared_ptr<sf::Music>> music;
     std::map<std::string, std::shared_ptr<sf::Font>> fonts;
-    std::map<std::string, bool> opaqueTextures;
+    std::map<std::string, std::shared_ptr<const PixelOpacity>> opacities;
 };
 
 }

@@ -118,6 +118,7 @@ public:
         checkTrigger();
         checkPatches();
         checkTextures();
+        checkTextureNames();
         checkCows();
         checkReachability();
         checkNames();
@@ -370,6 +371,35 @@ private:
                         + inQuotes(path.lexically_normal().string()) + ")");
             else if (info.kind == ImageInfo::Unreadable)
                 problem(where + ": its Texture " + inQuotes(property->written) + " cannot be read as an image");
+        }
+    }
+
+    /// The asset cache keeps one texture under a name: replays the names the game loads the
+    /// level's textures under, tilesets first, to find one that would take another's place.
+    void checkTextureNames()
+    {
+        std::map<std::string, std::string> taken;
+        for (const std::string_view key : ObjectFactory::kIconTextureKeys)
+            taken[std::string(key)] = "the plants' icons";
+        const auto load = [&](const std::string& name, const std::string& what, bool keep) {
+            const auto earlier = taken.find(name);
+            if (earlier != taken.end())
+                problem(what + " loads its texture under the name " + inQuotes(name) + ", already taken by "
+                        + earlier->second + ": the game keeps one texture under a name, so one replaces the other");
+            else if (keep)
+                taken[name] = what;
+        };
+        const fs::path folder = mapFile.parent_path();
+        for (const TiledTileset& tileset : map.tilesets) {
+            if (!tileset.image.empty() && image(folder / tileset.image).kind == ImageInfo::Ok)
+                load(tileset.name, "tileset " + inQuotes(tileset.name), true);
+        }
+        // Two objects of one name are told as such by checkNames.
+        for (const PlacedObject& placed : objects) {
+            const std::string texture = placed.object->getPropertyText("Texture");
+            if (ObjectFactory::readsTexture(placed.object->type) && !texture.empty()
+                && image(gameFolder / texture).kind == ImageInfo::Ok)
+                load(placed.object->name, label(*placed.object, *placed.layer), false);
         }
     }
 

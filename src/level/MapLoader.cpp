@@ -97,19 +97,23 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
     long long nonEmpty = 0;
     SkippedTiles skipped;
     AssetManager& assets = AssetManager::getInstance();
-    // The tilesets' pixels, read back once each, to know which tiles hide what lies under them.
+    // Each tileset's texture and which of its pixels are opaque (to know which tiles hide what
+    // lies under them), looked up once.
+    struct Source {
+        std::shared_ptr<sf::Texture> texture;
+        std::shared_ptr<const PixelOpacity> opacity;
+    };
+    std::map<const TiledTileset*, Source> sources;
     // Sampling a tile drawn at a fractional place or turned may reach one texel past its
     // rectangle (within the texture, whose edge texels repeat), so those count as well.
-    std::map<const sf::Texture*, sf::Image> pictures;
-    const auto opaque = [&](const sf::Texture& texture, const sf::IntRect& rect) {
-        auto picture = pictures.find(&texture);
-        if (picture == pictures.end())
-            picture = pictures.emplace(&texture, texture.copyToImage()).first;
-        const sf::Vector2u size = picture->second.getSize();
+    const auto opaque = [](const PixelOpacity* opacity, const sf::IntRect& rect) {
+        if (!opacity)
+            return false;
+        const sf::Vector2u size = opacity->getSize();
         const sf::IntRect whole(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
         sf::IntRect reach;
         whole.intersects(sf::IntRect(rect.left - 1, rect.top - 1, rect.width + 2, rect.height + 2), reach);
-        return PixelOpacity::isOpaque(picture->second, reach);
+        return opacity->isOpaque(reach);
     };
 
     for (std::size_t i = 0; i < available; ++i) {
@@ -124,7 +128,11 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
             ++skipped.uncovered;
             continue;
         }
-        const std::shared_ptr<sf::Texture> texture = assets.getTexture(tileset->name);
+        auto source = sources.find(tileset);
+        if (source == sources.end())
+            source = sources.emplace(tileset, Source{assets.getTexture(tileset->name), assets.getOpacity(tileset->name)})
+                         .first;
+        const std::shared_ptr<sf::Texture>& texture = source->second.texture;
         // The tileset's failed load was told when it failed; its tiles add no line of their own.
         if (!texture)
             continue;
@@ -147,7 +155,9 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
         sprite->setTexture(*texture);
         sprite->setTextureRect(rect);
         MapLoader::placeTile(*sprite, raw, cell, map.tileWidth, map.tileHeight);
-        data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite), opaque(*texture, rect)});
+        data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite), opaque(source->second.opacity.get(), rect)});
+        if (std::find(data.textures.begin(), data.textures.end(), texture) == data.textures.end())
+            data.textures.push_back(texture);
     }
     reportSkipped(layer, map, expected, nonEmpty, sizeZero, skipped);
     return data;

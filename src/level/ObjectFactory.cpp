@@ -64,16 +64,16 @@ AnimationTable iconAnimations()
 
 
 struct IconRecipe {
-    const char* key;
+    std::string_view key;
     const char* file;
     int kind;
 };
 
 // Drawn and listed in this order.
 const IconRecipe kIcons[] = {
-    {"SanityIcon", "../Engine/Assets/Thornpop/Sanity.png", IconCmp::Sanity},
-    {"WaterIcon", "../Engine/Assets/Thornpop/WaterIcon.png", IconCmp::Water},
-    {"HeartIcon", "../Engine/Assets/Thornpop/HeartIcon.png", IconCmp::Heart},
+    {ObjectFactory::kIconTextureKeys[0], "../Engine/Assets/Thornpop/Sanity.png", IconCmp::Sanity},
+    {ObjectFactory::kIconTextureKeys[1], "../Engine/Assets/Thornpop/WaterIcon.png", IconCmp::Water},
+    {ObjectFactory::kIconTextureKeys[2], "../Engine/Assets/Thornpop/HeartIcon.png", IconCmp::Heart},
 };
 
 std::shared_ptr<GameObject> startObject(const TiledObject& object)
@@ -122,9 +122,10 @@ void finish(const std::shared_ptr<GameObject>& gameObject)
 std::shared_ptr<IconCmp> makeIcon(GameObject& plant, const IconRecipe& recipe, float frameWidth)
 {
     AssetManager& assets = AssetManager::getInstance();
-    if (!assets.getTexture(recipe.key))
-        assets.loadTexture(recipe.key, recipe.file);
-    const auto texture = assets.getTexture(recipe.key);
+    const std::string key(recipe.key);
+    if (!assets.getTexture(key))
+        assets.loadTexture(key, recipe.file);
+    const auto texture = assets.getTexture(key);
     if (!texture)
         return {};
 

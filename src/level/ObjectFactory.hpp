@@ -38,7 +38,12 @@ public:
     /// The side of a cell of the cows' walk grid, in world pixels.
     static constexpr float kWalkCellSize = 16.f;
 
-    /// Whether a map object of this type takes its sprite from its "Texture" property.
+    /// The keys the plants' icons load their textures under; the level's tilesets and objects load
+    /// theirs under their own names.
+    static constexpr std::array<std::string_view, 3> kIconTextureKeys {"SanityIcon", "WaterIcon", "HeartIcon"};
+
+    /// Whether a map object of this type takes its sprite from its "Texture" property, loaded
+    /// under the object's name.
     static bool readsTexture(std::string_view type);
     /// Only the object of type Player named "Player" is the farmer.
     static bool isFarmer(const TiledObject& object);

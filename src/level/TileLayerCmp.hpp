@@ -7,6 +7,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/VertexBuffer.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -18,7 +19,7 @@ namespace loam {
 struct TileSprite {
     /// Position of the tile in its layer's data.
     int index = 0;
-    /// Set up with texture, texture rectangle and world position; the texture belongs to the asset cache.
+    /// Set up with texture, texture rectangle and world position; the layer's `textures` hold the texture.
     std::shared_ptr<sf::Sprite> sprite;
     /// Every pixel of its texture rectangle is fully opaque.
     bool opaque = false;
@@ -34,10 +35,13 @@ struct TileLayerData {
     int tileWidth = 0;
     int tileHeight = 0;
     std::vector<TileSprite> tiles;
+    /// Every texture the tiles' sprites draw from, held for as long as the layer is, whatever the
+    /// asset cache does with its entries.
+    std::vector<std::shared_ptr<const sf::Texture>> textures;
 };
 
 /// Draws one map layer's tiles at their fixed world positions (the owner's position is not applied).
-/// The sprites stay valid while the asset cache keeps the tileset textures.
+/// It holds the textures of its data, so its tiles stay drawable for as long as it lives.
 ///
 /// The tiles never change, so the constructor turns them into triangles once, grouped by texture
 /// and by chunks of kChunkTiles columns; draw() submits only the rows of the chunks that meet the

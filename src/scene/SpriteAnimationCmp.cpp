@@ -18,11 +18,11 @@ SpriteAnimationCmp::SpriteAnimationCmp(GameObject& owner, sf::RenderTarget& targ
 
 bool SpriteAnimationCmp::init()
 {
-    const auto shared = texture.lock();
-    if (!shared)
+    const sf::Texture* shown = holdTexture();
+    if (!shown)
         return false;
-    sprite->setTexture(*shared, false);
-    const sf::Vector2u size = shared->getSize();
+    sprite->setTexture(*shown, false);
+    const sf::Vector2u size = shown->getSize();
     const unsigned frameWidth = columns > 0 ? size.x / static_cast<unsigned>(columns) : 0;
     const unsigned frameHeight = rows > 0 ? size.y / static_cast<unsigned>(rows) : 0;
     sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(frameWidth), static_cast<int>(frameHeight)));

@@ -26,12 +26,21 @@ SpriteRenderCmp::SpriteRenderCmp(GameObject& owner, sf::RenderTarget& target, st
 {
 }
 
+const sf::Texture* SpriteRenderCmp::holdTexture()
+{
+    // Let go first: a texture the cache has replaced or dropped since then, and that nothing else
+    // draws, is gone by now, and init() fails as it does for any expired handle.
+    held.reset();
+    held = texture.lock();
+    return held.get();
+}
+
 bool SpriteRenderCmp::init()
 {
-    const auto shared = texture.lock();
-    if (!shared)
+    const sf::Texture* shown = holdTexture();
+    if (!shown)
         return false;
-    sprite->setTexture(*shared, false);
+    sprite->setTexture(*shown, false);
     return true;
 }
 
@@ -42,8 +51,8 @@ void SpriteRenderCmp::update(float)
 
 void SpriteRenderCmp::draw()
 {
-    // The cache may have dropped the texture since init; never draw a dangling one.
-    if (sprite->getTexture() && texture.expired())
+    // After a failed init the sprite may still name a texture that is gone.
+    if (!held)
         return;
     // Wholly outside the view it would colour no pixel; the renderer would still pay for the
     // call and for changing textures.
@@ -56,7 +65,7 @@ void SpriteRenderCmp::draw()
 
 bool SpriteRenderCmp::paintsOpaquely(const sf::FloatRect& area) const
 {
-    if (!opaque || !sprite->getTexture() || texture.expired() || sprite->getRotation() != 0.f
+    if (!opaque || !held || sprite->getRotation() != 0.f
         || sprite->getColor().a != 255)
         return false;
     const sf::FloatRect bounds = sprite->getGlobalBounds();

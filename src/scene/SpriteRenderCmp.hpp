@@ -9,8 +9,9 @@
 
 namespace loam {
 
-/// One textured sprite at its owner's position. The texture belongs to the
-/// asset cache; the component only keeps a weak handle to it.
+/// One textured sprite at its owner's position. It is given a weak handle to a texture of the
+/// asset cache; init() takes the texture from it and the component holds that texture while it
+/// draws, so the cache may replace or drop its entry meanwhile.
 class SpriteRenderCmp : public IRenderComponent {
 public:
     SpriteRenderCmp(GameObject& owner, sf::RenderTarget& target, std::weak_ptr<sf::Texture> texture);
@@ -27,9 +28,16 @@ public:
     std::shared_ptr<sf::Sprite> getSprite() const { return sprite; }
 
 protected:
+    /// Lets go of the texture held so far and holds the weak handle's instead; the texture to
+    /// draw from, or nullptr when the handle has expired (and then nothing is drawn).
+    const sf::Texture* holdTexture();
+
     std::weak_ptr<sf::Texture> texture;
     std::shared_ptr<sf::Sprite> sprite;
     bool opaque = false;
+
+private:
+    std::shared_ptr<const sf::Texture> held;
 };
 
 }

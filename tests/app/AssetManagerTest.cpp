@@ -131,6 +131,27 @@ TEST_F(AssetManagerTest, KnowsWhichPicturesHaveNoSeeThroughPixel)
     EXPECT_FALSE(assets.isOpaque("never loaded"));
     assets.clear();
     EXPECT_FALSE(assets.isOpaque("solid.png"));
+    EXPECT_FALSE(assets.getOpacity("solid.png"));
+}
+
+TEST_F(AssetManagerTest, KnowsWhichPixelsAreOpaqueAsTheImageUnderTheKeyNowHasThem)
+{
+    const std::string half = dir.addImage("half.png", 4, 2, sf::Color::Red);
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(half));
+    image.setPixel(3, 1, sf::Color::Transparent);
+    ASSERT_TRUE(image.saveToFile(half));
+    assets.loadTexture("tile", half);
+    const auto opacity = assets.getOpacity("tile");
+    ASSERT_TRUE(opacity);
+    EXPECT_EQ(opacity->getSize(), sf::Vector2u(4, 2));
+    EXPECT_TRUE(opacity->isOpaque(sf::IntRect(0, 0, 3, 2)));
+    EXPECT_FALSE(opacity->isOpaque(sf::IntRect(2, 0, 2, 2)));
+
+    assets.loadTexture("tile", dir.addImage("solid.png", 8, 6, sf::Color::Blue));
+    ASSERT_TRUE(assets.getOpacity("tile"));
+    EXPECT_TRUE(assets.getOpacity("tile")->isOpaque(sf::IntRect(0, 0, 8, 6)));
+    EXPECT_FALSE(opacity->isOpaque(sf::IntRect(2, 0, 2, 2))) << "a holder keeps what it was given";
 }
 
 }

@@ -173,6 +173,17 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
           "already has: it replaces it in the game"}},
         {"a type in the wrong case", [](json& l) { objectsLayer(l)[6]["type"] = "cow"; },
          {"object 'Cow2' (cow) in layer 'Objects' has the type 'cow'", "did you mean Cow?"}},
+        {"a cow named like the tileset", [](json& l) { objectsLayer(l)[5]["name"] = "terrain"; },
+         {"object 'terrain' (Cow) in layer 'Objects' loads its texture under the name 'terrain', already taken by "
+          "tileset 'terrain': the game keeps one texture under a name, so one replaces the other"}},
+        {"a patch named like an icon", [](json& l) { objectsLayer(l)[1]["name"] = "HeartIcon"; },
+         {"object 'HeartIcon' (Patch) in layer 'Objects' loads its texture under the name 'HeartIcon', already taken "
+          "by the plants' icons"}},
+        {"a tileset named like an icon", [](json& l) { l["tilesets"][0]["name"] = "SanityIcon"; },
+         {"tileset 'SanityIcon' loads its texture under the name 'SanityIcon', already taken by the plants' icons"}},
+        {"two tilesets of one name",
+         [](json& l) { l["tilesets"].push_back(test::tileset("terrain", "../farmer.png", 3, 1)); },
+         {"tileset 'terrain' loads its texture under the name 'terrain', already taken by tileset 'terrain'"}},
     };
     for (const Breakage& breakage : cases) {
         SCOPED_TRACE(breakage.what);
@@ -210,6 +221,18 @@ TEST_F(LevelCheckerTest, ReadsFilePropertiesAndTemplatesAsTheGameDoes)
     ASSERT_EQ(overridden.problems.size(), 1u);
     EXPECT_NE(overridden.problems[0].find("object 'Cow' (Cow) in layer 'Objects': its Texture 'cow.png' does not exist"),
               std::string::npos) << overridden.problems[0];
+}
+
+TEST_F(LevelCheckerTest, ANameTakesAnotherTextureOnlyWhereItLoadsOne)
+{
+    // A wall loads no texture, and a picture that does not load leaves the cache as it was.
+    wallsLayer(level)[0]["name"] = "terrain";
+    EXPECT_EQ(check().status, LevelChecker::Playable);
+    objectsLayer(level)[5]["name"] = "WaterIcon";
+    objectsLayer(level)[5]["properties"][0]["value"] = "gone.png";
+    const LevelChecker::Report report = check();
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("its Texture 'gone.png' does not exist"), std::string::npos) << report.problems[0];
 }
 
 TEST_F(LevelCheckerTest, FindsTheCowsCellAsTheSteeringDoes)

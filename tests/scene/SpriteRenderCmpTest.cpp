@@ -1,12 +1,15 @@
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace loam {
@@ -109,13 +112,32 @@ TEST_F(SpriteRenderCmpTest, SpritesOutsideTheViewAreLeftOutAndTheRestDrawn)
     target.setView(target.getDefaultView());
 }
 
-TEST_F(SpriteRenderCmpTest, TextureReleasedAfterInitIsNotDrawn)
+// The asset cache may replace or drop its entry at any time; the sprite draws on.
+TEST_F(SpriteRenderCmpTest, HoldsItsTextureFromInitToTheNextInit)
 {
-    auto texture = solidTexture(4, 4, sf::Color::Red);
-    SpriteRenderCmp sprite(owner, target, texture);
-    ASSERT_TRUE(sprite.init());
-    texture.reset();
-    EXPECT_EQ(frame(sprite).getPixel(1, 1), sf::Color::Black);
+    using Make = std::function<std::unique_ptr<SpriteRenderCmp>(std::weak_ptr<sf::Texture>)>;
+    const std::vector<std::pair<const char*, Make>> kinds = {
+        {"a sprite", [&](auto texture) { return std::make_unique<SpriteRenderCmp>(owner, target, texture); }},
+        {"an animation",
+            [&](auto texture) { return std::make_unique<SpriteAnimationCmp>(owner, target, 1, 1, false, 1.f, texture); }},
+    };
+    for (const auto& [what, make] : kinds) {
+        SCOPED_TRACE(what);
+        auto texture = solidTexture(4, 4, sf::Color::Red);
+        const std::weak_ptr<sf::Texture> handle = texture;
+        const auto sprite = make(texture);
+        ASSERT_TRUE(sprite->init());
+        sprite->setOpaque(true);
+        texture.reset();
+        EXPECT_EQ(frame(*sprite).getPixel(1, 1), sf::Color::Red);
+        EXPECT_TRUE(sprite->paintsOpaquely(sf::FloatRect(0.f, 0.f, 4.f, 4.f)));
+
+        // Nothing else holds it: a new init finds the handle expired, as for a texture never loaded.
+        EXPECT_FALSE(sprite->init());
+        EXPECT_TRUE(handle.expired());
+        EXPECT_EQ(frame(*sprite).getPixel(1, 1), sf::Color::Black);
+        EXPECT_FALSE(sprite->paintsOpaquely(sf::FloatRect(0.f, 0.f, 4.f, 4.f)));
+    }
 }
 
 }

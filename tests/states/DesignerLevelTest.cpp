@@ -1,10 +1,13 @@
 #include "app/AssetManager.hpp"
+#include "level/TileLayerCmp.hpp"
 #include "level/LevelFixtures.hpp"
 #include "platform/GameFolder.hpp"
+#include "scene/DrawStats.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +69,32 @@ protected:
 
     float playerX() const { return object("Player") ? object("Player")->getPosition().x : -1.f; }
 
+    /// The whole map's tile layers as the play state built them, drawn tile by tile into a
+    /// picture; `tiles` counts the tiles drawn.
+    static sf::Image tilesPicture(std::uint64_t& tiles)
+    {
+        const auto map = object("map");
+        sf::RenderTexture target;
+        if (!map || !target.create(960, 960))
+            return {};
+        target.setView(sf::View(sf::FloatRect(0.f, 0.f, 960.f, 960.f)));
+        target.clear(sf::Color::Black);
+        DrawStats::reset();
+        for (const auto& component : map->getComponents()) {
+            if (const auto layer = std::dynamic_pointer_cast<TileLayerCmp>(component))
+                TileLayerCmp(*map, target, layer->getData()).drawEachTile();
+        }
+        tiles = DrawStats::getTileDrawCalls();
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+
+    static sf::Vector2u textureSize(const std::string& id)
+    {
+        const auto sprite = object(id) ? object(id)->getComponent<SpriteAnimationCmp>() : nullptr;
+        return sprite && sprite->getSprite()->getTexture() ? sprite->getSprite()->getTexture()->getSize() : sf::Vector2u();
+    }
+
     test::TempDir dir;
     json level;
 };
@@ -97,6 +126,32 @@ TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
     ASSERT_TRUE(farmer);
     EXPECT_GT(farmer->getSprite()->getTextureRect().width, 0);
     EXPECT_TRUE(AssetManager::getInstance().getTexture("terrain"));
+}
+
+// The cow loads its sheet under the tileset's name, replacing the tileset's texture in the cache
+// after the tile layers were built from it.
+TEST_F(DesignerLevelTest, ACowNamedLikeATilesetLeavesTheGroundAsTheShippedLevelDrawsIt)
+{
+    enter("PlayState");
+    std::uint64_t shippedTiles = 0;
+    const sf::Image shipped = tilesPicture(shippedTiles);
+    ASSERT_GT(shippedTiles, 3600u);
+
+    levelObject("Cow1")["name"] = "terrain";
+    save();
+    LevelChoice::getInstance().chooseFile(file().string());
+    enter("MenuState");
+    enter("PlayState");
+    ASSERT_TRUE(current(play));
+    ASSERT_TRUE(object("terrain"));
+    std::uint64_t tiles = 0;
+    const sf::Image renamed = tilesPicture(tiles);
+    EXPECT_EQ(tiles, shippedTiles);
+    ASSERT_EQ(renamed.getSize(), shipped.getSize());
+    const std::size_t bytes = static_cast<std::size_t>(shipped.getSize().x) * shipped.getSize().y * 4;
+    EXPECT_TRUE(std::equal(shipped.getPixelsPtr(), shipped.getPixelsPtr() + bytes, renamed.getPixelsPtr()))
+        << "the ground is drawn otherwise";
+    EXPECT_EQ(textureSize("terrain"), textureSize("Cow2")) << "the cow shows its own sheet";
 }
 
 TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyInOneLine)
