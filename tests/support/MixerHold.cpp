@@ -39,18 +39,23 @@ MixerHold::~MixerHold()
 
 void MixerHold::hold()
 {
-    if (ALCdevice* const device = currentDevice(); device && !held) {
+    if (held)
+        return;
+    if (ALCdevice* const device = currentDevice()) {
         deviceFunction<LPALCDEVICEPAUSESOFT>(device, "alcDevicePauseSOFT")(device);
+        heldDevice = device;
         held = true;
     }
 }
 
 void MixerHold::run()
 {
-    if (ALCdevice* const device = currentDevice(); device && held) {
-        deviceFunction<LPALCDEVICERESUMESOFT>(device, "alcDeviceResumeSOFT")(device);
-        held = false;
-    }
+    // The device held, not the current one: a test may give the device up meanwhile.
+    if (!held)
+        return;
+    ALCdevice* const device = static_cast<ALCdevice*>(heldDevice);
+    deviceFunction<LPALCDEVICERESUMESOFT>(device, "alcDeviceResumeSOFT")(device);
+    held = false;
 }
 
 }

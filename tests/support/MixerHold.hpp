@@ -20,6 +20,8 @@ public:
 
 private:
     bool held = false;
+    /// An ALCdevice, kept opaque so that users need no OpenAL header.
+    void* heldDevice = nullptr;
 };
 
 }
