@@ -3,8 +3,8 @@
 #include "app/SoundEffect.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
-#include "scene/ObjectType.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "scene/ObjectType.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/MixerHold.hpp"
 
