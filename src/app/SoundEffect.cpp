@@ -40,6 +40,12 @@ void SoundEffect::play()
     AudioManager::getInstance().play(*this);
 }
 
+void SoundEffect::keepPlaying()
+{
+    if (getStatus() != sf::Sound::Playing)
+        play();
+}
+
 void SoundEffect::stop()
 {
     if (sound)
@@ -54,6 +60,11 @@ float SoundEffect::getVolume() const
 sf::Sound::Status SoundEffect::getStatus() const
 {
     return sound ? sound->getStatus() : sf::Sound::Stopped;
+}
+
+sf::Time SoundEffect::getPlayingOffset() const
+{
+    return sound ? sound->getPlayingOffset() : sf::Time::Zero;
 }
 
 const sf::SoundBuffer* SoundEffect::getBuffer() const

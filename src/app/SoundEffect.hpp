@@ -28,8 +28,14 @@ public:
 
     /// Plays from the start, unless the AudioManager plays nothing.
     void play();
+    /// Plays from the start only when the sound is not playing already: asked
+    /// for in every frame of a hold, it is heard through to its end, and again
+    /// from the start after that.
+    void keepPlaying();
     void stop();
     sf::Sound::Status getStatus() const;
+    /// How far OpenAL has played the sound; zero without a source.
+    sf::Time getPlayingOffset() const;
     /// Null without a device, as when no buffer was set.
     const sf::SoundBuffer* getBuffer() const;
 

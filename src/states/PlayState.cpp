@@ -36,6 +36,16 @@ void useBuffer(SoundEffect& sound, const std::string& key)
         sound.resetBuffer();
 }
 
+/// A new press starts its sound afresh; while the key stays held the sound
+/// plays through instead, since one restarted in every frame is never heard.
+void playFor(SoundEffect& sound, bool newPress)
+{
+    if (newPress)
+        sound.play();
+    else
+        sound.keepPlaying();
+}
+
 std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr<GameObject>>& handles)
 {
     std::vector<std::shared_ptr<GameObject>> alive;
@@ -261,8 +271,9 @@ void PlayState::showHud(std::size_t plantsLeft)
 void PlayState::water(GameObject& player)
 {
     const bool space = InputManager::getInstance().isKeyDown("space", 1);
+    spacePressed = space && !spaceHeld;
     const auto can = player.getComponent<WaterNotiCmp>();
-    if (space && !spaceHeld && can && can->getCharges() >= 1) {
+    if (spacePressed && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
         waterSound.play();
         forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq,
@@ -275,11 +286,17 @@ void PlayState::petOrSwingAxe(GameObject& player)
 {
     InputManager& input = InputManager::getInstance();
 
-    if (input.isKeyDown("pet", 1)) {
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq, [this](PlantCmp& needs) {
-            petSound.play();
+    const bool pet = input.isKeyDown("pet", 1);
+    const bool petPressed = pet && !petHeld;
+    petHeld = pet;
+    if (pet) {
+        bool petted = false;
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq, [&petted](PlantCmp& needs) {
+            petted = true;
             needs.heart = needs.refillValue;
         });
+        if (petted)
+            playFor(petSound, petPressed);
         return;
     }
 
@@ -303,7 +320,7 @@ void PlayState::letCowsEat()
         if (!cow->getComponent<CowAICmp>())
             continue;
         forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {
-            petSound.play();
+            petSound.keepPlaying();
             needs.beingEaten = true;
         });
     }
@@ -318,7 +335,7 @@ void PlayState::refillAtTrigger()
             continue;
         if (!InputManager::getInstance().isKeyDown("space", 1))
             continue;
-        waterSound.play();
+        playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>())
             can->setCharges(can->getCapacity());
     }

@@ -68,6 +68,10 @@ private:
     bool leftClickHeld = false;
     float interactionRangeSq = 1024.f;
     bool spaceHeld = false;
+    /// Space went down in this frame: its sounds start afresh rather than play on.
+    bool spacePressed = false;
+    /// "pet" was held in the previous frame.
+    bool petHeld = false;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
     std::size_t plantsAtStart = 0;

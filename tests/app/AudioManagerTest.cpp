@@ -1,6 +1,7 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/SoundEffect.hpp"
+#include "support/MixerHold.hpp"
 #include "support/TestSupport.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -30,7 +31,11 @@ struct Tone {
 
 class AudioManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(audio.isAvailable()) << "the tests play into OpenAL's silent output"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(audio.isAvailable()) << "the tests play into OpenAL's silent output";
+        ASSERT_TRUE(mixer.isHolding()) << "OpenAL cannot pause its device";
+    }
     void TearDown() override
     {
         AssetManager::getInstance().clear();
@@ -49,6 +54,9 @@ protected:
 
     AudioManager& audio = AudioManager::getInstance();
     test::GameDir dir;
+    /// A tone started stays playing until the manager stops or pauses it,
+    /// however slowly a loaded machine gets to the next line.
+    test::MixerHold mixer;
 };
 
 TEST_F(AudioManagerTest, WithoutADeviceOneLineSaysSoAndNothingPlaysAfterIt)

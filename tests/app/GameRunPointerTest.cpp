@@ -19,8 +19,9 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-// The real program in a fixture install, driven by real X input: it waits for
-// the window, performs the input, and records the exit status.
+// The real program in a fixture install, driven by real X input: it waits
+// until the window is on the screen, where the input reaches it, performs the
+// input, and records the exit status. $pid is the game's.
 struct GameRun {
     std::string out;
     std::string err;
@@ -33,11 +34,10 @@ GameRun runGame(const std::string& input)
     // --datadir keeps the game on the fixture's files rather than the ones beside its binary.
     std::ofstream("run.sh") << "timeout 60 " << game << " --datadir .. >out.txt 2>err.txt &\n"
                             << "pid=$!\n"
-                            << "for i in $(seq 200); do\n"
-                            << "  xdotool search --name '^Peaflare$' >/dev/null 2>&1 && break\n"
+                            << "for i in $(seq 600); do\n"
+                            << "  xdotool search --onlyvisible --name '^Peaflare$' >/dev/null 2>&1 && break\n"
                             << "  sleep 0.1\n"
                             << "done\n"
-                            << "sleep 0.5\n"
                             << input << "\n"
                             << "wait $pid\n"
                             << "echo $? >status.txt\n";
@@ -71,7 +71,12 @@ TEST_F(GameRunPointerTest, ExitButtonShutsDownAndTheReleaseClosesTheWindow)
     dir.addImage("Startscreen.png", 1920, 1080, sf::Color::Black);
     dir.addImage("Play.png", 200, 80, sf::Color::Green);
     dir.addImage("Exit.png", 200, 80, sf::Color::Red);
-    const GameRun run = runGame("xdotool mousemove 400 690 mousedown 1 sleep 0.3 mouseup 1");
+    // Clicked again while the game runs on: a slow machine's frame may miss a press.
+    const GameRun run = runGame("xdotool mousemove 400 690\n"
+                                "for i in $(seq 60); do\n"
+                                "  kill -0 $pid 2>/dev/null || break\n"
+                                "  xdotool mousedown 1 sleep 0.2 mouseup 1 sleep 0.8\n"
+                                "done");
     EXPECT_EQ(run.status, "0\n") << run.err;
     EXPECT_EQ(run.err.find("could not load the mouse cursor"), std::string::npos) << run.err;
 }

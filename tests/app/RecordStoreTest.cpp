@@ -442,8 +442,13 @@ TEST_F(RecordStoreTest, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
     std::uniform_int_distribution<int> delayUs(0, 20000);
     int best = 1;
     int kills = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < until || kills < 20) {
+    // Three seconds and twenty kills at least, and on until a save has finished
+    // between kills, which a loaded machine's slow disk may take long to let happen.
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::seconds(3);
+    const auto deadline = start + std::chrono::seconds(120);
+    while ((std::chrono::steady_clock::now() < until || kills < 20 || best == 1)
+        && std::chrono::steady_clock::now() < deadline) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

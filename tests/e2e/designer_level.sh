@@ -11,18 +11,20 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exec "$here/../../scripts/with-display.sh" bash "${BASH_SOURCE[0]}" "$@"
 fi
 bin=$(cd "${1:?usage: designer_level.sh BIN_DIR}" && pwd)
-tiled="$bin/../Engine/Assets/Tiled"
+assets="$bin/../Engine/Assets"
+tiled="$assets/Tiled"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 # shellcheck source=lib/game.sh
 source "$here/lib/game.sh"
-require xdotool import compare identify
+require xdotool import compare composite identify
+
+compose_start_screen "$assets" "$work/start-expected.png"
 
 start_game() {
   start_game_in "$work" "$bin/peaflare" --level "$1"
-  # The start screen is the first picture that stays.
-  sleep 1.5
-  screenshot start
+  wait_for_screen start-expected 0.03
+  cp "$work/screen.png" "$work/start.png"
 }
 
 quit_game() {
@@ -30,11 +32,10 @@ quit_game() {
   wait_for_exit Escape 15
 }
 
-press_play() { click_at 560 490; }
+reason() { echo "Cannot play the level $work/levels/$1: $2"; }
 
 expect_reason() {
-  grep -qF "Cannot play the level $work/levels/$1: $2" "$work/stderr.txt" \
-    || fail "no line on standard error saying why $1 cannot be played"
+  said_on_stderr "$(reason "$1" "$2")" || fail "no line on standard error saying why $1 cannot be played"
 }
 
 # The designer's copy of the shipped level lives outside the game's folders, its tilesets beside it.
@@ -44,8 +45,8 @@ ln -s "$tiled/terrain.png" "$tiled/props.png" "$work/levels/"
 printf '{"layers": [' >"$work/levels/broken.tmj"
 
 start_game levels/broken.tmj
-press_play
-sleep 1.5
+# The line on standard error is the game's answer to the click.
+click_until 560 490 said_on_stderr "$(reason broken.tmj "cannot read the map")"
 screenshot after
 below "$(difference after start)" 0.03 || fail "Play left the start screen for a level that cannot be read"
 expect_reason broken.tmj "cannot read the map"
@@ -53,8 +54,7 @@ pass "a level that cannot be read keeps the start screen and says why on standar
 quit_game
 
 start_game levels/mine.tmj
-press_play
-wait_for_change_from start
+click_until 560 490 shows_change_from start
 pass "--level with a name relative to the working directory plays that file"
 
 mv "$work/levels/mine.tmj" "$work/levels/mine.good"

@@ -19,7 +19,7 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 # shellcheck source=lib/game.sh
 source "$here/lib/game.sh"
-require xdotool identify
+require xdotool import compare composite identify
 prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.txt" 2>&1 || { cat "$work/install.txt" >&2; fail "cmake --install failed"; }
@@ -74,8 +74,9 @@ status=$?
 ((status == 0)) || { cat "$work/levelcheck.txt" >&2; fail "peaflare-levelcheck on the installed level exited with status $status"; }
 pass "the installed peaflare-levelcheck finds the installed level playable"
 
+compose_start_screen "$data" "$work/start-expected.png"
 start_game_in "$elsewhere" "$prefix/bin/peaflare"
-sleep 1
+wait_for_screen start-expected 0.03
 xdotool key Escape
 expect_clean_exit "Escape in the installed game"
 pass "the installed game starts from another folder with its files found, and Escape ends it with status 0"

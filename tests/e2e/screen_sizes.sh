@@ -38,11 +38,19 @@ wait_for_geometry() {
   local deadline=$((SECONDS + 20))
   while :; do
     # A switch makes a new X window.
-    window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^Peaflare$' 2>/dev/null | head -n 1)
     [[ -n $window && "$(window_geometry) " == "$1 "* ]] && return
     ((SECONDS < deadline)) || fail "$2 (the window is $(window_geometry))"
     sleep 0.2
   done
+}
+
+# True when a screenshot's window part is neither the start screen in a window nor dark.
+window_shows_level() {
+  screenshot screen
+  crop_window
+  shown_difference=$(difference window start-window)
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness window)" 0.15
 }
 
 start_screen 1920x1080
@@ -68,20 +76,19 @@ for size in 1366x768 2560x1440; do
   pass "on $size the game fills the screen with the whole start screen, scaled (difference $shown_difference)"
 
   # Play and Exit are 420 x 180 at (350, 400) and (350, 650) in the design space.
-  click_at "$(scaled 560 "$left")" "$(scaled 490 "$top")"
-  wait_for_change_from start
+  click_until "$(scaled 560 "$left")" "$(scaled 490 "$top")" shows_change_from start
   pass "on $size a click on Play at its scaled place shows the level"
   if [[ $size == 1366x768 ]]; then
     # The game goes on through a switch to a window and back.
     xdotool key F11
     wait_for_geometry "1280 720" "F11 in the level did not switch to a 1280x720 window"
     scaled_start_screen start-window 1280 720
-    sleep 0.5
-    screenshot screen
-    crop_window
-    shown_difference=$(difference window start-window)
-    ! below "$shown_difference" 0.15 && ! below "$(brightness window)" 0.15 \
-      || fail "after F11 in the level the window does not show the level (difference from the start screen $shown_difference)"
+    deadline=$((SECONDS + 20))
+    until window_shows_level; do
+      ((SECONDS < deadline)) \
+        || fail "after F11 in the level the window does not show the level (difference from the start screen $shown_difference)"
+      sleep 0.2
+    done
     xdotool key F11
     wait_for_geometry "$width $height 0 0" "a second F11 did not switch back to full screen"
     wait_for_change_from start
@@ -92,7 +99,7 @@ for size in 1366x768 2560x1440; do
 
   start_game_in / "$bin/peaflare"
   wait_for_screen "start-$size" 0.03
-  click_at "$(scaled 560 "$left")" "$(scaled 740 "$top")"
+  click_until "$(scaled 560 "$left")" "$(scaled 740 "$top")" game_has_ended
   expect_clean_exit "a click on Exit at its scaled place on $size"
 done
 

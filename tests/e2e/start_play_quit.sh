@@ -25,8 +25,58 @@ wait_for_start_screen() {
   start_difference=$shown_difference
 }
 
-hold_key() {
-  xdotool keydown "$1" sleep "$2" keyup "$1"
+# True once a screenshot differs from picture $1 by at least 0.1: the view has scrolled.
+moved_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
+}
+
+# True when less than 0.15 of the pixels change over half a second: the view
+# is at rest, though the plants bounce while the farmer stands.
+stands_still() {
+  screenshot before
+  sleep 0.5
+  screenshot still
+  idle=$(changed_share before still)
+  shown_difference=$idle
+  below "$idle" 0.15
+}
+
+# The middle of the screen, where the panel is and the farmer stands.
+middle() { convert "$work/$1.png" -crop 440x150+740+465 +repage "$work/$1-middle.png"; }
+
+# True once the middle of a screenshot differs from that of picture $1 by at least 0.1.
+middle_changed_from() {
+  screenshot screen
+  middle screen
+  shown_difference=$(difference screen-middle "$1-middle")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
+}
+
+# True when nothing changes over a second, not even the farmer's idle
+# animation, and the middle differs from that of picture $1 by at least 0.1:
+# the garden is paused under its panel.
+paused_under_panel() {
+  screenshot paused
+  sleep 1
+  screenshot paused-later
+  frozen=$(difference paused paused-later)
+  middle paused
+  shown=$(difference paused-middle "$1-middle")
+  shown_difference="panel $shown, frozen $frozen"
+  below "$frozen" 0.0005 && [[ -n $shown ]] && ! below "$shown" 0.1
+}
+
+# Runs the command given until it succeeds; fails with message $1 after 20 s.
+wait_until() {
+  local message=$1 deadline=$((SECONDS + 20))
+  shift
+  until "$@"; do
+    game_still_runs "$message"
+    ((SECONDS < deadline)) || fail "$message (last difference ${shown_difference:-none})"
+    sleep 0.2
+  done
 }
 
 # What the start screen should show: the picture with the two buttons on it.
@@ -46,45 +96,23 @@ wait_for_change_from start
 pass "a tap on Play shows the level (difference from the start screen $shown_difference)"
 
 # Standing still only the farmer and the creatures move; walking scrolls the view.
-sleep 0.5
-screenshot before
-sleep 0.5
-screenshot still
-hold_key d 0.6
-screenshot walked
 # The plants wander and bounce while he stands, so what tells a still view is
 # how much of the screen changes, not by how much.
-idle=$(changed_share before still)
-walked=$(difference still walked)
-below "$idle" 0.15 || fail "the view changes while the farmer stands still ($idle of the pixels changed)"
-! below "$walked" 0.1 || fail "holding D did not move the view (difference $walked)"
-pass "holding D walks the farmer and the view follows (difference $walked; standing still, $idle of the pixels changed)"
-hold_key Left 0.6
-screenshot arrowed
-arrowed=$(difference walked arrowed)
-! below "$arrowed" 0.1 || fail "holding the left arrow did not move the view (difference $arrowed)"
-pass "holding the left arrow walks the farmer too (difference $arrowed)"
+wait_until "the view keeps changing while the farmer stands still" stands_still
+hold_key_until d moved_from still
+cp "$work/screen.png" "$work/walked.png"
+pass "holding D walks the farmer and the view follows (difference $shown_difference; standing still, $idle of the pixels changed)"
+hold_key_until Left moved_from walked
+pass "holding the left arrow walks the farmer too (difference $shown_difference)"
 
 # A tap of P, however short, pauses: the panel shows and nothing moves, not
 # even the farmer's idle animation; another tap lets the garden run on.
-# The middle of the screen, where the panel is and the farmer stands.
-middle() { convert "$work/$1.png" -crop 440x150+740+465 +repage "$work/$1-middle.png"; }
 screenshot running
+middle running
 xdotool key p
-sleep 0.5
-screenshot paused
-sleep 1
-screenshot paused-later
+wait_until "P did not pause the garden under its panel" paused_under_panel running
 xdotool key p
-sleep 0.5
-screenshot resumed
-for shot in running paused resumed; do middle $shot; done
-shown=$(difference running-middle paused-middle)
-frozen=$(difference paused paused-later)
-resumed=$(difference paused-middle resumed-middle)
-! below "$shown" 0.1 || fail "P showed no pause panel (difference $shown in the middle)"
-below "$frozen" 0.0005 || fail "the paused garden still moves (difference $frozen)"
-! below "$resumed" 0.1 || fail "a second P did not take the pause panel away (difference $resumed in the middle)"
+wait_until "a second P did not take the pause panel away" middle_changed_from paused
 pass "P pauses the garden under its panel and resumes it (panel $shown, paused $frozen)"
 
 xdotool key Escape

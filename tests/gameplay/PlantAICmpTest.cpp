@@ -8,6 +8,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
+#include "support/MixerHold.hpp"
 #include "support/TestSupport.hpp"
 
 #include <cstdlib>
@@ -210,6 +211,8 @@ TEST_P(PlantBlastTest, ExplodesOnFrameFiveBlastsNextUpdateAndGoesOnFrameFourOfTh
 {
     test::GameDir dir;
     test::cacheSound(dir, "Explosion");
+    // The bang is still playing when it is looked at, however slowly the updates run.
+    const test::MixerHold mixer;
     ASSERT_TRUE(ai->init());
     std::shared_ptr<CameraCmp> camera;
     if (GetParam().player) {

@@ -7,7 +7,6 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/FileInputStream.hpp>
 #include <SFML/System/MemoryInputStream.hpp>
-#include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
@@ -152,8 +151,10 @@ protected:
     }
 };
 
+// OpenAL's mixer plays in real time, which a loaded machine stretches: the
+// deadline only bounds a test that would otherwise hang.
 template <typename Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+bool waitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -192,7 +193,14 @@ TEST_F(Mp3ReaderTest, LoopingMusicKeepsPlayingPastItsEnd)
     music.setLoop(true);
     music.play();
     ASSERT_TRUE(waitFor([&] { return music.delivered > 2 * toneSamples; }));
-    sf::sleep(sf::seconds(0.8f));
+    // Played past its end, the offset comes round to the start again.
+    sf::Time latest = music.getPlayingOffset();
+    ASSERT_TRUE(waitFor([&] {
+        const sf::Time offset = music.getPlayingOffset();
+        const bool cameRound = offset < latest;
+        latest = offset;
+        return cameRound;
+    })) << "the offset never came round, last at " << latest.asSeconds() << " s";
     EXPECT_EQ(music.getStatus(), sf::Music::Playing);
     EXPECT_LT(music.getPlayingOffset(), music.getDuration());
 }

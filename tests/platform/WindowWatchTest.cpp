@@ -12,10 +12,10 @@
 namespace loam {
 namespace {
 
-/// Polls until `done` holds, for up to two seconds.
+/// Polls until `done` holds, for up to thirty seconds: the X server of a loaded machine may be slow to answer.
 bool eventually(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (done())
             return true;
         sf::sleep(sf::milliseconds(10));

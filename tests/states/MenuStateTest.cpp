@@ -3,6 +3,7 @@
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 #include "states/MenuStateFixture.hpp"
+#include "support/MixerHold.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
@@ -103,6 +104,8 @@ TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietl
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
     EXPECT_EQ(AssetManager::getInstance().size(), 0u);
 
+    // The new music's offset is what the game set, not how far a slow machine let it play.
+    const test::MixerHold mixer;
     test::CaptureStream err(std::cerr);
     test::CaptureStream out(std::cout);
     test::CaptureStream sfmlErrors(sf::err());

@@ -3,15 +3,19 @@
 #include "app/SoundEffect.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
 #include "scene/ObjectType.hpp"
 #include "states/PlayScenarioFixture.hpp"
+#include "support/MixerHold.hpp"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace loam {
 namespace {
@@ -19,6 +23,30 @@ namespace {
 // Each sound's and the music's own volume, which the player's volume scales.
 const std::map<std::string, float> kOwnVolume = {
     {"BackGround", 40.f}, {"water", 100.f}, {"axe", 100.f}, {"pet", 60.f}, {"cow", 50.f}, {"Explosion", 100.f}};
+
+/// Waits in real time for what only OpenAL's mixer brings about.
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+const SoundEffect* soundOf(const std::string& key)
+{
+    const SoundEffect* found = nullptr;
+    const auto buffer = AssetManager::getInstance().getSoundBuffer(key);
+    AudioManager::forEachSound([&](const SoundEffect& sound) {
+        if (buffer && sound.getBuffer() == buffer.get())
+            found = &sound;
+    });
+    return found;
+}
 
 /// Listens to the game through OpenAL's own gains: what a source is heard
 /// with is the listener's gain times the source's.
@@ -85,6 +113,7 @@ protected:
     {
         PlayScenarioFixture::SetUp();
         ASSERT_TRUE(audio.isAvailable()) << "the tests play into OpenAL's silent output";
+        ASSERT_TRUE(mixer.isHolding()) << "OpenAL cannot pause its device";
         audio.setMuted(false);
         audio.setVolume(50);
     }
@@ -101,8 +130,6 @@ protected:
         release(sf::Keyboard::M);
     }
 
-    /// Listens, taps M and listens again at once: a short sound is still
-    /// playing however slowly the machine draws the frames around it.
     void listenBothWays(Ear& ear)
     {
         ear.listen();
@@ -111,6 +138,9 @@ protected:
     }
 
     AudioManager& audio = AudioManager::getInstance();
+    /// Every sound the game starts stays where the game left it until a test
+    /// lets the mixer run: a slow machine's frames cannot outlast a short sound.
+    test::MixerHold mixer;
 };
 
 TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
@@ -156,6 +186,114 @@ TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
     for (const auto& [key, volume] : kOwnVolume)
         EXPECT_TRUE(ear.heardBothWays(key)) << key << " was not heard both muted and not";
     EXPECT_TRUE(allHeard);
+}
+
+struct HoldCase {
+    const char* what;
+    sf::Keyboard::Key key;
+    const char* sound;
+    bool atThePond;
+};
+
+// Space at the pond refills the can in every frame of the hold, E pets the
+// plants beside the farmer in every frame of it.
+const HoldCase kHoldCases[] = {
+    {"space held at the pond", sf::Keyboard::Space, "water", true},
+    {"E held among plants", sf::Keyboard::E, "pet", false},
+};
+
+TEST_F(SoundScenarioTest, AHeldKeyPlaysItsSoundThroughAndAgainAndANewPressStartsItAfresh)
+{
+    for (const HoldCase& c : kHoldCases) {
+        SCOPED_TRACE(c.what);
+        enter("MenuState");
+        ASSERT_EQ(enter("PlayState"), "");
+        const auto player = object("Player");
+        const auto trigger = object("Trigger");
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(trigger, nullptr);
+        const auto can = player->getComponent<WaterNotiCmp>();
+        ASSERT_NE(can, nullptr);
+        for (const auto& cow : objectsOfType(ObjectType::Cow))
+            cow->getComponent<CowAICmp>()->waitTime = 1e6f;
+        // The farmer's box sits 10 px right of and below his position.
+        if (c.atThePond)
+            player->setPosition(trigger->getPosition() + sf::Vector2f(-4.f, 0.f));
+        const auto plants = objectsOfType(ObjectType::Plant);
+        ASSERT_GE(plants.size(), 2u);
+        // Plants wander once they have stood three seconds, so they are put back before every stretch.
+        const auto besideTheFarmer = [&] {
+            if (c.atThePond)
+                return;
+            plants[0]->setPosition(player->getPosition() + sf::Vector2f(4.f, 0.f));
+            plants[1]->setPosition(player->getPosition() + sf::Vector2f(0.f, 6.f));
+        };
+        const SoundEffect* const sound = soundOf(c.sound);
+        ASSERT_NE(sound, nullptr);
+        const sf::Time length = sound->getBuffer()->getDuration();
+        const auto playing = [&] { return sound->getStatus() == sf::Sound::Playing; };
+
+        besideTheFarmer();
+        press(c.key);
+        test::runFrames(1);
+        ASSERT_TRUE(playing()) << "the press starts the sound";
+        EXPECT_EQ(sound->getPlayingOffset(), sf::Time::Zero);
+
+        // Between stretches of the hold the mixer plays on: every stretch finds
+        // the sound where the mixer left it, until it has ended; then the hold
+        // starts it again from its start.
+        int holdFrames = 0;
+        int stretchesMidway = 0;
+        sf::Time previous = sf::Time::Zero;
+        for (bool ended = false; !ended;) {
+            ASSERT_LT(holdFrames, 6000) << "the sound never ended";
+            mixer.run();
+            ASSERT_TRUE(waitFor([&] { return !playing() || sound->getPlayingOffset() >= previous + length / 8.f; }))
+                << "OpenAL's mixer did not play on";
+            mixer.hold();
+            ended = !playing();
+            const sf::Time reached = sound->getPlayingOffset();
+            besideTheFarmer();
+            test::runFrames(10);
+            holdFrames += 10;
+            ASSERT_TRUE(playing()) << "after " << holdFrames << " frames of the hold";
+            if (ended) {
+                EXPECT_EQ(sound->getPlayingOffset(), sf::Time::Zero) << "the hold starts the ended sound again";
+            } else {
+                ASSERT_EQ(sound->getPlayingOffset(), reached)
+                    << "a frame of the hold started the sound again at " << reached.asSeconds() << " s of "
+                    << length.asSeconds() << " s";
+                ++stretchesMidway;
+            }
+            previous = reached;
+        }
+        EXPECT_GE(stretchesMidway, 2) << "the hold found the sound midway";
+        for (; holdFrames < 120; ++holdFrames) {
+            besideTheFarmer();
+            test::runFrames(1);
+        }
+        EXPECT_TRUE(playing()) << "through two seconds of the hold";
+        EXPECT_EQ(sound->getPlayingOffset(), sf::Time::Zero) << "nothing but the mixer moves it on";
+
+        mixer.run();
+        ASSERT_TRUE(waitFor([&] { return !playing() || sound->getPlayingOffset() >= length / 4.f; }));
+        mixer.hold();
+        ASSERT_TRUE(playing());
+        const sf::Time beforeRelease = sound->getPlayingOffset();
+        release(c.key);
+        test::runFrames(1);
+        EXPECT_TRUE(playing()) << "letting go does not cut the sound short";
+        EXPECT_EQ(sound->getPlayingOffset(), beforeRelease);
+        // With the can empty only the pond's own rule can start the splash.
+        can->setCharges(0);
+        besideTheFarmer();
+        press(c.key);
+        test::runFrames(1);
+        EXPECT_TRUE(playing());
+        EXPECT_EQ(sound->getPlayingOffset(), sf::Time::Zero) << "a new press starts the sound afresh";
+        release(c.key);
+        test::runFrames(1);
+    }
 }
 
 TEST_F(SoundScenarioTest, MTogglesOncePerPressInEveryStateAndTheListenerFollows)

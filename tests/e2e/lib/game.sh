@@ -74,7 +74,8 @@ stop_screen() {
   fi
 }
 
-# Starts the game from folder $1 as command $2 with the further arguments; waits for its window.
+# Starts the game from folder $1 as command $2 with the further arguments; waits
+# until its window is on the screen, where the keys and the pointer reach it.
 start_game_in() {
   local folder=$1 command=$2
   shift 2
@@ -87,7 +88,7 @@ start_game_in() {
   while [[ -z $window ]]; do
     kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "the game ended with status $? before opening its window"; }
     ((SECONDS < deadline)) || fail "no window titled Peaflare within 30 s"
-    window=$(xdotool search --name '^Peaflare$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^Peaflare$' 2>/dev/null | head -n 1)
     [[ -n $window ]] || sleep 0.1
   done
 }
@@ -173,13 +174,18 @@ wait_for_screen() {
   done
 }
 
+# Takes a screenshot; true when it differs from picture $1 by at least 0.15 and is not dark.
+shows_change_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15
+}
+
 # Takes screenshots until one differs from picture $1 by at least 0.15 and is not dark.
 wait_for_change_from() {
   local before=$1 deadline=$((SECONDS + ${screen_wait:-20}))
   while :; do
-    screenshot screen
-    shown_difference=$(difference screen "$before")
-    [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15 && return
+    shows_change_from "$before" && return
     game_still_runs "waiting for the screen to change from $before"
     ((SECONDS < deadline)) || fail "the screen did not change from $before (difference $shown_difference)"
     sleep 0.2
@@ -203,9 +209,28 @@ compose_start_screen() {
     || fail "cannot compose the expected start screen from $assets"
 }
 
-# Presses the left button long enough for the game to see it held in a frame.
-click_at() {
-  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.2 mouseup 1
+# Clicks the left button at ($1, $2) until the command after them succeeds:
+# each press is held until the command succeeds or ten tries have passed, and
+# the command is tried ten times more after the release, since some clicks
+# act on the release. However slowly the game's frames come, one of them sees
+# the button held. Fails after screen_wait seconds (20 unless set).
+click_until() {
+  local x=$1 y=$2 deadline=$((SECONDS + ${screen_wait:-20})) try
+  shift 2
+  xdotool mousemove "$x" "$y"
+  while :; do
+    xdotool mousedown 1
+    for ((try = 0; try < 10; try++)); do
+      "$@" && break
+      sleep 0.1
+    done
+    xdotool mouseup 1
+    for ((try = 0; try < 10; try++)); do
+      "$@" && return
+      sleep 0.1
+    done
+    ((SECONDS < deadline)) || fail "a click at $x,$y: no sign of it after ${screen_wait:-20} s ($*)"
+  done
 }
 
 # A quick click, as a touchpad tap gives: xdotool releases the button a few
@@ -213,6 +238,27 @@ click_at() {
 tap_at() {
   xdotool mousemove "$1" "$2" click 1
 }
+
+# Holds key $1 down until the command after it succeeds; fails after screen_wait seconds.
+hold_key_until() {
+  local key=$1 deadline=$((SECONDS + ${screen_wait:-20}))
+  shift
+  xdotool keydown "$key"
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      xdotool keyup "$key"
+      fail "holding $key: no sign of it after ${screen_wait:-20} s ($*)"
+    fi
+    sleep 0.1
+  done
+  xdotool keyup "$key"
+}
+
+# True once the game has ended by itself.
+game_has_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# True when standard error holds the line $1.
+said_on_stderr() { grep -qF "$1" "$work/stderr.txt"; }
 
 # The game window's part of the last screenshot, as the picture "window".
 crop_window() {
