@@ -18,6 +18,7 @@
 #include "physics/PathSearch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "platform/GameFolder.hpp"
 
 namespace loam {
 
@@ -95,7 +96,7 @@ public:
 
     void run()
     {
-        map = MapLoader::readLevel(mapFile, gameFolder / MapLoader::kObjectTypesFile);
+        map = MapLoader::readLevel(mapFile, GameFolder::resolve(gameFolder, MapLoader::kObjectTypesFile));
         if (map.status != ParseStatus::OK) {
             report.status = LevelChecker::Unreadable;
             report.problems.push_back("cannot read the map: " + map.statusMessage);
@@ -137,11 +138,9 @@ private:
         return found;
     }
 
-    /// `path` is taken as text, as the game takes it: a ".." after a folder
-    /// that does not exist (the installed game folder) still leads out of it.
-    ImageInfo image(const fs::path& path)
+    /// `key` is a name as GameFolder::resolve gives it.
+    ImageInfo image(const std::string& key)
     {
-        const std::string key = path.lexically_normal().string();
         const auto cached = images.find(key);
         if (cached != images.end())
             return cached->second;
@@ -269,12 +268,12 @@ private:
                 problem(where + " has no single image (an image collection): the game cannot draw its tiles");
                 continue;
             }
-            const fs::path path = folder / tileset.image;
+            const std::string path = GameFolder::resolve(folder, tileset.image);
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
-                problem(where + ": its image " + inQuotes(path.string()) + " does not exist");
+                problem(where + ": its image " + inQuotes(path) + " does not exist");
             else if (info.kind == ImageInfo::Unreadable)
-                problem(where + ": its image " + inQuotes(path.string()) + " cannot be read as an image");
+                problem(where + ": its image " + inQuotes(path) + " cannot be read as an image");
             else if (map.tileWidth > 0 && info.size.x < static_cast<unsigned>(map.tileWidth))
                 problem(where + ": its image is " + std::to_string(info.size.x)
                         + " pixels wide, narrower than one tile: its tiles are not drawn");
@@ -363,11 +362,11 @@ private:
                 problem(where + ": its \"Texture\" is empty: it would have no sprite");
                 continue;
             }
-            const fs::path path = gameFolder / property->text;
+            const std::string path = GameFolder::resolve(gameFolder, property->text);
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
                 problem(where + ": its Texture " + inQuotes(property->written) + " does not exist (looked for "
-                        + inQuotes(path.lexically_normal().string()) + ")");
+                        + inQuotes(path) + ")");
             else if (info.kind == ImageInfo::Unreadable)
                 problem(where + ": its Texture " + inQuotes(property->written) + " cannot be read as an image");
         }
@@ -395,7 +394,7 @@ private:
     {
         const std::string texture = patch.getPropertyText("Texture");
         if (!texture.empty()) {
-            const ImageInfo info = image(gameFolder / texture);
+            const ImageInfo info = image(GameFolder::resolve(gameFolder, texture));
             const unsigned columns = ObjectFactory::kPlantSheetColumns;
             const unsigned rows = ObjectFactory::kPlantSheetRows;
             if (info.kind == ImageInfo::Ok && info.size.x >= columns && info.size.y >= rows)

@@ -249,15 +249,6 @@ std::string jsonErrorText(const json::exception& exception)
     return text;
 }
 
-/// A path Tiled wrote relative to the file in `folder`, as the game can open it.
-std::string besideFile(const fs::path& folder, const std::string& written)
-{
-    const fs::path path(written);
-    if (written.empty() || path.is_absolute())
-        return written;
-    return (folder / path).lexically_normal().generic_string();
-}
-
 /// `fileFolder` is the folder of the file the properties are written in: "file" values are relative to it.
 bool readProperties(ReadContext& context, const json& owner, const std::string& where, const fs::path& fileFolder,
                     std::vector<TiledProperty>& out)
@@ -286,7 +277,7 @@ bool readProperties(ReadContext& context, const json& owner, const std::string& 
                 return context.fail(propertyWhere + ": 'value' must be text for a " + property.type
                                     + " property, not " + describe(*value));
             property.written = value->get<std::string>();
-            property.text = property.type == "file" ? besideFile(fileFolder, property.written) : property.written;
+            property.text = property.type == "file" ? GameFolder::resolve(fileFolder, property.written) : property.written;
         }
         out.push_back(std::move(property));
     }
@@ -310,7 +301,7 @@ void overrideProperties(std::vector<TiledProperty>& fromTemplate, std::vector<Ti
 /// the map's problems, when it cannot be used.
 const ObjectTemplate* findTemplate(ReadContext& context, const std::string& written, const std::string& where)
 {
-    const fs::path file = (context.mapFolder / fs::path(written)).lexically_normal();
+    const fs::path file = GameFolder::resolve(context.mapFolder, written);
     const std::string key = file.generic_string();
     const auto cached = context.templates.find(key);
     if (cached != context.templates.end())
@@ -596,7 +587,7 @@ bool readExternalTileset(ReadContext& context, TiledTileset& tileset)
         return context.fail(where + " is not a JSON tileset (.tsj or .json); in Tiled, embed it in the map or "
                             "save it as a .tsj file",
                             ParseStatus::Unsupported);
-    const fs::path file = context.mapFolder / fs::path(tileset.source);
+    const fs::path file = GameFolder::resolve(context.mapFolder, tileset.source);
     std::string text;
     std::string problem;
     const std::string fileWhere = "tileset file " + inQuotes(file.string());
@@ -613,10 +604,7 @@ bool readExternalTileset(ReadContext& context, TiledTileset& tileset)
     if (!readTilesetFields(context, root, fileWhere, tileset))
         return false;
     // Tiled saves an external tileset's image relative to the tileset file, the game joins it to the map's folder.
-    const fs::path tilesetFolder = fs::path(tileset.source).parent_path();
-    const fs::path image(tileset.image);
-    if (!tileset.image.empty() && image.is_relative() && !tilesetFolder.empty())
-        tileset.image = (tilesetFolder / image).lexically_normal().generic_string();
+    tileset.image = GameFolder::resolve(fs::path(tileset.source).parent_path(), tileset.image);
     return true;
 }
 

@@ -34,10 +34,16 @@ const fs::path& GameFolder::get()
 
 std::string GameFolder::resolve(const std::string& name)
 {
-    const fs::path& folder = folderSetting();
-    const fs::path path(name);
-    if (folder.empty() || name.empty() || path.is_absolute())
+    return resolve(folderSetting(), name);
+}
+
+std::string GameFolder::resolve(const fs::path& folder, const std::string& name)
+{
+    if (name.empty())
         return name;
+    const fs::path path(name);
+    if (folder.empty() || path.is_absolute())
+        return path.lexically_normal().string();
     return (folder / path).lexically_normal().string();
 }
 

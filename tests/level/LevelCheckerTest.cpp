@@ -112,6 +112,27 @@ TEST_F(LevelCheckerTest, FindsTexturesFromAGameFolderThatDoesNotExist)
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 }
 
+// The installed checker and game read the kinds' defaults from
+// <prefix>/share/peaflare/Engine/Assets/Tiled through that same folder.
+TEST_F(LevelCheckerTest, GivesObjectsTheirKindsDefaultsFromAGameFolderThatDoesNotExist)
+{
+    const json cowKind = {{"name", "Cow"}, {"properties", texture("../cow.png")}};
+    dir.write("Engine/Assets/Tiled/objecttypes.json", json::array({cowKind}).dump());
+    for (json& object : objectsLayer(level)) {
+        for (json& property : object["properties"]) {
+            if (property["name"] == "Texture")
+                property["value"] = "../" + property["value"].get<std::string>();
+        }
+        if (object["type"] == "Cow")
+            object["properties"] = json::array();
+    }
+    const LevelChecker::Report report
+        = LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path() / "bin");
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.notes.empty()) << report.notes.front();
+}
+
 struct Breakage {
     const char* what;
     std::function<void(json&)> apply;
