@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 namespace loam {
 
@@ -36,6 +38,20 @@ const std::string kCellText = std::to_string(static_cast<int>(kCellSize));
 std::string inQuotes(const std::string& text)
 {
     return "'" + text + "'";
+}
+
+std::string quotedFile(const std::string& name)
+{
+    return inQuotes(PrintedName::of(name));
+}
+
+/// The id as the map holds it; the flip bits Tiled keeps in its top bits are told apart.
+std::string tileIdText(std::uint32_t raw)
+{
+    std::string text = "id " + std::to_string(raw);
+    if (raw & kTileFlagMask)
+        text += ", which is " + std::to_string(raw & ~kTileFlagMask) + " with Tiled's flip bits";
+    return text;
 }
 
 bool isKnownType(const std::string& type)
@@ -81,7 +97,7 @@ struct PlacedObject {
 };
 
 struct ImageInfo {
-    enum Kind { Missing, Unreadable, Ok } kind = Missing;
+    enum Kind { Missing, NotRegular, Unreadable, Ok } kind = Missing;
     sf::Vector2u size;
 };
 
@@ -146,7 +162,11 @@ private:
             return cached->second;
         ImageInfo info;
         std::error_code error;
-        if (fs::is_regular_file(key, error)) {
+        const fs::file_status status = fs::status(key, error);
+        // A folder or a FIFO is never opened: reading a FIFO waits for a writer that may never come.
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            info.kind = ImageInfo::NotRegular;
+        if (fs::is_regular_file(status)) {
             // SFML explains every failed decode on its error stream; the checker says it in its own words.
             std::ostringstream discarded;
             std::streambuf* previous = sf::err().rdbuf(discarded.rdbuf());
@@ -163,7 +183,7 @@ private:
     void describeMap()
     {
         std::vector<std::string>& out = report.findings;
-        out.push_back("Map: " + mapFile.string());
+        out.push_back("Map: " + PrintedName::of(mapFile.string()));
         out.push_back("Size: " + std::to_string(map.width) + " x " + std::to_string(map.height) + " tiles of "
                       + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight) + " pixels");
         for (const TiledLayer& layer : map.layers) {
@@ -184,9 +204,9 @@ private:
             else
                 line += "ids " + std::to_string(tileset.firstgid) + " to "
                     + std::to_string(static_cast<unsigned long long>(tileset.firstgid) + tileset.tilecount - 1);
-            line += ", image " + inQuotes(tileset.image);
+            line += ", image " + quotedFile(tileset.image);
             if (!tileset.source.empty())
-                line += ", from " + inQuotes(tileset.source);
+                line += ", from " + quotedFile(tileset.source);
             out.push_back(line);
         }
         std::map<std::string, int> byType;
@@ -208,7 +228,7 @@ private:
                 ++byTemplate[placed.object->templateFile];
         }
         for (const auto& [file, count] : byTemplate)
-            out.push_back("Template " + inQuotes(file) + ": " + std::to_string(count)
+            out.push_back("Template " + quotedFile(file) + ": " + std::to_string(count)
                           + (count == 1 ? " object" : " objects"));
     }
 
@@ -252,8 +272,8 @@ private:
             const std::size_t width = static_cast<std::size_t>(layer.width);
             problem("layer " + inQuotes(layer.name) + ": " + std::to_string(uncovered)
                     + " tiles have ids no tileset covers (the first at column " + std::to_string(first % width)
-                    + ", row " + std::to_string(first / width) + ", id "
-                    + std::to_string(layer.tiles[first] & ~kTileFlagMask) + "); they are not drawn");
+                    + ", row " + std::to_string(first / width) + ", " + tileIdText(layer.tiles[first])
+                    + "); they are not drawn");
         }
         if ((map.tileWidth <= 0 || map.tileHeight <= 0) && !map.layers.empty())
             problem("the map's tile size is 0: no tile can be drawn");
@@ -271,9 +291,11 @@ private:
             const std::string path = GameFolder::resolve(folder, tileset.image);
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
-                problem(where + ": its image " + inQuotes(path) + " does not exist");
+                problem(where + ": its image " + quotedFile(path) + " does not exist");
+            else if (info.kind == ImageInfo::NotRegular)
+                problem(where + ": its image " + quotedFile(path) + " is not a regular file");
             else if (info.kind == ImageInfo::Unreadable)
-                problem(where + ": its image " + inQuotes(path) + " cannot be read as an image");
+                problem(where + ": its image " + quotedFile(path) + " cannot be read as an image");
             else if (map.tileWidth > 0 && info.size.x < static_cast<unsigned>(map.tileWidth))
                 problem(where + ": its image is " + std::to_string(info.size.x)
                         + " pixels wide, narrower than one tile: its tiles are not drawn");
@@ -365,10 +387,13 @@ private:
             const std::string path = GameFolder::resolve(gameFolder, property->text);
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
-                problem(where + ": its Texture " + inQuotes(property->written) + " does not exist (looked for "
-                        + inQuotes(path) + ")");
+                problem(where + ": its Texture " + quotedFile(property->written) + " does not exist (looked for "
+                        + quotedFile(path) + ")");
+            else if (info.kind == ImageInfo::NotRegular)
+                problem(where + ": its Texture " + quotedFile(property->written) + " is not a regular file (looked for "
+                        + quotedFile(path) + ")");
             else if (info.kind == ImageInfo::Unreadable)
-                problem(where + ": its Texture " + inQuotes(property->written) + " cannot be read as an image");
+                problem(where + ": its Texture " + quotedFile(property->written) + " cannot be read as an image");
         }
     }
 

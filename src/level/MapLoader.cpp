@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -14,6 +15,7 @@
 #include "app/Globals.hpp"
 #include "level/TiledReader.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -196,8 +198,11 @@ void MapLoader::loadMap(const TiledMap& map, const std::string& mapFolder)
     for (const TiledTileset& tileset : map.tilesets) {
         const std::string path = GameFolder::resolve(mapFolder, tileset.image);
         assets.loadTexture(tileset.name, path);
-        if (!assets.getTexture(tileset.name))
-            sf::err() << "Could not load texture " << std::quoted(path) << std::endl;
+        if (!assets.getTexture(tileset.name)) {
+            std::ostringstream quoted;
+            quoted << std::quoted(path);
+            sf::err() << "Could not load texture " << PrintedName::of(quoted.str()) << std::endl;
+        }
     }
 }
 

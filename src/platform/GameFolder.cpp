@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/PrintedName.hpp"
+
 namespace loam {
 namespace {
 
@@ -97,7 +99,7 @@ std::string GameFolder::notFoundMessage(const Search& search)
 {
     std::string message = "Could not find the game's files (Engine/Assets); looked in";
     for (std::size_t i = 0; i < search.looked.size(); ++i)
-        message += (i == 0 ? " " : ", ") + search.looked[i].string();
+        message += (i == 0 ? " " : ", ") + PrintedName::of(search.looked[i].string());
     return message + ". Use --datadir DIR to name the folder that holds Engine/Assets.";
 }
 

@@ -3,6 +3,7 @@
 #include "app/GameStateManager.hpp"
 #include "level/LevelChecker.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -39,7 +40,7 @@ std::string LevelChoice::whyNotPlayable() const
     const LevelChecker::Report report = LevelChecker::check(getMapFile(), gameFolder);
     if (report.status == LevelChecker::Playable)
         return {};
-    std::string reason = "Cannot play the level " + getMapFile() + ": ";
+    std::string reason = "Cannot play the level " + PrintedName::of(getMapFile()) + ": ";
     reason += report.problems.empty() ? "the level checker does not say why" : report.problems.front();
     if (report.problems.size() > 1)
         reason += " (and " + std::to_string(report.problems.size() - 1)
