@@ -283,7 +283,8 @@ bool readProperties(ReadContext& context, const json& owner, const std::string& 
                 return context.fail(propertyWhere + ": 'value' must be text for a " + property.type
                                     + " property, not " + describe(*value));
             property.written = value->get<std::string>();
-            property.text = property.type == "file" ? GameFolder::resolve(fileFolder, property.written) : property.written;
+            property.text
+                = property.type == "file" ? GameFolder::resolve(fileFolder, property.written) : property.written;
         }
         out.push_back(std::move(property));
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A level designer's loop on the real game: --level FILE (named from the folder the game is
 # started in) plays that file, a file that cannot be played keeps the start screen with the
-# reason on standard error, and F5 reloads the file as it is now. Installed with
+# reason on it for a few seconds and on standard error, and F5 reloads the file as it is now. Installed with
 # `cmake --install`, the checker and the game give a level's objects their kind's defaults.
 #   tests/e2e/designer_level.sh BIN_DIR
 # Needs xdotool, ImageMagick and python3; without a DISPLAY it starts a virtual one.
@@ -44,13 +44,26 @@ cp "$tiled/game.tmj" "$work/levels/mine.tmj"
 ln -s "$tiled/terrain.png" "$tiled/props.png" "$work/levels/"
 printf '{"layers": [' >"$work/levels/broken.tmj"
 
+# The start screen's picture above the strip along its bottom edge, and the strip, where the
+# reason a level was refused is shown.
+split_at_notice() {
+  convert "$work/$1.png" -crop 1920x990+0+0 +repage "$work/$1-above.png" \
+    && convert "$work/$1.png" -crop 1920x90+0+990 +repage "$work/$1-strip.png" \
+    || fail "cannot cut the picture $1"
+}
+
 start_game levels/broken.tmj
 press_play
 sleep 1.5
 screenshot after
-below "$(difference after start)" 0.03 || fail "Play left the start screen for a level that cannot be read"
+split_at_notice start
+split_at_notice after
+below "$(difference after-above start-above)" 0.03 || fail "Play left the start screen for a level that cannot be read"
+below "$(difference after-strip start-strip)" 0.02 && fail "the start screen does not show why the level cannot be played"
 expect_reason broken.tmj "cannot read the map"
-pass "a level that cannot be read keeps the start screen and says why on standard error"
+pass "a level that cannot be read keeps the start screen and says why, on it and on standard error"
+wait_for_screen start 0.03
+pass "the reason leaves the start screen after a few seconds"
 quit_game
 
 start_game levels/mine.tmj
