@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A level designer's loop on the real game: --level FILE (named from the folder the game is
 # started in) plays that file, a file that cannot be played keeps the start screen with the
-# reason on it for a few seconds and on standard error, and F5 reloads the file as it is now. Installed with
-# `cmake --install`, the checker and the game give a level's objects their kind's defaults.
+# reason on it for a few seconds and on standard error, and F5 reloads the file as it is now.
+# Installed with `cmake --install`, the checker and the game give a level's objects their
+# kind's defaults.
 #   tests/e2e/designer_level.sh BIN_DIR
 # Needs xdotool, ImageMagick and python3; without a DISPLAY it starts a virtual one.
 set -uo pipefail
