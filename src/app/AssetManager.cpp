@@ -3,6 +3,7 @@
 #include "app/AudioManager.hpp"
 #include "platform/AudioFormats.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 #include "scene/PixelOpacity.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -16,7 +17,7 @@ namespace {
 
 void reportFailure(const char* failurePrefix, const std::string& key, const std::string& path)
 {
-    std::cout << failurePrefix << key << " aus der Datei " << path << std::endl;
+    std::cout << failurePrefix << key << " aus der Datei " << PrintedName::of(path) << std::endl;
 }
 
 template <typename Asset, typename Load>

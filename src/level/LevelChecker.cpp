@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "physics/PathSearch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 namespace loam {
 
@@ -35,6 +38,20 @@ const std::string kCellText = std::to_string(static_cast<int>(kCellSize));
 std::string inQuotes(const std::string& text)
 {
     return "'" + text + "'";
+}
+
+std::string quotedFile(const std::string& name)
+{
+    return inQuotes(PrintedName::of(name));
+}
+
+/// The id as the map holds it; the flip bits Tiled keeps in its top bits are told apart.
+std::string tileIdText(std::uint32_t raw)
+{
+    std::string text = "id " + std::to_string(raw);
+    if (raw & kTileFlagMask)
+        text += ", which is " + std::to_string(raw & ~kTileFlagMask) + " with Tiled's flip bits";
+    return text;
 }
 
 bool isKnownType(const std::string& type)
@@ -80,7 +97,7 @@ struct PlacedObject {
 };
 
 struct ImageInfo {
-    enum Kind { Missing, Unreadable, Ok } kind = Missing;
+    enum Kind { Missing, NotRegular, Unreadable, Ok } kind = Missing;
     sf::Vector2u size;
 };
 
@@ -95,7 +112,7 @@ public:
 
     void run()
     {
-        map = MapLoader::readLevel(mapFile, gameFolder / MapLoader::kObjectTypesFile);
+        map = MapLoader::readLevel(mapFile, GameFolder::resolve(gameFolder, MapLoader::kObjectTypesFile));
         if (map.status != ParseStatus::OK) {
             report.status = LevelChecker::Unreadable;
             report.problems.push_back("cannot read the map: " + map.statusMessage);
@@ -138,17 +155,19 @@ private:
         return found;
     }
 
-    /// `path` is taken as text, as the game takes it: a ".." after a folder
-    /// that does not exist (the installed game folder) still leads out of it.
-    ImageInfo image(const fs::path& path)
+    /// `key` is a name as GameFolder::resolve gives it.
+    ImageInfo image(const std::string& key)
     {
-        const std::string key = path.lexically_normal().string();
         const auto cached = images.find(key);
         if (cached != images.end())
             return cached->second;
         ImageInfo info;
         std::error_code error;
-        if (fs::is_regular_file(key, error)) {
+        const fs::file_status status = fs::status(key, error);
+        // A folder or a FIFO is never opened: reading a FIFO waits for a writer that may never come.
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            info.kind = ImageInfo::NotRegular;
+        if (fs::is_regular_file(status)) {
             // SFML explains every failed decode on its error stream; the checker says it in its own words.
             std::ostringstream discarded;
             std::streambuf* previous = sf::err().rdbuf(discarded.rdbuf());
@@ -165,7 +184,7 @@ private:
     void describeMap()
     {
         std::vector<std::string>& out = report.findings;
-        out.push_back("Map: " + mapFile.string());
+        out.push_back("Map: " + PrintedName::of(mapFile.string()));
         out.push_back("Size: " + std::to_string(map.width) + " x " + std::to_string(map.height) + " tiles of "
                       + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight) + " pixels");
         for (const TiledLayer& layer : map.layers) {
@@ -186,9 +205,9 @@ private:
             else
                 line += "ids " + std::to_string(tileset.firstgid) + " to "
                     + std::to_string(static_cast<unsigned long long>(tileset.firstgid) + tileset.tilecount - 1);
-            line += ", image " + inQuotes(tileset.image);
+            line += ", image " + quotedFile(tileset.image);
             if (!tileset.source.empty())
-                line += ", from " + inQuotes(tileset.source);
+                line += ", from " + quotedFile(tileset.source);
             out.push_back(line);
         }
         std::map<std::string, int> byType;
@@ -210,7 +229,7 @@ private:
                 ++byTemplate[placed.object->templateFile];
         }
         for (const auto& [file, count] : byTemplate)
-            out.push_back("Template " + inQuotes(file) + ": " + std::to_string(count)
+            out.push_back("Template " + quotedFile(file) + ": " + std::to_string(count)
                           + (count == 1 ? " object" : " objects"));
     }
 
@@ -254,8 +273,8 @@ private:
             const std::size_t width = static_cast<std::size_t>(layer.width);
             problem("layer " + inQuotes(layer.name) + ": " + std::to_string(uncovered)
                     + " tiles have ids no tileset covers (the first at column " + std::to_string(first % width)
-                    + ", row " + std::to_string(first / width) + ", id "
-                    + std::to_string(layer.tiles[first] & ~kTileFlagMask) + "); they are not drawn");
+                    + ", row " + std::to_string(first / width) + ", " + tileIdText(layer.tiles[first])
+                    + "); they are not drawn");
         }
         if ((map.tileWidth <= 0 || map.tileHeight <= 0) && !map.layers.empty())
             problem("the map's tile size is 0: no tile can be drawn");
@@ -270,12 +289,14 @@ private:
                 problem(where + " has no single image (an image collection): the game cannot draw its tiles");
                 continue;
             }
-            const fs::path path = folder / tileset.image;
+            const std::string path = GameFolder::resolve(folder, tileset.image);
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
-                problem(where + ": its image " + inQuotes(path.string()) + " does not exist");
+                problem(where + ": its image " + quotedFile(path) + " does not exist");
+            else if (info.kind == ImageInfo::NotRegular)
+                problem(where + ": its image " + quotedFile(path) + " is not a regular file");
             else if (info.kind == ImageInfo::Unreadable)
-                problem(where + ": its image " + inQuotes(path.string()) + " cannot be read as an image");
+                problem(where + ": its image " + quotedFile(path) + " cannot be read as an image");
             else if (map.tileWidth > 0 && info.size.x < static_cast<unsigned>(map.tileWidth))
                 problem(where + ": its image is " + std::to_string(info.size.x)
                         + " pixels wide, narrower than one tile: its tiles are not drawn");
@@ -364,13 +385,16 @@ private:
                 problem(where + ": its \"Texture\" is empty: it would have no sprite");
                 continue;
             }
-            const fs::path path = gameFolder / property->text;
+            const std::string path = GameFolder::resolve(gameFolder, property->text);
             const ImageInfo info = image(path);
             if (info.kind == ImageInfo::Missing)
-                problem(where + ": its Texture " + inQuotes(property->written) + " does not exist (looked for "
-                        + inQuotes(path.lexically_normal().string()) + ")");
+                problem(where + ": its Texture " + quotedFile(property->written) + " does not exist (looked for "
+                        + quotedFile(path) + ")");
+            else if (info.kind == ImageInfo::NotRegular)
+                problem(where + ": its Texture " + quotedFile(property->written) + " is not a regular file (looked for "
+                        + quotedFile(path) + ")");
             else if (info.kind == ImageInfo::Unreadable)
-                problem(where + ": its Texture " + inQuotes(property->written) + " cannot be read as an image");
+                problem(where + ": its Texture " + quotedFile(property->written) + " cannot be read as an image");
         }
     }
 
@@ -425,7 +449,7 @@ private:
     {
         const std::string texture = patch.getPropertyText("Texture");
         if (!texture.empty()) {
-            const ImageInfo info = image(gameFolder / texture);
+            const ImageInfo info = image(GameFolder::resolve(gameFolder, texture));
             const unsigned columns = ObjectFactory::kPlantSheetColumns;
             const unsigned rows = ObjectFactory::kPlantSheetRows;
             if (info.kind == ImageInfo::Ok && info.size.x >= columns && info.size.y >= rows)

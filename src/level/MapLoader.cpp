@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -13,6 +14,8 @@
 #include "app/AssetManager.hpp"
 #include "app/Globals.hpp"
 #include "level/TiledReader.hpp"
+#include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -203,10 +206,13 @@ void MapLoader::loadMap(const TiledMap& map, const std::string& mapFolder)
     }
     AssetManager& assets = AssetManager::getInstance();
     for (const TiledTileset& tileset : map.tilesets) {
-        const std::string path = (std::filesystem::path(mapFolder) / tileset.image).string();
+        const std::string path = GameFolder::resolve(mapFolder, tileset.image);
         assets.loadTexture(tileset.name, path);
-        if (!assets.getTexture(tileset.name))
-            sf::err() << "Could not load texture " << std::quoted(path) << std::endl;
+        if (!assets.getTexture(tileset.name)) {
+            std::ostringstream quoted;
+            quoted << std::quoted(path);
+            sf::err() << "Could not load texture " << PrintedName::of(quoted.str()) << std::endl;
+        }
     }
 }
 
@@ -293,7 +299,7 @@ TiledMap MapLoader::readLevel(const std::filesystem::path& mapFile, const std::f
 std::shared_ptr<GameObject> MapLoader::loadLevel(const std::string& mapFolder, const std::string& fileName,
                                                  const ObjectHandler& onObject)
 {
-    TiledMap map = TiledReader::parseFile(std::filesystem::path(mapFolder) / fileName);
+    TiledMap map = TiledReader::parseFile(GameFolder::resolve(mapFolder, fileName));
     const std::string problem = giveKindDefaults(map, kObjectTypesFile);
     if (!problem.empty())
         reportFailure(kMap, problem);

@@ -17,6 +17,7 @@
 #include "level/Base64.hpp"
 #include "level/Inflate.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 namespace loam {
 
@@ -68,6 +69,11 @@ std::string inQuotes(const std::string& text)
     if (text.size() <= kLongest)
         return "'" + text + "'";
     return "'" + text.substr(0, kLongest) + "...'";
+}
+
+std::string quotedFile(const std::string& name)
+{
+    return inQuotes(PrintedName::of(name));
 }
 
 std::string describe(const json& value)
@@ -212,7 +218,7 @@ bool readFileText(const fs::path& name, std::string& text, std::string& problem,
     const fs::path file = GameFolder::resolve(name.string());
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
-        problem = fs::exists(file, error) ? "is not a file" : "does not exist";
+        problem = fs::exists(file, error) ? "is not a regular file" : "does not exist";
         return false;
     }
     const std::uintmax_t size = fs::file_size(file, error);
@@ -249,15 +255,6 @@ std::string jsonErrorText(const json::exception& exception)
     return text;
 }
 
-/// A path Tiled wrote relative to the file in `folder`, as the game can open it.
-std::string besideFile(const fs::path& folder, const std::string& written)
-{
-    const fs::path path(written);
-    if (written.empty() || path.is_absolute())
-        return written;
-    return (folder / path).lexically_normal().generic_string();
-}
-
 /// `fileFolder` is the folder of the file the properties are written in: "file" values are relative to it.
 bool readProperties(ReadContext& context, const json& owner, const std::string& where, const fs::path& fileFolder,
                     std::vector<TiledProperty>& out)
@@ -286,7 +283,8 @@ bool readProperties(ReadContext& context, const json& owner, const std::string& 
                 return context.fail(propertyWhere + ": 'value' must be text for a " + property.type
                                     + " property, not " + describe(*value));
             property.written = value->get<std::string>();
-            property.text = property.type == "file" ? besideFile(fileFolder, property.written) : property.written;
+            property.text
+                = property.type == "file" ? GameFolder::resolve(fileFolder, property.written) : property.written;
         }
         out.push_back(std::move(property));
     }
@@ -310,12 +308,12 @@ void overrideProperties(std::vector<TiledProperty>& fromTemplate, std::vector<Ti
 /// the map's problems, when it cannot be used.
 const ObjectTemplate* findTemplate(ReadContext& context, const std::string& written, const std::string& where)
 {
-    const fs::path file = (context.mapFolder / fs::path(written)).lexically_normal();
+    const fs::path file = GameFolder::resolve(context.mapFolder, written);
     const std::string key = file.generic_string();
     const auto cached = context.templates.find(key);
     if (cached != context.templates.end())
         return cached->second.get();
-    const std::string templateWhere = where + ": its template " + inQuotes(written);
+    const std::string templateWhere = where + ": its template " + quotedFile(written);
     if (context.templates.size() >= kMaxTemplates) {
         context.problems.push_back(templateWhere + " is not read: a level may use at most "
                                    + std::to_string(kMaxTemplates) + " template files");
@@ -331,7 +329,7 @@ const ObjectTemplate* findTemplate(ReadContext& context, const std::string& writ
     std::string text;
     std::string problem;
     if (!readFileText(file, text, problem, kMaxTemplateBytes)) {
-        context.problems.push_back(templateWhere + " (" + inQuotes(file.string()) + ") " + problem);
+        context.problems.push_back(templateWhere + " (" + quotedFile(file.string()) + ") " + problem);
         return nullptr;
     }
     context.templateBytes += text.size();
@@ -411,7 +409,7 @@ bool readObject(ReadContext& context, const json& entry, const std::string& laye
     }
     std::vector<TiledProperty> own;
     if (!readObjectFields(context, merged, layerWhere, where, object)
-        || !readProperties(context, objectTemplate->object, where + ", template " + inQuotes(object.templateFile),
+        || !readProperties(context, objectTemplate->object, where + ", template " + quotedFile(object.templateFile),
                            objectTemplate->folder, object.properties)
         || !readProperties(context, entry, where, context.mapFolder, own))
         return false;
@@ -585,7 +583,7 @@ bool readTilesetFields(ReadContext& context, const json& entry, const std::strin
 
 bool readExternalTileset(ReadContext& context, TiledTileset& tileset)
 {
-    const std::string where = "tileset file " + inQuotes(tileset.source);
+    const std::string where = "tileset file " + quotedFile(tileset.source);
     const std::string extension = lowerCase(fs::path(tileset.source).extension().string());
     if (extension == ".tsx")
         return context.fail(where + " is an XML tileset, which the game cannot read; in Tiled, embed it in the "
@@ -596,10 +594,10 @@ bool readExternalTileset(ReadContext& context, TiledTileset& tileset)
         return context.fail(where + " is not a JSON tileset (.tsj or .json); in Tiled, embed it in the map or "
                             "save it as a .tsj file",
                             ParseStatus::Unsupported);
-    const fs::path file = context.mapFolder / fs::path(tileset.source);
+    const fs::path file = GameFolder::resolve(context.mapFolder, tileset.source);
     std::string text;
     std::string problem;
-    const std::string fileWhere = "tileset file " + inQuotes(file.string());
+    const std::string fileWhere = "tileset file " + quotedFile(file.string());
     if (!readFileText(file, text, problem))
         return context.fail(fileWhere + " " + problem);
     json root;
@@ -613,10 +611,7 @@ bool readExternalTileset(ReadContext& context, TiledTileset& tileset)
     if (!readTilesetFields(context, root, fileWhere, tileset))
         return false;
     // Tiled saves an external tileset's image relative to the tileset file, the game joins it to the map's folder.
-    const fs::path tilesetFolder = fs::path(tileset.source).parent_path();
-    const fs::path image(tileset.image);
-    if (!tileset.image.empty() && image.is_relative() && !tilesetFolder.empty())
-        tileset.image = (tilesetFolder / image).lexically_normal().generic_string();
+    tileset.image = GameFolder::resolve(fs::path(tileset.source).parent_path(), tileset.image);
     return true;
 }
 
@@ -639,7 +634,7 @@ bool readTilesets(ReadContext& context, const json& root, std::vector<TiledTiles
         if (!tileset.name.empty())
             where = "tileset " + inQuotes(tileset.name);
         else if (!tileset.source.empty())
-            where = "tileset " + inQuotes(tileset.source);
+            where = "tileset " + quotedFile(tileset.source);
         if (!entry.contains("firstgid"))
             return context.fail(where + " has no 'firstgid'");
         if (!readUnsigned(context, entry, "firstgid", where, 1, kGidMax, tileset.firstgid))
@@ -731,21 +726,21 @@ TiledMap TiledReader::parseFile(const std::filesystem::path& file)
     std::string problem;
     try {
         if (!readFileText(file, text, problem))
-            return failedMap(ParseStatus::FileNotFound, "the map file " + inQuotes(file.string()) + " " + problem);
+            return failedMap(ParseStatus::FileNotFound, "the map file " + quotedFile(file.string()) + " " + problem);
     } catch (const std::exception&) {
-        return failedMap(ParseStatus::FileNotFound, "the map file " + inQuotes(file.string()) + " cannot be read");
+        return failedMap(ParseStatus::FileNotFound, "the map file " + quotedFile(file.string()) + " cannot be read");
     }
     if (looksLikeXml(text) || lowerCase(file.extension().string()) == ".tmx")
-        return failedMap(ParseStatus::Unsupported, file.string() + ": " + kTmxMessage);
+        return failedMap(ParseStatus::Unsupported, PrintedName::of(file.string()) + ": " + kTmxMessage);
     TiledMap map = parseText(text, file.parent_path());
     if (map.status != ParseStatus::OK)
-        map.statusMessage = file.string() + ": " + map.statusMessage;
+        map.statusMessage = PrintedName::of(file.string()) + ": " + map.statusMessage;
     return map;
 }
 
 TiledObjectTypes TiledReader::parseObjectTypesFile(const std::filesystem::path& file, std::string& problem)
 {
-    const std::string where = "object types file " + inQuotes(file.string());
+    const std::string where = "object types file " + quotedFile(file.string());
     try {
         std::string text;
         if (!readFileText(file, text, problem, kMaxTemplateBytes)) {

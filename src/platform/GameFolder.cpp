@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/PrintedName.hpp"
+
 namespace loam {
 namespace {
 
@@ -34,10 +36,16 @@ const fs::path& GameFolder::get()
 
 std::string GameFolder::resolve(const std::string& name)
 {
-    const fs::path& folder = folderSetting();
-    const fs::path path(name);
-    if (folder.empty() || name.empty() || path.is_absolute())
+    return resolve(folderSetting(), name);
+}
+
+std::string GameFolder::resolve(const fs::path& folder, const std::string& name)
+{
+    if (name.empty())
         return name;
+    const fs::path path(name);
+    if (folder.empty() || path.is_absolute())
+        return path.lexically_normal().string();
     return (folder / path).lexically_normal().string();
 }
 
@@ -91,7 +99,7 @@ std::string GameFolder::notFoundMessage(const Search& search)
 {
     std::string message = "Could not find the game's files (Engine/Assets); looked in";
     for (std::size_t i = 0; i < search.looked.size(); ++i)
-        message += (i == 0 ? " " : ", ") + search.looked[i].string();
+        message += (i == 0 ? " " : ", ") + PrintedName::of(search.looked[i].string());
     return message + ". Use --datadir DIR to name the folder that holds Engine/Assets.";
 }
 

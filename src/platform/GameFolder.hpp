@@ -19,9 +19,15 @@ public:
     static void set(const std::filesystem::path& folder);
     static const std::filesystem::path& get();
 
-    /// A relative name taken from the game folder; absolute names, and every
-    /// name while no folder is set, are returned as they are.
+    /// A relative name taken from the game folder; see resolve(folder, name).
     static std::string resolve(const std::string& name);
+    /// The one rule for every file the game, the checker and their tools open:
+    /// a relative name is joined to `folder` (the game folder, or the folder of
+    /// the file that names it), and the result normalised as text, so a ".."
+    /// after a folder that does not exist still leads out of it. Absolute
+    /// names, and every name when `folder` is empty, are only normalised; ""
+    /// stays "".
+    static std::string resolve(const std::filesystem::path& folder, const std::string& name);
 
     struct Search {
         bool found = false;

@@ -3,12 +3,36 @@
 #include "app/GameStateManager.hpp"
 #include "level/LevelChecker.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 namespace loam {
+namespace {
+
+const char* const kNoReason = "the level checker does not say why";
+
+LevelChecker::Report checkLevel(const std::string& mapFile)
+{
+    std::error_code error;
+    const std::filesystem::path gameFolder
+        = GameFolder::get().empty() ? std::filesystem::current_path(error) : GameFolder::get();
+    return LevelChecker::check(mapFile, gameFolder);
+}
+
+std::string reasonLine(const std::string& mapFile, const LevelChecker::Report& report)
+{
+    std::string reason = "Cannot play the level " + PrintedName::of(mapFile) + ": ";
+    reason += report.problems.empty() ? kNoReason : report.problems.front();
+    if (report.problems.size() > 1)
+        reason += " (and " + std::to_string(report.problems.size() - 1)
+            + " more; peaflare-levelcheck lists them all)";
+    return reason;
+}
+
+}
 
 LevelChoice& LevelChoice::getInstance()
 {
@@ -23,6 +47,7 @@ void LevelChoice::chooseFile(const std::string& mapFile)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(mapFile, error);
     chosenFile = mapFile.empty() || error ? mapFile : absolute.lexically_normal().string();
+    refusal.clear();
 }
 
 const std::string& LevelChoice::getMapFile() const
@@ -33,33 +58,31 @@ const std::string& LevelChoice::getMapFile() const
 
 std::string LevelChoice::whyNotPlayable() const
 {
-    std::error_code error;
-    const std::filesystem::path gameFolder
-        = GameFolder::get().empty() ? std::filesystem::current_path(error) : GameFolder::get();
-    const LevelChecker::Report report = LevelChecker::check(getMapFile(), gameFolder);
-    if (report.status == LevelChecker::Playable)
-        return {};
-    std::string reason = "Cannot play the level " + getMapFile() + ": ";
-    reason += report.problems.empty() ? "the level checker does not say why" : report.problems.front();
-    if (report.problems.size() > 1)
-        reason += " (and " + std::to_string(report.problems.size() - 1)
-            + " more; peaflare-levelcheck lists them all)";
-    return reason;
+    const LevelChecker::Report report = checkLevel(getMapFile());
+    return report.status == LevelChecker::Playable ? std::string() : reasonLine(getMapFile(), report);
 }
 
-bool LevelChoice::startPlay() const
+bool LevelChoice::startPlay()
 {
     GameStateManager& states = GameStateManager::getInstance();
     if (isDesignerLevel()) {
-        const std::string reason = whyNotPlayable();
-        if (!reason.empty()) {
-            std::cerr << reason << std::endl;
+        const LevelChecker::Report report = checkLevel(getMapFile());
+        if (report.status != LevelChecker::Playable) {
+            std::cerr << reasonLine(getMapFile(), report) << std::endl;
+            refusal = report.problems.empty() ? kNoReason : report.problems.front();
+            sinceRefusal.restart();
             states.setState("MenuState");
             return false;
         }
     }
+    refusal.clear();
     states.restartState("PlayState");
     return true;
+}
+
+sf::Time LevelChoice::getRefusalAge() const
+{
+    return sinceRefusal.getElapsedTime();
 }
 
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/Clock.hpp"
+
+#include <SFML/System/Time.hpp>
+
 #include <string>
 
 namespace loam {
@@ -26,13 +30,22 @@ public:
 
     /// Starts a fresh game on the level as it is on disk now ("PlayState", entered again when it
     /// is current). A designer's level that cannot be played is not started: the reason goes to
-    /// standard error and the start screen is shown. Returns whether play began.
-    bool startPlay() const;
+    /// standard error, the first problem is kept as the refusal, and the start screen is shown.
+    /// Returns whether play began.
+    bool startPlay();
+
+    /// The checker's first problem with the level startPlay last refused; "" once a game began
+    /// or another file was chosen.
+    const std::string& getRefusal() const { return refusal; }
+    /// How long ago that refusal came, on the game's clocks.
+    sf::Time getRefusalAge() const;
 
 private:
     LevelChoice() = default;
 
     std::string chosenFile;
+    std::string refusal;
+    Clock sinceRefusal;
 };
 
 }

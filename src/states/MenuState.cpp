@@ -124,8 +124,20 @@ void MenuState::draw()
     // Under the Exit button.
     if (font && !best.empty())
         ScreenText::draw(window, *font, best, 50, sf::Vector2f(560.f, 860.f));
+    drawnNotice = noticeLine();
+    // Along the bottom edge, clear of the buttons and the panel.
+    if (font && !drawnNotice.empty())
+        ScreenText::drawFitted(window, *font, drawnNotice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
     window.display();
     shown = true;
+}
+
+std::string MenuState::noticeLine() const
+{
+    const LevelChoice& choice = LevelChoice::getInstance();
+    if (choice.getRefusal().empty() || choice.getRefusalAge() >= sf::seconds(kNoticeSeconds))
+        return "";
+    return "Cannot play this level: " + choice.getRefusal();
 }
 
 std::string MenuState::bestLine() const

@@ -17,8 +17,9 @@ public:
     void update(float deltaTime) override;
     /// Clears to black, draws every layer and the best time, and presents.
     void draw() override;
-    /// The start screen has no moving part: it changes only on entry.
-    bool hasChangedSinceDraw() const override { return !shown; }
+    /// The start screen has no moving part: it changes on entry, and when a
+    /// notice comes or goes.
+    bool hasChangedSinceDraw() const override { return !shown || noticeLine() != drawnNotice; }
 
     /// The menu's exit, which the play state shares.
     static void clearRegistries();
@@ -27,12 +28,19 @@ public:
     /// there is no record.
     std::string bestLine() const;
 
+    /// How long the start screen shows why a designer's level was refused.
+    static constexpr float kNoticeSeconds = 5.f;
+    /// "Cannot play this level: " and the checker's first problem, for
+    /// kNoticeSeconds after Play or F5 was refused; empty otherwise.
+    std::string noticeLine() const;
+
 private:
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
     /// The Play button was already pressed in the previous frame.
     bool playHeld = false;
     bool shown = false;
+    std::string drawnNotice;
 };
 
 }

@@ -72,7 +72,10 @@ cd "$elsewhere" || fail "cannot enter $elsewhere"
 "$prefix/bin/peaflare-levelcheck" "$data/Tiled/game.tmj" >"$work/levelcheck.txt"
 status=$?
 ((status == 0)) || { cat "$work/levelcheck.txt" >&2; fail "peaflare-levelcheck on the installed level exited with status $status"; }
-pass "the installed peaflare-levelcheck finds the installed level playable"
+if grep -F "Note: object types file" "$work/levelcheck.txt" >&2; then
+  fail "the installed peaflare-levelcheck did not find the installed object types file"
+fi
+pass "the installed peaflare-levelcheck finds the installed level playable, with its kinds' defaults"
 
 compose_start_screen "$data" "$work/start-expected.png"
 start_game_in "$elsewhere" "$prefix/bin/peaflare"

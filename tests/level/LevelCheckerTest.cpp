@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -9,9 +11,12 @@
 #include "level/LevelChecker.hpp"
 #include "level/LevelFixtures.hpp"
 
+#include <sys/stat.h>
+
 namespace loam {
 namespace {
 
+namespace fs = std::filesystem;
 using test::json;
 
 json texture(const std::string& path)
@@ -112,6 +117,27 @@ TEST_F(LevelCheckerTest, FindsTexturesFromAGameFolderThatDoesNotExist)
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 }
 
+// The installed checker and game read the kinds' defaults from
+// <prefix>/share/peaflare/Engine/Assets/Tiled through that same folder.
+TEST_F(LevelCheckerTest, GivesObjectsTheirKindsDefaultsFromAGameFolderThatDoesNotExist)
+{
+    const json cowKind = {{"name", "Cow"}, {"properties", texture("../cow.png")}};
+    dir.write("Engine/Assets/Tiled/objecttypes.json", json::array({cowKind}).dump());
+    for (json& object : objectsLayer(level)) {
+        for (json& property : object["properties"]) {
+            if (property["name"] == "Texture")
+                property["value"] = "../" + property["value"].get<std::string>();
+        }
+        if (object["type"] == "Cow")
+            object["properties"] = json::array();
+    }
+    const LevelChecker::Report report
+        = LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path() / "bin");
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.notes.empty()) << report.notes.front();
+}
+
 struct Breakage {
     const char* what;
     std::function<void(json&)> apply;
@@ -197,6 +223,96 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
         for (const char* part : breakage.problemParts)
             EXPECT_NE(all.find(part), std::string::npos) << part << "\nin\n" << all;
     }
+}
+
+struct PrintedLine {
+    const char* what;
+    std::function<void(json&, const fs::path&)> apply;
+    /// Given the test's folder.
+    std::function<std::string(const std::string&)> line;
+};
+
+// Each report is one line whatever a file is named, says what a file is, and
+// gives a tile id as the map holds it.
+TEST_F(LevelCheckerTest, PrintsEachFileAndIdOnOneLineAsItIs)
+{
+    const auto cowTexture = [](json& l, const std::string& name) {
+        objectsLayer(l)[5]["properties"][0]["value"] = name;
+    };
+    const std::vector<PrintedLine> cases = {
+        {"a tileset image that is a folder",
+         [](json& l, const fs::path& d) { fs::create_directories(d / "folder.png"); l["tilesets"][0]["image"] = "../folder.png"; },
+         [](const std::string& d) { return "Problem: tileset 'terrain': its image '" + d + "/folder.png' is not a regular file"; }},
+        {"a tileset image that is a FIFO, never opened",
+         [](json& l, const fs::path& d) {
+             ASSERT_EQ(::mkfifo((d / "fifo.png").c_str(), 0600), 0);
+             l["tilesets"][0]["image"] = "../fifo.png";
+         },
+         [](const std::string& d) { return "Problem: tileset 'terrain': its image '" + d + "/fifo.png' is not a regular file"; }},
+        {"a Texture that is a folder",
+         [&](json& l, const fs::path& d) { fs::create_directories(d / "cows"); cowTexture(l, "cows"); },
+         [](const std::string& d) {
+             return "Problem: object 'Cow1' (Cow) in layer 'Objects': its Texture 'cows' is not a regular file (looked for '"
+                 + d + "/cows')";
+         }},
+        {"a Texture with a newline in its name",
+         [&](json& l, const fs::path&) { cowTexture(l, "gone\nthere.png"); },
+         [](const std::string& d) {
+             return "Problem: object 'Cow1' (Cow) in layer 'Objects': its Texture 'gone\\nthere.png' does not exist "
+                    "(looked for '" + d + "/gone\\nthere.png')";
+         }},
+        {"a tileset image with a tab and an escape in its name",
+         [](json& l, const fs::path&) { l["tilesets"][0]["image"] = "../a\tb\u001b.png"; },
+         [](const std::string& d) { return "Problem: tileset 'terrain': its image '" + d + "/a\\tb\\x1b.png' does not exist"; }},
+        {"an ordinary name, printed as it was typed",
+         [&](json& l, const fs::path&) { cowTexture(l, "my cow's \\ K\u00fche.png"); },
+         [](const std::string& d) {
+             return "Problem: object 'Cow1' (Cow) in layer 'Objects': its Texture 'my cow's \\ K\xc3\xbche.png' does not "
+                    "exist (looked for '" + d + "/my cow's \\ K\xc3\xbche.png')";
+         }},
+        {"a tile id with the top bit set",
+         [](json& l, const fs::path&) { layerData(l, 0)[cellIndex(0, 5)] = 3000000000u; },
+         [](const std::string&) {
+             return "Problem: layer 'Ground': 1 tiles have ids no tileset covers (the first at column 5, row 0, id "
+                    "3000000000, which is 47209984 with Tiled's flip bits); they are not drawn";
+         }},
+        {"a tile id of flip bits only",
+         [](json& l, const fs::path&) { layerData(l, 0)[cellIndex(1, 0)] = 2147483648u; },
+         [](const std::string&) {
+             return "Problem: layer 'Ground': 1 tiles have ids no tileset covers (the first at column 0, row 1, id "
+                    "2147483648, which is 0 with Tiled's flip bits); they are not drawn";
+         }},
+        {"the highest id without flip bits",
+         [](json& l, const fs::path&) { layerData(l, 0)[cellIndex(0, 0)] = 268435455u; },
+         [](const std::string&) {
+             return "Problem: layer 'Ground': 1 tiles have ids no tileset covers (the first at column 0, row 0, id "
+                    "268435455); they are not drawn";
+         }},
+    };
+    const json good = level;
+    for (const PrintedLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        level = good;
+        test::TempDir folder;
+        const auto flat = [](unsigned, unsigned) { return sf::Color(90, 160, 60); };
+        for (const char* image : {"terrain.png", "plant.png", "cow.png", "farmer.png"})
+            test::writeImage(folder.path() / image, 16, 16, flat);
+        c.apply(level, folder.path());
+        std::ostringstream out;
+        LevelChecker::print(LevelChecker::check(folder.write("levels/level.tmj", level.dump()), folder.path()), out);
+        const std::string text = "\n" + out.str();
+        const std::string line = c.line(folder.path().string());
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\nin\n" << text;
+    }
+
+    // The map's own name, in the first line and in the reason it cannot be read.
+    const fs::path odd = dir.write("two\nlines.tmj", "{\"layers\": [");
+    std::ostringstream out;
+    LevelChecker::print(LevelChecker::check(odd, dir.path()), out);
+    const std::string printed = dir.path().string() + "/two\\nlines.tmj";
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("Problem: cannot read the map: " + printed + ": the file is not valid JSON: ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
 }
 
 TEST_F(LevelCheckerTest, ReadsFilePropertiesAndTemplatesAsTheGameDoes)

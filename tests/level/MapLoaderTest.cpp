@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -190,6 +191,26 @@ TEST_F(MapLoaderTextures, LoadsEachTilesetImageAndReportsTheOnesThatFail)
     ASSERT_TRUE(terrain);
     EXPECT_EQ(terrain->getSize(), sf::Vector2u(16, 16));
     EXPECT_FALSE(AssetManager::getInstance().getTexture("missing"));
+}
+
+TEST_F(MapLoaderTextures, ATilesetImageNamedWithANewlineIsToldInOneLineEach)
+{
+    const json map = test::tiledMap(1, 1, 16, {test::tileLayer("Ground", 1, 1, {1})},
+                                    {test::tileset("odd", "two\nlines \"x\".png", 1, 1)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+
+    test::CaptureStream out(std::cout);
+    test::CaptureStream errors(sf::err());
+    MapLoader::loadMap(parsed, dir.path().string());
+
+    const std::string printed = dir.path().string() + "/two\\nlines";
+    EXPECT_NE(errors.text().find("Could not load texture \"" + printed + " \\\"x\\\".png\"\n"), std::string::npos)
+        << errors.text();
+    const std::string said = out.text();
+    EXPECT_NE(said.find("Fehler beim Laden der Textur odd aus der Datei " + printed + " \"x\".png\n"),
+              std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(MapLoaderTextures, PlacesTilesAndCutsTheirRectanglesFromAMultiRowTileset)

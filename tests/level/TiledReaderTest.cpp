@@ -584,7 +584,7 @@ TEST_F(TemplateTest, ATemplateTheGameCannotUseLeavesTheObjectAsWrittenAndSaysWhy
         {"templates/gone.tj", "does not exist"},
         {"templates/broken.tj", "is not valid JSON"},
         {"templates/empty.tj", "is not a Tiled object template"},
-        {"templates", "is not a file"},
+        {"templates", "is not a regular file"},
     };
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);

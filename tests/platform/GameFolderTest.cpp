@@ -41,6 +41,28 @@ TEST_F(GameFolderTest, NamesAreTakenFromTheGameFolderOnceSet)
     EXPECT_EQ(GameFolder::resolve(""), "");
 }
 
+TEST_F(GameFolderTest, EveryNameIsJoinedAndNormalisedTheSameWay)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* resolved;
+    } cases[] = {
+        // The installed game folder does not exist: its ".." is taken as text.
+        {"/usr/share/peaflare/bin", "../Engine/Assets/Tiled/objecttypes.json",
+            "/usr/share/peaflare/Engine/Assets/Tiled/objecttypes.json"},
+        {"/home/me/levels", "terrain.png", "/home/me/levels/terrain.png"},
+        {"/home/me/levels/", "./kinds/../cow.tj", "/home/me/levels/cow.tj"},
+        {"../Engine/Assets/Tiled", "terrain.png", "../Engine/Assets/Tiled/terrain.png"},
+        {"../Engine/Assets/Tiled", "../Characters/Cow.png", "../Engine/Assets/Characters/Cow.png"},
+        {"/home/me/levels", "/srv/art/./cow.png", "/srv/art/cow.png"},
+        {"", "./levels/../mine.tmj", "mine.tmj"},
+        {"/home/me/levels", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GameFolder::resolve(c.folder, c.name), c.resolved) << c.folder << " + " << c.name;
+}
+
 TEST_F(GameFolderTest, FindsTheBuildTreeThenTheInstalledLayout)
 {
     makeAssets(root / "build");

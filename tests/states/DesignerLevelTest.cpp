@@ -7,7 +7,10 @@
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,11 +223,95 @@ TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsT
     EXPECT_TRUE(current(menu));
     EXPECT_NE(reason.find("Cannot play the level " + file().string() + ": cannot read the map"), std::string::npos)
         << reason;
+    EXPECT_EQ(menu->noticeLine().rfind("Cannot play this level: cannot read the map: ", 0), 0u) << menu->noticeLine();
 
     save();
     EXPECT_EQ(reload(), "");
     EXPECT_TRUE(current(play));
+    EXPECT_EQ(LevelChoice::getInstance().getRefusal(), "");
     EXPECT_EQ(playerX(), 100.f);
+}
+
+// Moves the display's one mouse pointer, so it runs alone with the other pointer tests.
+class DesignerLevelPointerTest : public DesignerLevelTest {
+protected:
+    sf::Image screen() const
+    {
+        sf::Texture shot;
+        shot.create(window->getSize().x, window->getSize().y);
+        shot.update(*window);
+        return shot.copyToImage();
+    }
+
+    struct Changes {
+        int above = 0;
+        int inStrip = 0;
+        unsigned firstRow = 0;
+        unsigned lastRow = 0;
+    };
+    /// Where two pictures of the 1920 x 1080 window differ: above the strip along the bottom
+    /// edge that tells why a level was refused, and in it.
+    static Changes changes(const sf::Image& before, const sf::Image& after)
+    {
+        constexpr unsigned kStripTop = 990;
+        Changes found;
+        for (unsigned y = 0; y < before.getSize().y; ++y) {
+            for (unsigned x = 0; x < before.getSize().x; ++x) {
+                if (before.getPixel(x, y) == after.getPixel(x, y))
+                    continue;
+                if (y < kStripTop) {
+                    ++found.above;
+                    continue;
+                }
+                if (found.inStrip++ == 0)
+                    found.firstRow = y;
+                found.lastRow = y;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(DesignerLevelPointerTest, PlayOnALevelThatCannotBePlayedShowsItsFirstProblemForAFewSeconds)
+{
+    levelObject("Player")["name"] = "Farmer";
+    save();
+    LevelChoice::getInstance().chooseFile(file().string());
+    enter("MenuState");
+    test::runFrames(1);
+    ASSERT_EQ(menu->noticeLine(), "");
+    const sf::Image before = screen();
+
+    sf::Mouse::setPosition({560, 490}, *window);
+    test::CaptureStream errors(std::cerr);
+    pressButton();
+    test::runFrames(1);
+    releaseButton();
+    ASSERT_TRUE(current(menu));
+    const std::string problem = "object 'Farmer' (Player) in layer 'Objects' is of type Player but not named "
+                                "\"Player\": it gets no sprite and is not the player";
+    EXPECT_EQ(errors.text(), "Cannot play the level " + file().string() + ": " + problem
+        + " (and 1 more; peaflare-levelcheck lists them all)\n");
+    EXPECT_EQ(menu->noticeLine(), "Cannot play this level: " + problem);
+
+    // One line of lettering at least 18 px high along the bottom; nothing else changes.
+    const Changes shown = changes(before, screen());
+    EXPECT_EQ(shown.above, 0);
+    EXPECT_GT(shown.inStrip, 2000);
+    EXPECT_GE(shown.lastRow - shown.firstRow + 1, 18u);
+    EXPECT_LT(shown.lastRow - shown.firstRow + 1, 60u);
+    EXPECT_FALSE(menu->hasChangedSinceDraw());
+
+    TimeSource::advance(sf::seconds(4.f));
+    EXPECT_FALSE(menu->hasChangedSinceDraw());
+    EXPECT_NE(menu->noticeLine(), "");
+    TimeSource::advance(sf::seconds(1.f));
+    EXPECT_TRUE(menu->hasChangedSinceDraw()) << "a still screen would keep the notice up";
+    EXPECT_EQ(menu->noticeLine(), "");
+    test::runFrames(1);
+    EXPECT_FALSE(menu->hasChangedSinceDraw());
+    const Changes gone = changes(before, screen());
+    EXPECT_EQ(gone.above + gone.inStrip, 0);
 }
 
 TEST_F(DesignerLevelTest, F5DoesNothingInAGameOnTheShippedLevel)

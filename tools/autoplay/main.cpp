@@ -6,6 +6,7 @@
 #include "WorkerPool.hpp"
 #include "level/LevelChecker.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
         }
         (job < games ? strong : idle).push_back(record);
     }
-    std::cout << "level: " << level.string() << "\n";
+    std::cout << "level: " << loam::PrintedName::of(level.string()) << "\n";
     Summary::print("idle", idle, std::cout);
     Summary::print("strong", strong, std::cout);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
