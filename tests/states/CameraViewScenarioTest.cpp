@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
-#include <string>
+#include <vector>
 
 namespace loam {
 namespace {
@@ -59,32 +58,27 @@ protected:
 
 TEST_F(CameraViewScenarioTest, EveryLayerOfAFrameIsDrawnInThatFramesView)
 {
+    using Key = sf::Keyboard::Key;
     const struct {
         const char* name;
         int frames;
+        std::vector<Key> held;
+        bool shake;
         bool viewMoves;
-        std::function<void(CameraCmp&)> start;
-        std::function<void()> stop;
     } phases[] = {
-        {"the first frame, after the start screen's view", 1, true, [](CameraCmp&) {}, [] {}},
-        {"walking right", 30, true, [](CameraCmp&) { press(sf::Keyboard::D); },
-            [] { release(sf::Keyboard::D); }},
-        {"walking down", 30, true, [](CameraCmp&) { press(sf::Keyboard::S); }, [] { release(sf::Keyboard::S); }},
-        {"walking up and left", 30, true,
-            [](CameraCmp&) {
-                press(sf::Keyboard::W);
-                press(sf::Keyboard::A);
-            },
-            [] {
-                release(sf::Keyboard::W);
-                release(sf::Keyboard::A);
-            }},
-        {"standing", 30, false, [](CameraCmp&) {}, [] {}},
-        {"standing while the view shakes", 30, true, [](CameraCmp& shaken) { shaken.shake(); }, [] {}},
+        {"the first frame, after the start screen's view", 1, {}, false, true},
+        {"walking right", 30, {Key::D}, false, true},
+        {"walking down", 30, {Key::S}, false, true},
+        {"walking up and left", 30, {Key::W, Key::A}, false, true},
+        {"standing", 30, {}, false, false},
+        {"standing while the view shakes", 30, {}, true, true},
     };
     for (const auto& phase : phases) {
         SCOPED_TRACE(phase.name);
-        phase.start(*camera);
+        for (const Key key : phase.held)
+            press(key);
+        if (phase.shake)
+            camera->shake();
         for (int frame = 0; frame < phase.frames; ++frame) {
             const sf::Vector2f before = window->getView().getCenter();
             test::runFrames(1);
@@ -96,7 +90,8 @@ TEST_F(CameraViewScenarioTest, EveryLayerOfAFrameIsDrawnInThatFramesView)
             }
             ASSERT_EQ(pixelsOffTheFramesView(), 0u) << "frame " << frame;
         }
-        phase.stop();
+        for (const Key key : phase.held)
+            release(key);
     }
 }
 
