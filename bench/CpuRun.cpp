@@ -13,7 +13,9 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,9 +92,9 @@ bool runFor(Game& game, double seconds, bool farmer, Phase* phase)
     return true;
 }
 
-void print(const char* name, double paced, double unpaced, int decimals)
+void print(const char* name, double paced, double unpaced, int decimals, const char* suffix)
 {
-    std::printf("%s: %.*f\n%s_unpaced: %.*f\n", name, decimals, paced, name, decimals, unpaced);
+    std::printf("%s%s: %.*f\n%s_unpaced%s: %.*f\n", name, suffix, decimals, paced, name, suffix, decimals, unpaced);
 }
 
 bool enter(const std::string& state)
@@ -101,9 +103,9 @@ bool enter(const std::string& state)
     return GameStateManager::getInstance().getCurrentState() != nullptr;
 }
 
-}
-
-int CpuRun::run(double phaseSeconds)
+/// The run itself, in a game of its own; `suffix` ends every figure's name. Without `cycles`
+/// only the start screen and play are measured, and not the memory.
+int measure(double phaseSeconds, const char* suffix, bool cycles)
 {
     Game game;
     if (!game.init())
@@ -126,7 +128,7 @@ int CpuRun::run(double phaseSeconds)
         open = open && enter("PlayState") && runFor(game, phaseSeconds, true, &play[unpaced]);
     }
     game.setPaced(true);
-    for (int cycle = 0; cycle < kCycles && open; ++cycle) {
+    for (int cycle = 0; cycle < (cycles ? kCycles : 0) && open; ++cycle) {
         for (const std::string state : {"MenuState", "PlayState", "EndState"})
             open = open && enter(state) && runFor(game, cycleScreenSeconds, state == "PlayState", nullptr);
     }
@@ -137,17 +139,43 @@ int CpuRun::run(double phaseSeconds)
     }
     const double afterCyclesMb = residentMegabytes();
 
-    print("menu_cpu_pct", menu[0].cpuPercent, menu[1].cpuPercent, 1);
-    print("play_cpu_pct", play[0].cpuPercent, play[1].cpuPercent, 1);
-    print("play_frame_cpu_ms", play[0].frameCpuMs, play[1].frameCpuMs, 2);
-    print("frame_interval_p50_ms", play[0].intervalP50Ms, play[1].intervalP50Ms, 2);
-    print("frame_interval_p99_ms", play[0].intervalP99Ms, play[1].intervalP99Ms, 2);
-    std::printf("rss_first_menu_mb: %.1f\nrss_after_cycles_mb: %.1f\n", firstMenuMb, afterCyclesMb);
+    print("menu_cpu_pct", menu[0].cpuPercent, menu[1].cpuPercent, 1, suffix);
+    print("play_cpu_pct", play[0].cpuPercent, play[1].cpuPercent, 1, suffix);
+    print("play_frame_cpu_ms", play[0].frameCpuMs, play[1].frameCpuMs, 2, suffix);
+    print("frame_interval_p50_ms", play[0].intervalP50Ms, play[1].intervalP50Ms, 2, suffix);
+    print("frame_interval_p99_ms", play[0].intervalP99Ms, play[1].intervalP99Ms, 2, suffix);
+    if (cycles)
+        std::printf("rss_first_menu_mb: %.1f\nrss_after_cycles_mb: %.1f\n", firstMenuMb, afterCyclesMb);
     std::fflush(stdout);
 
     GameStateManager::getInstance().shutdown();
     RenderManager::getInstance().getWindow().close();
     return 0;
+}
+
+}
+
+int CpuRun::run(double phaseSeconds, bool threadsLimited)
+{
+    // llvmpipe reads LP_NUM_THREADS once, at the process's first context: the run with its own
+    // default, one worker a core, is a child made before any context, and it is over before
+    // this process measures, so the two never share the machine.
+    if (threadsLimited) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            unsetenv("LP_NUM_THREADS");
+            return measure(phaseSeconds, "_default_threads", false);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::cerr << "peaflare-bench: the run with the renderer's default threads failed" << std::endl;
+            return 1;
+        }
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer_threads: %s\n", threads && *threads ? threads : "0");
+    return measure(phaseSeconds, "", true);
 }
 
 }

@@ -8,8 +8,11 @@ namespace loam::bench {
 /// as a whole costs: the software renderer's worker threads do most of the drawing.
 class CpuRun {
 public:
-    /// `phaseSeconds` is the length of each of the four measured phases. Returns the exit status.
-    static int run(double phaseSeconds);
+    /// `phaseSeconds` is the length of each of the four measured phases. When `threadsLimited`
+    /// (the benchmark set LP_NUM_THREADS itself), the start screen and play are first measured
+    /// in a child process with the software renderer's default threads, their figures named
+    /// with "_default_threads". Returns the exit status.
+    static int run(double phaseSeconds, bool threadsLimited);
 };
 
 }

@@ -7,7 +7,8 @@
 // Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
 // out, for running under a profiler.
 // peaflare-bench --cpu [--seconds S] runs the real game instead, with its own clock, and prints
-// what the whole process costs on the start screen and in play, paced and unpaced (CpuRun).
+// what the whole process costs on the start screen and in play, paced and unpaced, with the
+// software renderer's threads as the game sets them and as the renderer would have them (CpuRun).
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "app/InputManager.hpp"
 #include "level/TileLayerCmp.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/GraphicsDriver.hpp"
 #include "platform/ReportFailure.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/DrawStats.hpp"
@@ -139,6 +141,7 @@ bool readArguments(int argc, char** argv, BenchOptions& options)
 
 int main(int argc, char** argv)
 {
+    const bool threadsLimited = GraphicsDriver::limitSoftwareThreads();
     const int oneRound = bench::Route::roundFrames();
     BenchOptions options;
     options.frames = oneRound;
@@ -166,7 +169,7 @@ int main(int argc, char** argv)
     // The sounds play as in the game, into a silent device unless one was chosen.
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (options.cpu)
-        return bench::CpuRun::run(options.seconds);
+        return bench::CpuRun::run(options.seconds, threadsLimited);
 
     TimeSource::useManual();
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();

@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/GraphicsDriver.hpp"
 #include "platform/ReportFailure.hpp"
 
 #include <iostream>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    loam::GraphicsDriver::limitSoftwareThreads();
     const loam::Options options = loam::parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (options.action) {
     case loam::Options::Action::Help:

@@ -204,7 +204,7 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
             sf::Vector2f(static_cast<float>(DesignSpace::width) * 0.5f, static_cast<float>(DesignSpace::height) * 0.5f));
         camera->setTarget(player);
         player->addComponent(camera);
-        addToLayer(layer, camera);
+        RenderManager::getInstance().setCamera(camera);
 
         player->addComponent(std::make_shared<MoveCmp>(*player, 150.f));
         player->addComponent(std::make_shared<ToolCmp>(*player));

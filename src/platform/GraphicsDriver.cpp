@@ -3,6 +3,8 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 
+#include <cstdlib>
+
 namespace loam {
 
 const std::string& GraphicsDriver::rendererName()
@@ -28,6 +30,13 @@ bool GraphicsDriver::namesSoftwareRenderer(const std::string& renderer)
             return true;
     }
     return false;
+}
+
+bool GraphicsDriver::limitSoftwareThreads()
+{
+    if (std::getenv("LP_NUM_THREADS"))
+        return false;
+    return setenv("LP_NUM_THREADS", kSoftwareThreads, 0) == 0;
 }
 
 }

@@ -47,9 +47,14 @@ void CameraCmp::update(float deltaTime)
     }
 }
 
+sf::View CameraCmp::shownView() const
+{
+    return DesignSpace::fittedView(view, renderWindow.getSize());
+}
+
 void CameraCmp::draw()
 {
-    renderWindow.setView(DesignSpace::fittedView(view, renderWindow.getSize()));
+    renderWindow.setView(shownView());
 }
 
 }

@@ -10,7 +10,8 @@ namespace loam {
 
 /// The play screen's zoomed view: follows the centre of its target's current
 /// frame and can shake. draw() installs the view, fitted into the target's
-/// design-space rectangle, for everything drawn after it.
+/// design-space rectangle, for everything drawn after it; the render manager
+/// calls it once a frame, before its first layer (RenderManager::setCamera).
 class CameraCmp : public IRenderComponent {
 public:
     CameraCmp(GameObject& owner, sf::RenderTarget& target, sf::Vector2f viewSize);
@@ -24,6 +25,8 @@ public:
     void shake() { shaking = true; }
     bool isShaking() const { return shaking; }
     const sf::View& getView() const { return view; }
+    /// The view draw() installs: getView() fitted into the target's design-space rectangle.
+    sf::View shownView() const;
 
 private:
     sf::Vector2f viewSize;

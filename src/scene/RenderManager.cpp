@@ -1,5 +1,6 @@
 #include "scene/RenderManager.hpp"
 
+#include "scene/CameraCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/ViewArea.hpp"
 
@@ -42,8 +43,24 @@ void RenderManager::addToLayer(const std::string& name, std::weak_ptr<IRenderCom
     layerContents[name].push_back(std::move(component));
 }
 
+void RenderManager::setCamera(std::weak_ptr<CameraCmp> followed)
+{
+    camera = std::move(followed);
+}
+
+std::shared_ptr<CameraCmp> RenderManager::activeCamera() const
+{
+    auto current = camera.lock();
+    return current && current->getGameObject().isActive() ? current : nullptr;
+}
+
 void RenderManager::draw()
 {
+    // Installed before the first layer: a view set part-way through the pass would leave the
+    // layers before it in the previous frame's view, sliding against the rest.
+    if (const auto current = activeCamera())
+        current->draw();
+
     std::stable_sort(layers.begin(), layers.end(),
         [](const Layer& a, const Layer& b) { return a.order < b.order; });
 
@@ -84,7 +101,9 @@ bool RenderManager::isYSorted(const std::string& name) const
 
 bool RenderManager::coversView(const sf::RenderTarget& target) const
 {
-    const sf::View& view = target.getView();
+    const auto current = activeCamera();
+    const sf::View view
+        = current && &current->getRenderTarget() == &target ? current->shownView() : target.getView();
     const auto lowest = std::min_element(
         layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
     if (lowest == layers.end() || isYSorted(lowest->name))
@@ -106,6 +125,7 @@ void RenderManager::clearLayers()
 {
     layerContents.clear();
     layers.clear();
+    camera.reset();
 }
 
 std::size_t RenderManager::getLayerSize(const std::string& name) const

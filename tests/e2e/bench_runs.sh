@@ -72,18 +72,20 @@ if ./peaflare-bench --frames nonsense >/dev/null 2>&1; then
   fail "peaflare-bench accepted --frames nonsense"
 fi
 
-# The whole-process mode, with phases of half a second: the real window, paced and unpaced.
-out=$(./peaflare-bench --cpu --seconds 0.5 2>bench-stderr.txt)
+# The whole-process mode, with phases of half a second: the real window, paced and unpaced, with
+# the software renderer's threads as the game sets them and as the renderer would choose.
+out=$(env -u LP_NUM_THREADS ./peaflare-bench --cpu --seconds 0.5 2>bench-stderr.txt)
 status=$?
 errors=$(cat bench-stderr.txt)
 rm -f bench-stderr.txt
 [[ $status -eq 0 ]] || fail "peaflare-bench --cpu exited with $status: $errors"
 for name in menu_cpu_pct play_cpu_pct play_frame_cpu_ms frame_interval_p50_ms frame_interval_p99_ms; do
-  for figure in "$name" "${name}_unpaced"; do
+  for figure in "$name" "${name}_unpaced" "${name}_default_threads" "${name}_unpaced_default_threads"; do
     count=$(grep -cE "^$figure: [0-9]+(\.[0-9]+)?$" <<<"$out")
     [[ $count -eq 1 ]] || fail "expected one line '$figure: <number>', found $count in:"$'\n'"$out"
   done
 done
+grep -qx "renderer_threads: 4" <<<"$out" || fail "the run did not set the renderer's threads:"$'\n'"$out"
 for name in rss_first_menu_mb rss_after_cycles_mb; do
   count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
   [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"

@@ -144,7 +144,8 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
     EXPECT_EQ(player->getType(), ObjectType::Player);
     EXPECT_EQ(player->getPlayerIndex(), 1);
     EXPECT_EQ(colliders(), before + 2);
-    EXPECT_EQ(layerSize(), 3u);
+    // The water bar and the sprite; the camera is the render manager's, not a layer's.
+    EXPECT_EQ(layerSize(), 2u);
 
     for (const std::size_t index : {3u, 4u}) {
         const auto box = std::dynamic_pointer_cast<BoxCollisionCmp>(player->getComponents()[index]);
@@ -158,9 +159,14 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
     EXPECT_EQ(player->getSortOffset(), sf::Vector2f(0.f, 32.f / 1.5f));
     EXPECT_EQ(AssetManager::getInstance().getTexture("Player").get(), animation->getSprite()->getTexture());
 
-    const sf::Vector2f view = player->getComponent<CameraCmp>()->getView().getSize();
+    const auto camera = player->getComponent<CameraCmp>();
+    const sf::Vector2f view = camera->getView().getSize();
     EXPECT_FLOAT_EQ(view.x, 960.f * 0.42f);
     EXPECT_FLOAT_EQ(view.y, 540.f * 0.42f);
+    // The frame is drawn in the farmer's view, centred on his 32 x 32 frame.
+    camera->update(0.f);
+    drawLayer();
+    EXPECT_EQ(RenderManager::getInstance().getWindow().getView().getCenter(), sf::Vector2f(116.f, 216.f));
 
     const auto can = player->getComponent<WaterNotiCmp>();
     EXPECT_EQ(can->getCapacity(), 5);

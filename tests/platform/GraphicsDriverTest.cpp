@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/GraphicsDriver.hpp"
@@ -24,6 +26,37 @@ TEST(GraphicsDriver, TellsSoftwareRenderersFromGraphicsCards)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GraphicsDriver::namesSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
+TEST(GraphicsDriver, SetsTheSoftwareRenderersThreadsOnlyWhereThePlayerHasNot)
+{
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const struct {
+        const char* players;
+        const char* after;
+        bool set;
+    } cases[] = {
+        {nullptr, "4", true},
+        {"16", "16", false},
+        {"1", "1", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players ? c.players : "unset");
+        if (c.players)
+            setenv("LP_NUM_THREADS", c.players, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        EXPECT_EQ(GraphicsDriver::limitSoftwareThreads(), c.set);
+        const char* now = std::getenv("LP_NUM_THREADS");
+        ASSERT_NE(now, nullptr);
+        EXPECT_STREQ(now, c.after);
+    }
+    if (saved)
+        setenv("LP_NUM_THREADS", saved->c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST(GraphicsDriver, ReadsTheRendererOfTheDisplay)

@@ -1,3 +1,5 @@
+#include "physics/PhysicsFixtures.hpp"
+#include "scene/CameraCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -311,6 +313,74 @@ TEST_F(RenderManagerTest, LeavingOutTheClearUnderAnOpaquePictureChangesNoPixel)
         for (unsigned x = 0; x < 64; ++x)
             ASSERT_EQ(skipped.getPixel(x, y), cleared.getPixel(x, y)) << x << "," << y;
     }
+}
+
+TEST_F(RenderManagerTest, EveryLayerOfAFrameIsDrawnInTheCamerasViewOfThatFrame)
+{
+    // The camera follows a 20 x 20 frame and shows about 160 x 90 world pixels, one a pixel.
+    sf::RenderTexture wide;
+    ASSERT_TRUE(wide.create(160, 90));
+    const auto farmer = std::make_shared<GameObject>("farmer");
+    test::addAnimation(*farmer, 20, 20);
+    const auto camera = std::make_shared<CameraCmp>(*farmer, wide, sf::Vector2f(160.f, 90.f) / 0.42f);
+    camera->setTarget(farmer);
+    ASSERT_TRUE(camera->init());
+    const auto follow = [&](float x, float y) {
+        farmer->setPosition(x - 10.f, y - 10.f);
+        camera->update(0.f);
+    };
+    render.setCamera(camera);
+
+    // The ground, drawn first, shows where this frame's view puts it.
+    GameObject ground("ground");
+    const auto square = std::make_shared<SquareCmp>(ground, wide, sf::Color::White, log);
+    render.addLayer("Ground", 0, false);
+    render.addToLayer("Ground", square);
+    render.addLayer("Objects", 1, true);
+    const auto shown = [&](unsigned x, unsigned y) {
+        wide.clear(sf::Color::Black);
+        render.draw();
+        wide.display();
+        return wide.getTexture().copyToImage().getPixel(x, y);
+    };
+    follow(80.f, 45.f);
+    EXPECT_EQ(shown(10, 10), sf::Color::White);
+    follow(60.f, 45.f);
+    EXPECT_EQ(shown(10, 10), sf::Color::Black);
+    EXPECT_EQ(shown(30, 10), sf::Color::White);
+
+    // Whether a picture covers the view is asked of the view the frame will be drawn in.
+    sf::Image image;
+    image.create(200, 120, sf::Color::Green);
+    const auto texture = std::make_shared<sf::Texture>();
+    ASSERT_TRUE(texture->loadFromImage(image));
+    GameObject owner("picture");
+    const auto picture = std::make_shared<SpriteRenderCmp>(owner, wide, texture);
+    ASSERT_TRUE(picture->init());
+    picture->setOpaque(true);
+    render.addLayer("below", -1, false);
+    render.addToLayer("below", picture);
+    const struct {
+        sf::Vector2f cameraCentre;
+        sf::Vector2f targetCentre;
+        bool covered;
+    } cases[] = {
+        {{60.f, 45.f}, {80.f, 45.f}, false},
+        {{100.f, 60.f}, {-500.f, -500.f}, true},
+    };
+    for (const auto& c : cases) {
+        follow(c.cameraCentre.x, c.cameraCentre.y);
+        sf::View current = wide.getDefaultView();
+        current.setCenter(c.targetCentre);
+        wide.setView(current);
+        EXPECT_EQ(render.coversView(wide), c.covered) << c.cameraCentre.x << "," << c.cameraCentre.y;
+    }
+
+    // A finished game's camera sets no view on the next screen.
+    render.clearLayers();
+    wide.setView(wide.getDefaultView());
+    render.draw();
+    EXPECT_EQ(wide.getView().getCenter(), sf::Vector2f(80.f, 45.f));
 }
 
 }
