@@ -110,10 +110,9 @@ fi
 pass "the installed peaflare-levelcheck gives the cows their kind's default Texture"
 
 start_game_in "$work" "$prefix/bin/peaflare" --level levels/defaults.tmj
-sleep 1.5
-screenshot start
-press_play
-wait_for_change_from start
+wait_for_screen start-expected 0.03
+cp "$work/screen.png" "$work/start.png"
+click_until 560 490 shows_change_from start
 grep -F "Cannot play the level" "$work/stderr.txt" >&2 && fail "the installed game refused the level"
 pass "the installed game plays a level whose cows take their kind's default Texture"
 quit_game
