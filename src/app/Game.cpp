@@ -159,8 +159,13 @@ void Game::setPaced(bool isPaced)
 std::shared_ptr<GameState> Game::updateState(float deltaTime)
 {
     GameStateManager& states = GameStateManager::getInstance();
+    const unsigned long entriesBefore = states.getEntryCount();
     if (const auto state = states.getCurrentState())
         state->update(deltaTime);
+    // A state's init leaves things where its update places them (sprites take their objects'
+    // positions there), and a still screen drawn now would keep that picture.
+    if (states.getEntryCount() != entriesBefore)
+        return nullptr;
     return states.getCurrentState();
 }
 
