@@ -2,6 +2,7 @@
 
 #include "app/InputManager.hpp"
 #include "app/WindowIcon.hpp"
+#include "platform/WindowIdentity.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -51,6 +52,7 @@ bool GameWindow::open(bool fullScreenWanted)
         return false;
 
     WindowIcon::apply(window);
+    WindowIdentity::apply(window.getSystemHandle());
     window.setVerticalSyncEnabled(true);
     if (cursor) {
         window.setMouseCursorVisible(true);
