@@ -191,7 +191,9 @@ void Game::processEvents()
     sf::Event event;
     while (window.pollEvent(event)) {
         gate.noteEvent(event);
-        handleEvent(event);
+        // A switch of the window's mode moves the focus too; that is not the player leaving.
+        if (!screen.isOwnFocusChange(event))
+            handleEvent(event);
         if (window.isOpen())
             screen.handleEvent(event);
     }

@@ -48,6 +48,9 @@ bool GameWindow::open(bool fullScreenWanted)
             sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2, static_cast<int>(desktop.height - size.y) / 2));
     }
     fullScreen = fullScreenWanted;
+    // The old window's focus goes with it, and a full-screen window takes the keyboard: the
+    // new window's focus events are the switch's.
+    awaitingFocus = reopening;
     if (!window.isOpen())
         return false;
 
@@ -85,6 +88,17 @@ void GameWindow::handleEvent(const sf::Event& event)
         open(!fullScreen);
     else if (event.type == sf::Event::Resized)
         window.setView(DesignSpace::fittedView(window.getView(), window.getSize()));
+}
+
+bool GameWindow::isOwnFocusChange(const sf::Event& event)
+{
+    if (!awaitingFocus)
+        return false;
+    if (event.type == sf::Event::GainedFocus) {
+        awaitingFocus = false;
+        return true;
+    }
+    return event.type == sf::Event::LostFocus;
 }
 
 }
