@@ -33,24 +33,50 @@ wait_for_window_of() {
   done
 }
 
+# The game names itself just after the window appears, so the property is waited for.
 expect_identity() {
-  local which=$1 pid machine
-  pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/^_NET_WM_PID(CARDINAL) = //p')
+  local which=$1 pid machine deadline=$((SECONDS + 10))
+  while :; do
+    pid=$(xprop -id "$window" _NET_WM_PID 2>/dev/null | sed -n 's/^_NET_WM_PID(CARDINAL) = //p')
+    [[ -n $pid ]] && break
+    game_still_runs "waiting for the $which's _NET_WM_PID"
+    ((SECONDS < deadline)) || break
+    sleep 0.1
+  done
   [[ $pid == "$game_pid" ]] || fail "the $which's _NET_WM_PID is '${pid}', not the game's $game_pid"
   machine=$(xprop -id "$window" WM_CLIENT_MACHINE | sed -n 's/^WM_CLIENT_MACHINE(STRING) = "\(.*\)"$/\1/p')
   [[ $machine == "$(uname -n)" ]] || fail "the $which's WM_CLIENT_MACHINE is '${machine}', not $(uname -n)"
   pass "the $which names the game's process $pid on $machine"
 }
 
-# A paused garden stands still under its panel; a running one moves within a second.
+# Takes screenshots 0.3 s apart until two steps in a row show the garden $1 ("still" or
+# "moving"); fails after 15 s with message $2.
+wait_until_garden() {
+  local how=$1 message=$2 deadline=$((SECONDS + 15)) row=0 change seen
+  screenshot before
+  while ((row < 2)); do
+    sleep 0.3
+    screenshot later
+    change=$(difference before later)
+    seen=""
+    if [[ -n $change ]]; then
+      if below "$change" 0.0005; then seen=still; elif ! below "$change" 0.002; then seen=moving; fi
+    fi
+    if [[ $seen == "$how" ]]; then row=$((row + 1)); else row=0; fi
+    cp "$work/later.png" "$work/before.png"
+    game_still_runs "waiting for the garden to be $how"
+    ((SECONDS < deadline)) || fail "$message (last difference $change)"
+  done
+}
+
+# P stills a garden that runs; a garden that the switch had paused, P would set going instead.
 expect_running() {
-  local after=$1 moved
-  screenshot "$after-1"
-  sleep 1
-  screenshot "$after-2"
-  moved=$(difference "$after-1" "$after-2")
-  ! below "$moved" 0.002 || fail "the garden stands still after $after (difference $moved): it was paused"
-  pass "the garden runs on after $after (difference $moved in a second)"
+  local after=$1
+  xdotool key p
+  wait_until_garden still "P after $after never stilled the garden: it was paused already"
+  xdotool key p
+  wait_until_garden moving "a second P after $after did not set the garden going again"
+  pass "the garden ran on after $after, and P paused and resumed it"
 }
 
 compose_start_screen "$assets" "$work/start-expected.png"
