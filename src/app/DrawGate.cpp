@@ -4,9 +4,10 @@ namespace loam {
 
 void DrawGate::noteEvent(const sf::Event& event)
 {
-    // The pointer is the system's own, not drawn by the game; its motion arrives far more often
-    // than anything else and changes nothing on the screen.
-    if (event.type != sf::Event::MouseMoved)
+    // Input redraws nothing by itself: a state that a press changes says so, and a held key's
+    // repeats or a key that does nothing on the screen must not cost a frame each. What the window
+    // does to the picture does.
+    if (event.type == sf::Event::Resized || event.type == sf::Event::GainedFocus)
         exposed = true;
 }
 

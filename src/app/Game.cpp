@@ -159,10 +159,15 @@ void Game::setPaced(bool isPaced)
 std::shared_ptr<GameState> Game::updateState(float deltaTime)
 {
     GameStateManager& states = GameStateManager::getInstance();
+    const unsigned long entriesBefore = states.getEntryCount();
     if (const auto state = states.getCurrentState())
         state->update(deltaTime);
     // A tap has had its frame: from now on only a key still held counts.
     InputManager::getInstance().forgetPresses();
+    // A state's init leaves things where its update places them (sprites take their objects'
+    // positions there), and a still screen drawn now would keep that picture.
+    if (states.getEntryCount() != entriesBefore)
+        return nullptr;
     return states.getCurrentState();
 }
 
@@ -188,7 +193,9 @@ void Game::processEvents()
     sf::Event event;
     while (window.pollEvent(event)) {
         gate.noteEvent(event);
-        handleEvent(event);
+        // A switch of the window's mode moves the focus too; that is not the player leaving.
+        if (!screen.isOwnFocusChange(event))
+            handleEvent(event);
         if (window.isOpen())
             screen.handleEvent(event);
     }

@@ -38,11 +38,12 @@ public:
     /// sound, and a pending close request closes the window.
     static void handleEvent(const sf::Event& event);
 
-    /// One frame of the current state: its update, then the draw of whichever
-    /// state is current afterwards (so a switch is drawn in the same frame).
+    /// One frame of the current state: its update, then the draw of the state current afterwards.
+    /// A state entered during the update is drawn only in the next frame, after its own first update.
     static void step(float deltaTime);
-    /// Runs the current state's update, for which the presses seen since the last
-    /// one count, and then forgets them; returns the state current afterwards.
+    /// Runs the current state's update, for which the presses seen since the last one count, and
+    /// then forgets them. Returns the state to draw: the one current afterwards, or none when the
+    /// update entered a state, which has not been updated since its init.
     static std::shared_ptr<GameState> updateState(float deltaTime);
 
     /// The action bindings every game starts with.

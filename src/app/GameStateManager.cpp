@@ -34,6 +34,7 @@ void GameStateManager::setState(const std::string& name)
     if (currentState)
         currentState->exit();
     currentState = next;
+    ++entryCount;
     currentState->init();
     Allocator::releaseFreeMemory();
 }
@@ -43,6 +44,7 @@ void GameStateManager::restartState(const std::string& name)
     const auto found = states.find(name);
     if (found != states.end() && found->second == currentState && currentState) {
         currentState->exit();
+        ++entryCount;
         currentState->init();
         return;
     }

@@ -22,6 +22,9 @@ public:
     void shutdown();
     bool isCloseRequested() const { return closeRequested; }
     std::shared_ptr<GameState> getCurrentState() const { return currentState; }
+    /// How many times a state has been entered so far, re-entries and restarts included: a caller
+    /// that reads it before and after a call learns whether a state was entered meanwhile.
+    unsigned long getEntryCount() const { return entryCount; }
 
     /// Forgets everything, for tests that run several programs in one process.
     void reset();
@@ -32,6 +35,7 @@ private:
     bool closeRequested = false;
     std::map<std::string, std::shared_ptr<GameState>> states;
     std::shared_ptr<GameState> currentState;
+    unsigned long entryCount = 0;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "app/InputManager.hpp"
 #include "app/WindowIcon.hpp"
+#include "platform/WindowIdentity.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -47,10 +48,14 @@ bool GameWindow::open(bool fullScreenWanted)
             sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2, static_cast<int>(desktop.height - size.y) / 2));
     }
     fullScreen = fullScreenWanted;
+    // The old window's focus goes with it, and a full-screen window takes the keyboard: the
+    // new window's focus events are the switch's.
+    awaitingFocus = reopening;
     if (!window.isOpen())
         return false;
 
     WindowIcon::apply(window);
+    WindowIdentity::apply(window.getSystemHandle());
     window.setVerticalSyncEnabled(true);
     if (cursor) {
         window.setMouseCursorVisible(true);
@@ -83,6 +88,17 @@ void GameWindow::handleEvent(const sf::Event& event)
         open(!fullScreen);
     else if (event.type == sf::Event::Resized)
         window.setView(DesignSpace::fittedView(window.getView(), window.getSize()));
+}
+
+bool GameWindow::isOwnFocusChange(const sf::Event& event)
+{
+    if (!awaitingFocus)
+        return false;
+    if (event.type == sf::Event::GainedFocus) {
+        awaitingFocus = false;
+        return true;
+    }
+    return event.type == sf::Event::LostFocus;
 }
 
 }

@@ -32,9 +32,15 @@ public:
     /// A switch key pressed switches modes; a resize fits the view's area
     /// into the new size. Every other event is left alone.
     void handleEvent(const sf::Event& event);
+    /// Whether `event` is a focus change that a switch of ours made rather than the player: after
+    /// a switch, the new window's focus losses and gains up to and including its first gain. To be
+    /// asked of every event, in order; such events are for nobody else.
+    bool isOwnFocusChange(const sf::Event& event);
 
 private:
     bool fullScreen = true;
+    /// A switch recreated the window, and the new one has not gained the focus yet.
+    bool awaitingFocus = false;
     /// Made once the window is open: on X11 an sf::Cursor connects to the
     /// display as it is constructed, and SFML aborts when there is none.
     std::optional<sf::Cursor> cursor;

@@ -53,10 +53,6 @@ TEST(DrawGateTest, AStillScreenIsDrawnOnlyWhenItOrTheWindowChanged)
     };
     const Case cases[] = {
         {"nothing", [](DrawGate&, ScreenState&) {}, false},
-        {"pointer motion", [](DrawGate& g, ScreenState&) { g.noteEvent(eventOf(sf::Event::MouseMoved)); }, false},
-        {"key press", [](DrawGate& g, ScreenState&) { g.noteEvent(eventOf(sf::Event::KeyPressed)); }, true},
-        {"resize", [](DrawGate& g, ScreenState&) { g.noteEvent(eventOf(sf::Event::Resized)); }, true},
-        {"focus back", [](DrawGate& g, ScreenState&) { g.noteEvent(eventOf(sf::Event::GainedFocus)); }, true},
         {"expose", [](DrawGate& g, ScreenState&) { g.noteExposed(); }, true},
         {"the screen's own change", [](DrawGate&, ScreenState& s) { s.changed = true; }, true},
     };
@@ -67,6 +63,36 @@ TEST(DrawGateTest, AStillScreenIsDrawnOnlyWhenItOrTheWindowChanged)
         gate.drawn(still);
         still->changed = false;
         EXPECT_FALSE(gate.shouldDraw(still)) << "after drawing for " << c.name;
+    }
+
+    // Input that the screen does not answer leaves its picture: a held key repeats its press many
+    // times a second.
+    const struct {
+        sf::Event::EventType type;
+        const char* name;
+        bool draws;
+    } events[] = {
+        {sf::Event::MouseMoved, "pointer motion", false},
+        {sf::Event::KeyPressed, "key press or its repeat", false},
+        {sf::Event::KeyReleased, "key release", false},
+        {sf::Event::TextEntered, "text", false},
+        {sf::Event::MouseButtonPressed, "button press", false},
+        {sf::Event::MouseButtonReleased, "button release", false},
+        {sf::Event::MouseWheelScrolled, "wheel", false},
+        {sf::Event::MouseEntered, "pointer entering", false},
+        {sf::Event::MouseLeft, "pointer leaving", false},
+        {sf::Event::JoystickButtonPressed, "pad button", false},
+        {sf::Event::JoystickMoved, "pad stick", false},
+        {sf::Event::LostFocus, "focus lost", false},
+        {sf::Event::GainedFocus, "focus back", true},
+        {sf::Event::Resized, "resize", true},
+    };
+    for (const auto& e : events) {
+        for (int repeat = 0; repeat < 3; ++repeat)
+            gate.noteEvent(eventOf(e.type));
+        EXPECT_EQ(gate.shouldDraw(still), e.draws) << e.name;
+        gate.drawn(still);
+        EXPECT_FALSE(gate.shouldDraw(still)) << "after drawing for " << e.name;
     }
 
     // Another state's entry is a change, and so is coming back to this one.

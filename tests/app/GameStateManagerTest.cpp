@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loam {
@@ -101,13 +102,38 @@ TEST_F(GameStateManagerTest, UnknownNameIsReportedOnStandardErrorAndChangesNothi
     EXPECT_EQ(states.getCurrentState(), menu);
 }
 
-TEST_F(GameStateManagerTest, SwitchInsideUpdateCompletesBeforeUpdateReturnsAndTheNewStateDrawsThatFrame)
+TEST_F(GameStateManagerTest, AStateEnteredInsideUpdateIsDrawnOnlyAfterAnUpdateOfItsOwn)
 {
-    states.setState("MenuState");
-    menu->onUpdate = [&] { states.setState("PlayState"); };
-    log.clear();
-    Game::step(1.f / 60.f);
-    EXPECT_EQ(log, (Log {"menu.update", "menu.exit", "play.init", "menu.update returns", "play.draw"}));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        Log firstFrame;
+        Log secondFrame;
+    } cases[] = {
+        {"a switch", [&] { states.setState("PlayState"); },
+            {"menu.update", "menu.exit", "play.init", "menu.update returns"}, {"play.update", "play.update returns", "play.draw"}},
+        {"a restart", [&] { states.restartState("MenuState"); },
+            {"menu.update", "menu.exit", "menu.init", "menu.update returns"}, {"menu.update", "menu.update returns", "menu.draw"}},
+        {"setting the current state", [&] { states.setState("MenuState"); },
+            {"menu.update", "menu.update returns", "menu.draw"}, {"menu.update", "menu.update returns", "menu.draw"}},
+    };
+    for (const auto& c : cases) {
+        test::resetGame();
+        states.registerState("MenuState", menu);
+        states.registerState("PlayState", play);
+        states.setState("MenuState");
+        bool changed = false;
+        menu->onUpdate = [&] {
+            if (!std::exchange(changed, true))
+                c.change();
+        };
+        log.clear();
+        Game::step(1.f / 60.f);
+        EXPECT_EQ(log, c.firstFrame) << c.name;
+        log.clear();
+        Game::step(1.f / 60.f);
+        EXPECT_EQ(log, c.secondFrame) << c.name;
+    }
 }
 
 TEST_F(GameStateManagerTest, ShutdownExitsTheStateKeepsItCurrentAndEmptiesEveryRegistry)

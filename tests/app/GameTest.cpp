@@ -197,6 +197,59 @@ TEST_F(GameTest, TheLoopDrawsAStillScreenOnlyWhenItChangesUnlessPacingIsOff)
     TimeSource::useManual();
 }
 
+// A still screen whose update places what it shows, as the sprites take their objects' positions.
+class PlacedState : public GameState {
+public:
+    void init() override { placed = shown = false; }
+    void exit() override {}
+    void update(float) override { placed = true; }
+    void draw() override
+    {
+        (placed ? placedDraws : unplacedDraws) += 1;
+        shown = true;
+    }
+    bool hasChangedSinceDraw() const override { return !shown; }
+    bool placed = false;
+    bool shown = false;
+    int placedDraws = 0;
+    int unplacedDraws = 0;
+};
+
+// Leaves for the placed screen in its first update, as the end screen leaves for the start screen.
+class LeavingState : public ScreenState {
+public:
+    LeavingState()
+        : ScreenState(false)
+    {
+    }
+    void update(float) override { GameStateManager::getInstance().setState("EndState"); }
+};
+
+TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
+{
+    TimeSource::useSteady();
+    for (const bool paced : {true, false}) {
+        test::resetGame();
+        TimeSource::useSteady();
+        test::openGameWindow();
+        auto leaving = std::make_shared<LeavingState>();
+        auto placed = std::make_shared<PlacedState>();
+        GameStateManager& states = GameStateManager::getInstance();
+        states.registerState("MenuState", leaving);
+        states.registerState("EndState", placed);
+        states.setState("MenuState");
+        Game game;
+        game.setPaced(paced);
+        for (int frame = 0; frame < 5; ++frame)
+            ASSERT_TRUE(game.runFrame());
+        EXPECT_EQ(states.getCurrentState(), placed) << paced;
+        EXPECT_EQ(placed->unplacedDraws, 0) << paced;
+        EXPECT_GE(placed->placedDraws, 1) << paced;
+        EXPECT_EQ(leaving->draws, 0) << paced;
+    }
+    TimeSource::useManual();
+}
+
 TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)
 {
     const std::string game = std::string(PEAFLARE_BIN_DIR) + "/peaflare";

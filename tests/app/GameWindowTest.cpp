@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace loam {
 namespace {
@@ -112,6 +113,39 @@ TEST_F(GameWindowTest, SwitchingKeepsTheWindowObjectItsTexturesAndTheShownAreaAn
     target.draw(sf::Sprite(picture));
     target.display();
     EXPECT_EQ(target.getTexture().copyToImage().getPixel(1, 1), sf::Color::Green);
+}
+
+TEST_F(GameWindowTest, TheFocusEventsOfASwitchUpToTheNewWindowsFirstGainAreItsOwn)
+{
+    const auto event = [](sf::Event::EventType type) {
+        sf::Event made;
+        made.type = type;
+        return made;
+    };
+    const sf::Event::EventType lost = sf::Event::LostFocus;
+    const sf::Event::EventType gained = sf::Event::GainedFocus;
+    const sf::Event::EventType key = sf::Event::KeyPressed;
+    const struct {
+        const char* name;
+        bool switched;
+        std::vector<sf::Event::EventType> events;
+        std::vector<bool> own;
+    } cases[] = {
+        {"no switch", false, {lost, gained, lost}, {false, false, false}},
+        {"into full screen, which takes the keyboard", true, {lost, gained, lost, gained}, {true, true, false, false}},
+        {"into a window", true, {gained, lost, gained}, {true, false, false}},
+        {"other events meanwhile", true, {key, lost, key, gained, key}, {false, true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        GameWindow fresh;
+        ASSERT_TRUE(fresh.open(false));
+        if (c.switched)
+            fresh.handleEvent(keyPress(sf::Keyboard::F11));
+        std::vector<bool> own;
+        for (const sf::Event::EventType type : c.events)
+            own.push_back(fresh.isOwnFocusChange(event(type)));
+        EXPECT_EQ(own, c.own) << c.name;
+    }
 }
 
 TEST_F(GameWindowTest, AResizeFitsTheShownAreaIntoTheNewSizeAndOtherKeysChangeNothing)

@@ -65,9 +65,12 @@ TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsP
     }
 }
 
-TEST_F(EndStateTest, IsAStillScreenOnceTheFrameThatEnteredItIsDrawn)
+TEST_F(EndStateTest, IsAStillScreenOnceItsFirstFrameIsDrawn)
 {
+    // The frame whose update entered it does not draw it; the next one does, after its update.
     playAndLose(sf::seconds(3.f));
+    EXPECT_TRUE(end->hasChangedSinceDraw());
+    test::runFrames(1);
     EXPECT_FALSE(end->hasChangedSinceDraw());
     test::runFrames(5);
     EXPECT_FALSE(end->hasChangedSinceDraw());
