@@ -49,8 +49,7 @@ cp "$work/screen.png" "$work/first.png"
 without_best_line first first-masked
 pass "the first start screen is shown (difference $shown_difference)"
 
-click_at 560 490
-wait_for_change_from first
+click_until 560 490 shows_change_from first
 pass "Play leads away from the start screen (difference $shown_difference)"
 
 # The end screen stays seven seconds; then nothing is pressed or moved until the start screen is back.

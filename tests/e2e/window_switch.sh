@@ -84,8 +84,7 @@ start_game_in "$bin" ./peaflare
 expect_identity "full-screen window"
 wait_for_screen start-expected 0.03
 cp "$work/screen.png" "$work/start.png"
-click_at 560 490
-wait_for_change_from start
+click_until 560 490 shows_change_from start
 expect_running "entering the garden"
 
 xdotool key F11
