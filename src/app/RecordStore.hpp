@@ -69,8 +69,6 @@ public:
     /// standard error.
     RecordedGame add(const GameRecord& game) const;
 
-    const std::filesystem::path& getFile() const { return file; }
-
     /// "2026-12-18T21:30:05Z" for the current time.
     static std::string now();
 

@@ -160,7 +160,7 @@ TEST_F(RecordStoreTest, WithNoHomeAtAllNoRecordIsKeptAndOneLineSaysSo)
         int faults = 0;
         for (int visit = 0; visit < 3; ++visit) {
             const RecordStore store;
-            faults |= store.getFile().empty() ? 0 : 1;
+            faults |= RecordStore::defaultFile().empty() ? 0 : 1;
             faults |= store.load().best ? 2 : 0;
             const RecordedGame recorded = store.add(game(40 + visit));
             faults |= recorded.saved ? 4 : 0;
@@ -174,7 +174,7 @@ TEST_F(RecordStoreTest, WithNoHomeAtAllNoRecordIsKeptAndOneLineSaysSo)
     ASSERT_TRUE(WIFEXITED(status));
     const int faults = WEXITSTATUS(status);
     ASSERT_NE(faults, 100) << "could not become user " << stranger;
-    EXPECT_FALSE(faults & 1) << "a store was given a file";
+    EXPECT_FALSE(faults & 1) << "a records file was named";
     EXPECT_FALSE(faults & 2) << "a record was read";
     EXPECT_FALSE(faults & 4) << "a game was taken as saved";
     EXPECT_FALSE(faults & 8) << "the game was not the best of its own records";

@@ -2,7 +2,6 @@
 
 #include "app/Globals.hpp"
 #include "gameplay/CowAICmp.hpp"
-#include "gameplay/GardenFixtures.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -10,7 +9,9 @@
 #include "scene/SpriteAnimationCmp.hpp"
 #include "support/TestSupport.hpp"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,19 +65,30 @@ protected:
     }
 };
 
-TEST_F(CowAICmpTest, InitDrawsAWaitFromFifteenToThirtyFiveAndStartsAtHome)
+TEST_F(CowAICmpTest, EachCowSetsOffFifteenToThirtyFiveSecondsAfterTheLastInitAfterAWaitOfItsOwn)
 {
-    test::GameDir dir;
-    test::cacheSound(dir, "cow");
-    for (int k = 0; k < 20; ++k) {
-        Cow cow("Cow" + std::to_string(k), sf::Vector2f(40.f, 50.f));
-        EXPECT_GE(cow.ai->waitTime, 15.f);
-        EXPECT_LT(cow.ai->waitTime, 35.f);
-        EXPECT_EQ(cow.ai->home, sf::Vector2f(40.f, 50.f));
-        EXPECT_EQ(cow.animation->getAnimation(), 35);
-        EXPECT_EQ(cow.ai->getMooSound().getVolume(), 50.f);
-        EXPECT_NE(cow.ai->getMooSound().getBuffer(), nullptr);
+    std::vector<Cow> cows;
+    cows.reserve(20);
+    for (int k = 0; k < 20; ++k)
+        cows.emplace_back("Cow" + std::to_string(k), sf::Vector2f(40.f, 50.f));
+
+    std::map<std::string, float> setOff;
+    for (int tick = 1; tick <= 80; ++tick) {
+        frame(0.5f);
+        for (const Cow& cow : cows) {
+            if (!cow.atHome())
+                setOff.emplace(cow.object->getId(), tick * 0.5f);
+        }
     }
+    ASSERT_EQ(setOff.size(), cows.size()) << "a cow never set off";
+    std::set<float> times;
+    for (const auto& [id, seconds] : setOff) {
+        EXPECT_GE(seconds, 15.f) << id;
+        EXPECT_LE(seconds, 35.f) << id;
+        times.insert(seconds);
+    }
+    // Twenty waits drawn alike would be one seed for all.
+    EXPECT_GT(times.size(), 1u);
 }
 
 TEST_F(CowAICmpTest, OneShooRestartsTheClockForEveryCowWaitingAtHome)

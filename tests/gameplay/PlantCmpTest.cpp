@@ -46,18 +46,23 @@ struct NeedsCase {
     bool expectedRegenerating;
 };
 
-TEST_F(PlantCmpTest, StartsFullAtTheGamesRates)
+// Full needs running down at 1.1 a second, 1.2 after the rise at 30 s, fall
+// below 60 in the update that ends at 36 s; until then the plant is content.
+TEST_F(PlantCmpTest, ANeglectedNewPlantKeepsItsSanityForThirtySixSeconds)
 {
-    EXPECT_EQ(needs->sanity, 100.f);
-    EXPECT_EQ(needs->water, 100.f);
-    EXPECT_EQ(needs->heart, 100.f);
-    EXPECT_EQ(needs->heartDecayRate, 1.1f);
-    EXPECT_EQ(needs->waterDecayRate, 1.1f);
-    EXPECT_EQ(needs->sanityRegenRate, 2.f);
-    EXPECT_EQ(needs->sanityRegenCap, 100.f);
-    EXPECT_EQ(needs->refillValue, 100.f);
-    EXPECT_FALSE(needs->regenerating);
-    EXPECT_FALSE(needs->beingEaten);
+    float before = needs->sanity;
+    float firstLoss = -1.f;
+    for (int step = 1; step <= 100 && firstLoss < 0.f; ++step) {
+        TimeSource::advance(sf::seconds(0.5f));
+        needs->update(0.5f);
+        if (step == 1) {
+            EXPECT_EQ(needs->sanity, 101.f) << "a new plant is not content, or is eaten";
+        }
+        if (needs->sanity < before)
+            firstLoss = step * 0.5f;
+        before = needs->sanity;
+    }
+    EXPECT_EQ(firstLoss, 36.f);
 }
 
 TEST_F(PlantCmpTest, SanitySuffersAndRecoversByTheNeedsAfterDecay)

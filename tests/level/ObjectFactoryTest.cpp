@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "app/AssetManager.hpp"
+#include "app/Game.hpp"
+#include "app/Globals.hpp"
+#include "app/InputManager.hpp"
+#include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "gameplay/IconCmp.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantAICmp.hpp"
+#include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/ObjectFactory.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/SteeringCmp.hpp"
 #include "scene/CameraCmp.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -54,6 +60,14 @@ protected:
         return object;
     }
 
+    static void hold(sf::Keyboard::Key key)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = sf::Event::KeyEvent {key, false, false, false, false};
+        InputManager::getInstance().handleEvent(event);
+    }
+
     static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value, value}; }
 
     static std::shared_ptr<GameObject> find(const std::string& id)
@@ -63,6 +77,30 @@ protected:
 
     static std::size_t colliders() { return PhysicsManager::getInstance().getColliderCount(); }
     static std::size_t layerSize() { return RenderManager::getInstance().getLayerSize(kLayer.name); }
+
+    template <typename Component>
+    static std::vector<std::shared_ptr<Component>> componentsOf(const GameObject& object)
+    {
+        std::vector<std::shared_ptr<Component>> found;
+        for (const auto& component : object.getComponents()) {
+            if (auto typed = std::dynamic_pointer_cast<Component>(component))
+                found.push_back(std::move(typed));
+        }
+        return found;
+    }
+    static std::vector<std::shared_ptr<BoxCollisionCmp>> boxesOf(const GameObject& object)
+    {
+        return componentsOf<BoxCollisionCmp>(object);
+    }
+    static std::vector<std::shared_ptr<IconCmp>> iconsOf(const GameObject& object) { return componentsOf<IconCmp>(object); }
+    static std::shared_ptr<IconCmp> iconOf(const GameObject& object, int kind)
+    {
+        for (const auto& icon : iconsOf(object)) {
+            if (icon->getKind() == kind)
+                return icon;
+        }
+        return nullptr;
+    }
 
     /// Draws the layer in the window's default view and reads the picture back.
     static sf::Image drawLayer()
@@ -138,19 +176,17 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
 
     const auto player = find("Player");
     ASSERT_TRUE(player);
-    EXPECT_EQ(test::componentNames(*player),
-        (Names {"CameraCmp", "MoveCmp", "ToolCmp", "solid BoxCollisionCmp", "trigger BoxCollisionCmp",
-            "WaterNotiCmp", "SpriteAnimationCmp"}));
     EXPECT_EQ(player->getType(), ObjectType::Player);
     EXPECT_EQ(player->getPlayerIndex(), 1);
     EXPECT_EQ(colliders(), before + 2);
     // The water bar and the sprite; the camera is the render manager's, not a layer's.
     EXPECT_EQ(layerSize(), 2u);
 
-    for (const std::size_t index : {3u, 4u}) {
-        const auto box = std::dynamic_pointer_cast<BoxCollisionCmp>(player->getComponents()[index]);
+    const auto boxes = boxesOf(*player);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0]->isTrigger(), boxes[1]->isTrigger()) << "one box is solid, the other a trigger";
+    for (const auto& box : boxes)
         EXPECT_EQ(box->getShape(), sf::FloatRect(100.f, 200.f, 16.f, 23.f));
-    }
 
     const auto animation = player->getComponent<SpriteAnimationCmp>();
     EXPECT_EQ(animation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 32, 32));
@@ -167,10 +203,35 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
     camera->update(0.f);
     drawLayer();
     EXPECT_EQ(RenderManager::getInstance().getWindow().getView().getCenter(), sf::Vector2f(116.f, 216.f));
+}
 
-    const auto can = player->getComponent<WaterNotiCmp>();
-    EXPECT_EQ(can->getCapacity(), 5);
-    EXPECT_EQ(can->getCharges(), 5);
+// The farmer's legs go first: his boxes, his can's bar and his sprite stand
+// where he walked in the same update, and the tool he takes up holds him still
+// only from his next update.
+TEST_F(ObjectFactoryTest, WhatFollowsTheFarmerStandsWhereHeWalkedInTheSameUpdate)
+{
+    const std::string sheet = dir.addImage("Farmer.png", 256, 768, sf::Color::Green);
+    ObjectFactory::createObject(mapObject("Player", "Player", 100, 200, 33, 47, {text("Texture", sheet)}), kLayer);
+    const auto player = find("Player");
+    ASSERT_TRUE(player);
+    Game::bindActions();
+    toolBusy = false;
+    hold(sf::Keyboard::D);
+    hold(sf::Keyboard::Space);
+
+    GameObjectManager::getInstance().update(0.1f);
+    const sf::Vector2f walked = player->getPosition();
+    EXPECT_GT(walked.x, 100.f) << "the farmer did not walk in the update that took up the can";
+    EXPECT_TRUE(toolBusy);
+    // The 32 x 32 frame puts the boxes a third of it in from his position.
+    for (const auto& box : boxesOf(*player))
+        EXPECT_EQ(sf::Vector2f(box->getShape().left, box->getShape().top), walked + sf::Vector2f(10.f, 10.f));
+    EXPECT_EQ(player->getComponent<WaterNotiCmp>()->getBackground().getPosition(), walked + sf::Vector2f(16.f, 8.f));
+    EXPECT_EQ(player->getComponent<SpriteAnimationCmp>()->getSprite()->getPosition(), walked);
+
+    GameObjectManager::getInstance().update(0.1f);
+    EXPECT_EQ(player->getPosition(), walked) << "watering, he walked on";
+    toolBusy = false;
 }
 
 TEST_F(ObjectFactoryTest, APlayerOfAnotherNameGetsItsBodyAndOneWarning)
@@ -201,8 +262,6 @@ TEST_F(ObjectFactoryTest, CowRecipe)
 
     const auto cow = find("Cow1");
     ASSERT_TRUE(cow);
-    EXPECT_EQ(test::componentNames(*cow),
-        (Names {"SteeringCmp", "CowAICmp", "trigger BoxCollisionCmp", "SpriteAnimationCmp"}));
     EXPECT_EQ(colliders(), before + 1);
     EXPECT_EQ(layerSize(), 1u);
 
@@ -216,6 +275,27 @@ TEST_F(ObjectFactoryTest, CowRecipe)
     EXPECT_TRUE(AssetManager::getInstance().getTexture("Cow1"));
 }
 
+// The cow's legs go before its mind and its looks after: the arrival its
+// steering reports (at once, for a trip with nowhere to go) is taken in the
+// same update, which shows the cow grazing.
+TEST_F(ObjectFactoryTest, ACowTakesItsArrivalInTheUpdateItsLegsReportItAndShowsItGrazing)
+{
+    const std::string sheet = dir.addImage("Cow.png", 256, 528, sf::Color::White);
+    ObjectFactory::createObject(mapObject("Cow1", "Cow", 300, 310, 32, 32, {text("Texture", sheet)}), kLayer);
+    const auto cow = find("Cow1");
+    ASSERT_TRUE(cow);
+    const auto ai = cow->getComponent<CowAICmp>();
+    ai->waitTime = 0.f;
+
+    GameObjectManager::getInstance().update(0.1f);
+    EXPECT_EQ(ai->state, CowAICmp::Walking);
+    GameObjectManager::getInstance().update(0.1f);
+    EXPECT_EQ(ai->state, CowAICmp::Eating);
+    EXPECT_FALSE(cow->getComponent<SteeringCmp>()->isArrived()) << "the arrival was left for the next update";
+    // Grazing, 36, is the sheet's sixth row of 33 px frames.
+    EXPECT_EQ(cow->getComponent<SpriteAnimationCmp>()->getSprite()->getTextureRect().top, 5 * 33);
+}
+
 TEST_F(ObjectFactoryTest, PatchMakesFourPlantsNamedAfterItsTypeAndPlacesThem)
 {
     test::addIcons(dir);
@@ -226,7 +306,6 @@ TEST_F(ObjectFactoryTest, PatchMakesFourPlantsNamedAfterItsTypeAndPlacesThem)
 
     const auto patch = find("RoseBed");
     ASSERT_TRUE(patch);
-    EXPECT_EQ(test::componentNames(*patch), (Names {"trigger BoxCollisionCmp", "PatchCmp"}));
     EXPECT_EQ(patch->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(300.f, 400.f, 64.f, 64.f));
     EXPECT_EQ(patch->getComponent<PatchCmp>()->getArea(), sf::FloatRect(300.f, 400.f, 64.f, 64.f));
     EXPECT_EQ(colliders(), before + 4);
@@ -255,9 +334,6 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
     const auto plant = find("Rose2");
     ASSERT_TRUE(plant);
 
-    EXPECT_EQ(test::componentNames(*plant),
-        (Names {"SpriteAnimationCmp", "trigger BoxCollisionCmp", "PlantCmp", "PlantAICmp", "IconCmp", "IconCmp",
-            "IconCmp"}));
     EXPECT_EQ(plant->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 32.f, 32.f));
     EXPECT_EQ(plant->getCenterOffset(), sf::Vector2f(16.f, 16.f));
     EXPECT_EQ(plant->getSortOffset(), sf::Vector2f(0.f, 32.f));
@@ -280,23 +356,44 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
         {IconCmp::Water, {0.f, 32.f / 2.2f}, "WaterIcon"},
         {IconCmp::Heart, {0.f, static_cast<float>(32.0 / 1.5)}, "HeartIcon"},
     };
-    for (std::size_t k = 0; k < icons.size(); ++k) {
-        SCOPED_TRACE(icons[k].key);
-        const auto icon = std::dynamic_pointer_cast<IconCmp>(plant->getComponents()[4 + k]);
-        EXPECT_EQ(icon->getKind(), icons[k].kind);
-        EXPECT_EQ(icon->getOffset(), icons[k].offset);
+    ASSERT_EQ(iconsOf(*plant).size(), icons.size());
+    for (const IconExpectation& expected : icons) {
+        SCOPED_TRACE(expected.key);
+        const auto icon = iconOf(*plant, expected.kind);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->getOffset(), expected.offset);
         EXPECT_EQ(icon->getSprite()->getScale(), sf::Vector2f(0.5f, 0.5f));
         EXPECT_EQ(icon->getAnimation(), 47);
         EXPECT_EQ(icon->getSprite()->getTextureRect(), sf::IntRect(0, 0, 16, 16));
-        EXPECT_EQ(icon->getSprite()->getTexture(), AssetManager::getInstance().getTexture(icons[k].key).get());
+        EXPECT_EQ(icon->getSprite()->getTexture(), AssetManager::getInstance().getTexture(expected.key).get());
     }
     // The same offsets written out, in case the table above and the factory share a slip.
-    const auto offsetOf = [&](std::size_t k) {
-        return std::dynamic_pointer_cast<IconCmp>(plant->getComponents()[4 + k])->getOffset();
-    };
-    EXPECT_NEAR(offsetOf(0).x, 11.034f, 1e-3f);
-    EXPECT_NEAR(offsetOf(1).y, 14.545f, 1e-3f);
-    EXPECT_NEAR(offsetOf(2).y, 21.333f, 1e-3f);
+    EXPECT_NEAR(iconOf(*plant, IconCmp::Sanity)->getOffset().x, 11.034f, 1e-3f);
+    EXPECT_NEAR(iconOf(*plant, IconCmp::Water)->getOffset().y, 14.545f, 1e-3f);
+    EXPECT_NEAR(iconOf(*plant, IconCmp::Heart)->getOffset().y, 21.333f, 1e-3f);
+}
+
+// A plant's needs go before its mind and its icons: in the update that takes
+// its sanity to 50 it stops to warn, and its icons show the levels reached.
+TEST_F(ObjectFactoryTest, APlantWarnsAndShowsItsLevelsInTheUpdateItsNeedsReachThem)
+{
+    test::addIcons(dir);
+    const std::string sheet = dir.addImage("Rose.png", 224, 416, sf::Color::Red);
+    ObjectFactory::createObject(
+        mapObject("RoseBed", "Patch", 300, 400, 64, 64, {text("Texture", sheet), text("Type", "Rose")}), kLayer);
+    const auto plant = find("Rose0");
+    ASSERT_TRUE(plant);
+    const auto needs = plant->getComponent<PlantCmp>();
+    needs->sanity = 50.5f;
+    needs->water = 10.f;
+
+    GameObjectManager::getInstance().update(0.5f);
+    ASSERT_LE(needs->sanity, 50.f);
+    ASSERT_GT(needs->sanity, 40.f);
+    EXPECT_EQ(plant->getComponent<PlantAICmp>()->state, PlantAICmp::Warning);
+    // The icon sheets' 16 px rows run from the best level at the top to the worst.
+    EXPECT_EQ(iconOf(*plant, IconCmp::Sanity)->getSprite()->getTextureRect().top, 2 * 16);
+    EXPECT_EQ(iconOf(*plant, IconCmp::Water)->getSprite()->getTextureRect().top, 4 * 16);
 }
 
 TEST_F(ObjectFactoryTest, APlantIsDrawnUnderItsIconsHeartOverWater)
@@ -338,7 +435,10 @@ TEST_F(ObjectFactoryTest, APatchWithoutTextureOrTypeStillMakesItsPlants)
         const auto plant = find(id);
         ASSERT_TRUE(plant) << id;
         EXPECT_EQ(plant->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 0.f, 0.f));
-        EXPECT_EQ(plant->getComponents().size(), 7u);
+        // Only the picture is missing: the plant still has its needs, its mind and its icons.
+        EXPECT_TRUE(plant->getComponent<PlantCmp>());
+        EXPECT_TRUE(plant->getComponent<PlantAICmp>());
+        EXPECT_EQ(iconsOf(*plant).size(), 3u);
         EXPECT_NE(errors.text().find(std::string("Could not initialize component of object ") + id + "\n"),
             std::string::npos);
     }
@@ -356,10 +456,10 @@ TEST_F(ObjectFactoryTest, AnIconThatCannotLoadIsLeftOutOfEveryPlant)
 
     const auto plant = find("Rose3");
     ASSERT_TRUE(plant);
-    const auto& components = plant->getComponents();
-    ASSERT_EQ(components.size(), 6u);
-    EXPECT_EQ(std::dynamic_pointer_cast<IconCmp>(components[4])->getKind(), IconCmp::Water);
-    EXPECT_EQ(std::dynamic_pointer_cast<IconCmp>(components[5])->getKind(), IconCmp::Heart);
+    EXPECT_EQ(iconsOf(*plant).size(), 2u);
+    EXPECT_FALSE(iconOf(*plant, IconCmp::Sanity));
+    EXPECT_TRUE(iconOf(*plant, IconCmp::Water));
+    EXPECT_TRUE(iconOf(*plant, IconCmp::Heart));
 
     const std::string line = "Fehler beim Laden der Textur SanityIcon aus der Datei ../Engine/Assets/Thornpop/Sanity.png\n";
     std::size_t reports = 0;

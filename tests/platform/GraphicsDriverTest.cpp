@@ -6,6 +6,9 @@
 
 #include "platform/GraphicsDriver.hpp"
 
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Window.hpp>
+
 namespace loam {
 namespace {
 
@@ -59,9 +62,16 @@ TEST(GraphicsDriver, SetsTheSoftwareRenderersThreadsOnlyWhereThePlayerHasNot)
         unsetenv("LP_NUM_THREADS");
 }
 
-TEST(GraphicsDriver, ReadsTheRendererOfTheDisplay)
+// Read before any window exists, the name is the driver that a window then draws with.
+TEST(GraphicsDriver, NamesBeforeAnyWindowTheRendererThatTheWindowsGet)
 {
-    EXPECT_NE(GraphicsDriver::rendererName(), "");
+    const std::string name = GraphicsDriver::rendererName();
+    sf::Window window(sf::VideoMode(64, 64), "Peaflare", sf::Style::None);
+    ASSERT_TRUE(window.setActive(true));
+    const auto* windows = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(windows, nullptr);
+    EXPECT_NE(name, "");
+    EXPECT_EQ(name, windows);
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -49,8 +50,10 @@ double number(const std::map<std::string, std::string>& report, const std::strin
 TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
 {
     const test::TempDir home;
+    const auto started = std::chrono::steady_clock::now();
     const test::ProgramResult result = test::runProgram(
         "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " " + kLevel + " --games 1 --jobs 2");
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(result.status, 0) << result.output;
     // The games reach the end screen, which records them; they are not the player's games.
     EXPECT_FALSE(fs::exists(home.path() / "peaflare")) << "the player's records were written";
@@ -70,7 +73,8 @@ TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
         EXPECT_LE(loss, survived);
         EXPECT_NEAR(number(report, player + "_loss_to_end_median_s"), survived - loss, 0.11);
     }
-    EXPECT_GE(number(report, "wall_s"), 0.0);
+    // The time on the wall, not the games' own nor the processor's over both jobs, which run side by side.
+    EXPECT_LE(number(report, "wall_s"), waited + 0.05);
 }
 
 TEST(AutoplayTest, RefusesWhatItCannotPlay)

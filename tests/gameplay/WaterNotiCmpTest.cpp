@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/IconCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
-#include "physics/SteeringCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -11,7 +9,6 @@
 #include <SFML/Graphics/View.hpp>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace loam {
@@ -77,31 +74,6 @@ TEST(WaterNotiCmp, LooksLikePlainColouredRectangles)
     EXPECT_TRUE(std::equal(expected.getPixelsPtr(), expected.getPixelsPtr() + bytes, actual.getPixelsPtr()));
     // The fill does show: two fifths of the bar in its blue.
     EXPECT_EQ(actual.getPixel(30, 24), sf::Color(0, 130, 252));
-}
-
-TEST(IconCmp, FollowsItsOwnerAtItsOffsetAndShowsTheRowOfItsLevel)
-{
-    GameObject cow("Cow");
-    cow.addComponent(std::make_shared<SteeringCmp>(cow, 16.f));
-    cow.setPosition(40.f, 60.f);
-    auto sheet = std::make_shared<sf::Texture>();
-    ASSERT_TRUE(sheet->create(16, 80));
-    IconCmp icon(cow, RenderManager::getInstance().getWindow(), sheet, 1, 5, false, 1.f, IconCmp::Heart);
-    icon.addAnimations({{47, 1}, {48, 1}, {49, 1}, {50, 1}, {51, 1}});
-    ASSERT_TRUE(icon.init());
-    EXPECT_EQ(icon.getKind(), IconCmp::Heart);
-    EXPECT_EQ(icon.getOffset(), sf::Vector2f(1.f, 1.f));
-
-    icon.setOffset(sf::Vector2f(0.f, 21.5f));
-    icon.setAnimation(49);
-    icon.update(2.5f);
-    EXPECT_EQ(icon.getSprite()->getPosition(), sf::Vector2f(40.f, 81.5f));
-    EXPECT_EQ(icon.getSprite()->getTextureRect(), sf::IntRect(0, 32, 16, 16));
-    EXPECT_EQ(icon.elapsedFrames, 2.5f);
-
-    icon.setAnimation(52);
-    icon.update(0.f);
-    EXPECT_EQ(icon.getAnimation(), 49);
 }
 
 }
