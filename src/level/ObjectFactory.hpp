@@ -38,12 +38,12 @@ public:
     /// The side of a cell of the cows' walk grid, in world pixels.
     static constexpr float kWalkCellSize = 16.f;
 
-    /// The keys the plants' icons load their textures under; the level's tilesets and objects load
-    /// theirs under their own names.
+    /// The keys the plants' icons load their textures under; the level's tilesets load theirs under
+    /// their own names, and the objects share theirs by file (AssetManager::shareTexture).
     static constexpr std::array<std::string_view, 3> kIconTextureKeys {"SanityIcon", "WaterIcon", "HeartIcon"};
 
-    /// Whether a map object of this type takes its sprite from its "Texture" property, loaded
-    /// under the object's name.
+    /// Whether a map object of this type takes its sprite from its "Texture" property, a picture
+    /// shared with every object that names the same file.
     static bool readsTexture(std::string_view type);
     /// Only the object of type Player named "Player" is the farmer.
     static bool isFarmer(const TiledObject& object);
