@@ -1,5 +1,6 @@
 #include "CpuRun.hpp"
 
+#include "ResidentMemory.hpp"
 #include "Route.hpp"
 #include "app/Game.hpp"
 #include "app/GameStateManager.hpp"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <cstdlib>
@@ -36,15 +36,6 @@ double processCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double residentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double percentile(std::vector<double> values, double fraction)
@@ -124,7 +115,7 @@ int measure(double phaseSeconds, const char* suffix, bool cycles)
         game.setPaced(unpaced == 0);
         open = enter("MenuState") && runFor(game, phaseSeconds, false, &menu[unpaced]);
         if (unpaced == 0)
-            firstMenuMb = residentMegabytes();
+            firstMenuMb = ResidentMemory::megabytes();
         open = open && enter("PlayState") && runFor(game, phaseSeconds, true, &play[unpaced]);
     }
     game.setPaced(true);
@@ -137,7 +128,7 @@ int measure(double phaseSeconds, const char* suffix, bool cycles)
         std::cerr << "peaflare-bench: the game window closed during the run" << std::endl;
         return 1;
     }
-    const double afterCyclesMb = residentMegabytes();
+    const double afterCyclesMb = ResidentMemory::megabytes();
 
     print("menu_cpu_pct", menu[0].cpuPercent, menu[1].cpuPercent, 1, suffix);
     print("play_cpu_pct", play[0].cpuPercent, play[1].cpuPercent, 1, suffix);

@@ -4,8 +4,10 @@
 // them, so all are measured in the same run on the same stretch of the walk and the tiles' own
 // share shows. The other frames are drawn the game's way only and give the whole-frame time. By
 // default the farmer walks his round once.
-// Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
-// out, for running under a profiler.
+// Usage: peaflare-bench [--frames N] [--game-only] [--level FILE]; --game-only leaves the
+// reference passes out, for running under a profiler; --level plays FILE instead (bench/herd.py
+// makes levels of many cows), where the resident memory before and after its load tells what
+// its objects cost.
 // peaflare-bench --cpu [--seconds S] runs the real game instead, with its own clock, and prints
 // what the whole process costs on the start screen and in play, paced and unpaced, with the
 // software renderer's threads as the game sets them and as the renderer would have them (CpuRun).
@@ -28,6 +30,7 @@
 #include "CpuRun.hpp"
 #include "OneArrayLayerCmp.hpp"
 #include "PerTileLayerCmp.hpp"
+#include "ResidentMemory.hpp"
 #include "Route.hpp"
 #include "TimedPlayState.hpp"
 #include "app/Game.hpp"
@@ -43,6 +46,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/MenuState.hpp"
 
 namespace {
@@ -108,6 +112,7 @@ struct BenchOptions {
     bool gameOnly = false;
     bool cpu = false;
     double seconds = 10.0;
+    std::string level;
 };
 
 bool readArguments(int argc, char** argv, BenchOptions& options)
@@ -124,6 +129,8 @@ bool readArguments(int argc, char** argv, BenchOptions& options)
             if (*end != '\0' || !(value >= 0.1 && value <= 3600.0))
                 return false;
             options.seconds = value;
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            options.level = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -146,7 +153,7 @@ int main(int argc, char** argv)
     BenchOptions options;
     options.frames = oneRound;
     if (!readArguments(argc, argv, options)) {
-        std::cerr << "usage: peaflare-bench [--frames N] [--game-only]   (N from 1 to 1000000, default "
+        std::cerr << "usage: peaflare-bench [--frames N] [--game-only] [--level FILE]   (N from 1 to 1000000, default "
                   << oneRound << ", one round)\n"
                   << "       peaflare-bench --cpu [--seconds S]   (each phase S seconds, 0.1 to 3600, default 10)"
                   << std::endl;
@@ -187,7 +194,10 @@ int main(int argc, char** argv)
     states.registerState("MenuState", std::make_shared<MenuState>());
     states.registerState("PlayState", play);
     states.registerState("EndState", std::make_shared<EndState>());
+    LevelChoice::getInstance().chooseFile(options.level);
+    const double windowMb = bench::ResidentMemory::megabytes();
     states.setState("PlayState");
+    const double loadedMb = bench::ResidentMemory::megabytes();
 
     const auto map = GameObjectManager::getInstance().getGameObject("map");
     if (!map) {
@@ -293,6 +303,9 @@ int main(int argc, char** argv)
         print("speedup_ceiling_vs_pertile", ratio(perTileCpu, noTilesCpu), 2);
     }
     print("tile_vertex_buffers", vertexBuffers ? 1.0 : 0.0, 0);
+    print("rss_window_mb", windowMb, 1);
+    print("rss_loaded_mb", loadedMb, 1);
+    print("rss_played_mb", bench::ResidentMemory::megabytes(), 1);
     std::fflush(stdout);
 
     states.shutdown();

@@ -15,6 +15,8 @@
 namespace loam {
 namespace {
 
+const char* const kTextureFailure = "Fehler beim Laden der Textur ";
+
 void reportFailure(const char* failurePrefix, const std::string& key, const std::string& path)
 {
     std::cout << failurePrefix << key << " aus der Datei " << PrintedName::of(path) << std::endl;
@@ -93,7 +95,7 @@ void AssetManager::loadTexture(const std::string& key, const std::string& path)
 {
     std::shared_ptr<const PixelOpacity> opacity;
     // Through an image of our own, as sf::Texture::loadFromFile goes too, to see its pixels once.
-    const bool loaded = loadInto(textures, key, path, "Fehler beim Laden der Textur ",
+    const bool loaded = loadInto(textures, key, path, kTextureFailure,
         [&](sf::Texture& texture, const std::string& file) {
             sf::Image image;
             if (!image.loadFromFile(file) || !texture.loadFromImage(image))
@@ -131,6 +133,20 @@ void AssetManager::loadFont(const std::string& key, const std::string& path)
         [](sf::Font& font, const std::string& file) { return font.loadFromFile(file); });
 }
 
+std::shared_ptr<sf::Texture> AssetManager::shareTexture(const std::string& name, const std::string& path)
+{
+    const std::string file = GameFolder::resolve(path);
+    if (auto shared = lookup(sharedTextures, file))
+        return shared;
+    auto texture = std::make_shared<sf::Texture>();
+    if (!texture->loadFromFile(file)) {
+        reportFailure(kTextureFailure, name, path);
+        return nullptr;
+    }
+    sharedTextures[file] = texture;
+    return texture;
+}
+
 std::shared_ptr<sf::Texture> AssetManager::getTexture(const std::string& key) const
 {
     return lookup(textures, key);
@@ -166,6 +182,7 @@ bool AssetManager::isOpaque(const std::string& key) const
 void AssetManager::clear()
 {
     textures.clear();
+    sharedTextures.clear();
     opacities.clear();
     soundBuffers.clear();
     music.clear();
@@ -174,7 +191,7 @@ void AssetManager::clear()
 
 std::size_t AssetManager::size() const
 {
-    return textures.size() + soundBuffers.size() + music.size() + fonts.size();
+    return textures.size() + sharedTextures.size() + soundBuffers.size() + music.size() + fonts.size();
 }
 
 }

@@ -27,6 +27,13 @@ public:
     void loadMusic(const std::string& key, const std::string& path);
     void loadFont(const std::string& key, const std::string& path);
 
+    /// The picture of an image file, one for the file: the first ask loads it and every later ask
+    /// for the same file (the same name once GameFolder::resolve has it) gets that texture until a
+    /// clear. Its key is the file, in a table of its own, so no key of the other loads reaches or
+    /// replaces it. A file that does not load is tried again at the next ask, and each failure
+    /// writes the texture's failure line with `name`, what the asker is known by; empty then.
+    std::shared_ptr<sf::Texture> shareTexture(const std::string& name, const std::string& path);
+
     /// Empty handles for keys that never loaded. The handle shares ownership: whoever draws from
     /// an asset past a later load or clear holds it, since either may release the cache's own.
     std::shared_ptr<sf::Texture> getTexture(const std::string& key) const;
@@ -43,13 +50,14 @@ public:
 
     void clear();
 
-    /// Entries over all four tables.
+    /// Entries over all tables, the shared pictures' among them.
     std::size_t size() const;
 
 private:
     AssetManager();
 
     std::map<std::string, std::shared_ptr<sf::Texture>> textures;
+    std::map<std::string, std::shared_ptr<sf::Texture>> sharedTextures;
     std::map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     std::map<std::string, std::shared_ptr<sf::Music>> music;
     std::map<std::string, std::shared_ptr<sf::Font>> fonts;

@@ -7,6 +7,8 @@
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 namespace loam {
@@ -20,10 +22,27 @@ constexpr int kStartAnimation = CowAnimation::StandRight;
 constexpr int kHomeAnimation = CowAnimation::StandLeft;
 constexpr int kEatAnimation = CowAnimation::GrazeRight;
 
+// Each sound holds one of OpenAL's sources, of which a process gets 256: a herd of its own
+// voices would take them all and leave the rest of its cows failing loudly and silent.
+constexpr std::size_t kMooVoices = 8;
+
+std::shared_ptr<SoundEffect> takeMooVoice()
+{
+    static std::array<std::weak_ptr<SoundEffect>, kMooVoices> voices;
+    const auto quietest = std::min_element(voices.begin(), voices.end(),
+        [](const auto& a, const auto& b) { return a.use_count() < b.use_count(); });
+    if (auto voice = quietest->lock())
+        return voice;
+    auto voice = std::make_shared<SoundEffect>();
+    *quietest = voice;
+    return voice;
+}
+
 }
 
 CowAICmp::CowAICmp(GameObject& owner)
     : IComponent(owner)
+    , mooSound(takeMooVoice())
 {
 }
 
@@ -40,9 +59,11 @@ bool CowAICmp::init()
     home = gameObject.getPosition();
     state = AtHome;
 
-    if (const auto buffer = AssetManager::getInstance().getSoundBuffer("cow"))
-        mooSound.setBuffer(*buffer);
-    mooSound.setVolume(kMooVolume);
+    // Setting a buffer stops the sound, and the voice may be another cow's moo.
+    const auto buffer = AssetManager::getInstance().getSoundBuffer("cow");
+    if (buffer && mooSound->getBuffer() != buffer.get())
+        mooSound->setBuffer(*buffer);
+    mooSound->setVolume(kMooVolume);
     return true;
 }
 
@@ -67,7 +88,7 @@ void CowAICmp::update(float)
 
 void CowAICmp::setOff(SteeringCmp& steering)
 {
-    mooSound.play();
+    mooSound->play();
     steering.init();
     steering.setActive(true);
     state = Walking;

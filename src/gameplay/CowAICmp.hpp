@@ -5,6 +5,8 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <memory>
+
 namespace loam {
 
 class SpriteAnimationCmp;
@@ -28,7 +30,9 @@ public:
     /// The axe hit this cow; handled by its next update.
     void requestShoo() { shooRequested = true; }
 
-    const SoundEffect& getMooSound() const { return mooSound; }
+    /// One of a few voices the herd shares (OpenAL gives a process only so many sources): a cow
+    /// takes the one the fewest cows alive hold, so up to that many cows moo each on its own.
+    const SoundEffect& getMooSound() const { return *mooSound; }
 
     bool shooRequested = false;
     /// Seconds on cowClock before the cow sets off; drawn once per init.
@@ -41,7 +45,7 @@ private:
     void shoo(SteeringCmp& steering);
     void act(SteeringCmp& steering, SpriteAnimationCmp& animation);
 
-    SoundEffect mooSound;
+    std::shared_ptr<SoundEffect> mooSound;
 };
 
 }

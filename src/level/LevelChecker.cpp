@@ -400,30 +400,24 @@ private:
 
     /// The asset cache keeps one texture under a name: replays the names the game loads the
     /// level's textures under, tilesets first, to find one that would take another's place.
+    /// Objects share their pictures by file; only the tilesets and the icons load theirs under names.
     void checkTextureNames()
     {
         std::map<std::string, std::string> taken;
         for (const std::string_view key : ObjectFactory::kIconTextureKeys)
             taken[std::string(key)] = "the plants' icons";
-        const auto load = [&](const std::string& name, const std::string& what, bool keep) {
-            const auto earlier = taken.find(name);
-            if (earlier != taken.end())
-                problem(what + " loads its texture under the name " + inQuotes(name) + ", already taken by "
-                        + earlier->second + ": the game keeps one texture under a name, so one replaces the other");
-            else if (keep)
-                taken[name] = what;
-        };
         const fs::path folder = mapFile.parent_path();
         for (const TiledTileset& tileset : map.tilesets) {
-            if (!tileset.image.empty() && image(folder / tileset.image).kind == ImageInfo::Ok)
-                load(tileset.name, "tileset " + inQuotes(tileset.name), true);
-        }
-        // Two objects of one name are told as such by checkNames.
-        for (const PlacedObject& placed : objects) {
-            const std::string texture = placed.object->getPropertyText("Texture");
-            if (ObjectFactory::readsTexture(placed.object->type) && !texture.empty()
-                && image(gameFolder / texture).kind == ImageInfo::Ok)
-                load(placed.object->name, label(*placed.object, *placed.layer), false);
+            // An image that does not load leaves the cache as it was.
+            if (tileset.image.empty() || image(folder / tileset.image).kind != ImageInfo::Ok)
+                continue;
+            const std::string what = "tileset " + inQuotes(tileset.name);
+            const auto earlier = taken.find(tileset.name);
+            if (earlier != taken.end())
+                problem(what + " loads its texture under the name " + inQuotes(tileset.name) + ", already taken by "
+                        + earlier->second + ": the game keeps one texture under a name, so one replaces the other");
+            else
+                taken[tileset.name] = what;
         }
     }
 
@@ -564,6 +558,12 @@ private:
         }
         add("map", {"the map's own object", false});
         report.findings.push_back("Plants: " + std::to_string(plants));
+        // A note, not a problem: the game plays such a level as it should, only more slowly.
+        if (registry.size() > ObjectFactory::kMostObjects)
+            report.notes.push_back("the level makes " + std::to_string(registry.size()) + " game objects, more than the "
+                                   + std::to_string(ObjectFactory::kMostObjects)
+                                   + " the game plays at ease: every frame tests each one's box against every "
+                                     "other's, so play may slow down");
         if (GardenRules::isLost(static_cast<std::size_t>(plants)))
             problem("the level makes " + std::to_string(plants) + " plants, fewer than "
                     + std::to_string(GardenRules::kFewestPlants) + ": the game would end at once");

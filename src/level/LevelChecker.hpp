@@ -18,7 +18,7 @@ public:
         ExitStatus status = Unreadable;
         /// What the level holds: size, layers, tilesets, objects, plants.
         std::vector<std::string> findings;
-        /// What the reader passed over.
+        /// What the reader passed over, and what the game plays only slowly.
         std::vector<std::string> notes;
         /// One line each, naming the layer, tileset or object.
         std::vector<std::string> problems;

@@ -83,17 +83,14 @@ std::shared_ptr<GameObject> startObject(const TiledObject& object)
     return gameObject;
 }
 
-/// Loads the texture named by the object's "Texture" property under the
-/// object's name; empty when the property is missing or empty.
+/// The picture the object's "Texture" property names, shared with every object naming the same
+/// file: a herd of cows holds one sheet; empty when the property is missing or empty.
 std::weak_ptr<sf::Texture> readTexture(const TiledObject& object)
 {
-    AssetManager& assets = AssetManager::getInstance();
     std::weak_ptr<sf::Texture> texture;
     for (const TiledProperty& property : object.properties) {
-        if (property.name != "Texture" || property.text.empty())
-            continue;
-        assets.loadTexture(object.name, property.text);
-        texture = assets.getTexture(object.name);
+        if (property.name == "Texture" && !property.text.empty())
+            texture = AssetManager::getInstance().shareTexture(object.name, property.text);
     }
     return texture;
 }
@@ -286,14 +283,9 @@ void ObjectFactory::createPatch(const TiledObject& object, const TiledLayer& lay
 {
     const auto patch = startObject(object);
 
-    std::weak_ptr<sf::Texture> texture;
+    const std::weak_ptr<sf::Texture> texture = readTexture(object);
     std::string plantType;
-    AssetManager& assets = AssetManager::getInstance();
     for (const TiledProperty& property : object.properties) {
-        if (property.name == "Texture" && !property.text.empty()) {
-            assets.loadTexture(object.name, property.text);
-            texture = assets.getTexture(object.name);
-        }
         if (property.name == "Type")
             plantType = property.text;
     }

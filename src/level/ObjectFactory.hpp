@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,13 +38,17 @@ public:
     static constexpr int kPlantSheetRows = 13;
     /// The side of a cell of the cows' walk grid, in world pixels.
     static constexpr float kWalkCellSize = 16.f;
+    /// The most game objects (plants and the map's own among them) a level may make and still play
+    /// at ease: the collision pass grows with the square of their number (README's performance
+    /// section has the figures).
+    static constexpr std::size_t kMostObjects = 500;
 
-    /// The keys the plants' icons load their textures under; the level's tilesets and objects load
-    /// theirs under their own names.
+    /// The keys the plants' icons load their textures under; the level's tilesets load theirs under
+    /// their own names, and the objects share theirs by file (AssetManager::shareTexture).
     static constexpr std::array<std::string_view, 3> kIconTextureKeys {"SanityIcon", "WaterIcon", "HeartIcon"};
 
-    /// Whether a map object of this type takes its sprite from its "Texture" property, loaded
-    /// under the object's name.
+    /// Whether a map object of this type takes its sprite from its "Texture" property, a picture
+    /// shared with every object that names the same file.
     static bool readsTexture(std::string_view type);
     /// Only the object of type Player named "Player" is the farmer.
     static bool isFarmer(const TiledObject& object);

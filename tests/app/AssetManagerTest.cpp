@@ -39,6 +39,28 @@ TEST_F(AssetManagerTest, LoadingAKeyAgainReplacesTheTextureAndExpiresWeakHandles
     EXPECT_EQ(assets.getTexture("tile")->getSize(), sf::Vector2u(8, 6));
 }
 
+TEST_F(AssetManagerTest, ASharedPictureIsLoadedOncePerFileApartFromTheNamedKeys)
+{
+    const std::string cow = dir.addImage("Cow.png", 8, 4, sf::Color::White);
+    std::weak_ptr<sf::Texture> first = assets.shareTexture("Cow1", cow);
+    ASSERT_FALSE(first.expired());
+    EXPECT_EQ(first.lock()->getSize(), sf::Vector2u(8, 4));
+
+    // Asked again by another spelling after the file changed: still the first load's texture.
+    dir.addImage("Cow.png", 2, 2, sf::Color::Black);
+    EXPECT_EQ(assets.shareTexture("Cow2", "../Engine/Assets/./Cow.png"), first.lock());
+    // A named load, even under the file's own name, neither reaches nor replaces it.
+    assets.loadTexture(cow, dir.addImage("Other.png", 2, 2, sf::Color::Red));
+    EXPECT_EQ(assets.shareTexture("Cow3", cow), first.lock());
+    EXPECT_NE(assets.getTexture(cow), first.lock());
+    EXPECT_EQ(assets.getTexture("Cow1"), nullptr);
+    EXPECT_EQ(assets.size(), 2u);
+
+    assets.clear();
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(assets.size(), 0u);
+}
+
 TEST_F(AssetManagerTest, FailedReloadKeepsTheOldEntryAndPrintsOneGermanLine)
 {
     assets.loadTexture("tile", dir.addImage("small.png", 4, 2, sf::Color::Red));

@@ -33,7 +33,7 @@ rm -f bench-stderr.txt
 for name in frames load_ms update_us draw_cpu_us frame_ms draw_calls tile_draw_calls \
             pertile_draw_cpu_us pertile_draw_calls onearray_draw_cpu_us onearray_draw_calls \
             speedup_vs_pertile speedup_vs_onearray notiles_draw_cpu_us tiles_speedup_vs_pertile \
-            tiles_speedup_vs_onearray speedup_ceiling_vs_pertile; do
+            tiles_speedup_vs_onearray speedup_ceiling_vs_pertile rss_window_mb rss_loaded_mb rss_played_mb; do
   count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
   [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
 done

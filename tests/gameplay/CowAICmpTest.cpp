@@ -7,7 +7,10 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
+#include "support/MixerHold.hpp"
 #include "support/TestSupport.hpp"
+
+#include <SFML/System/Err.hpp>
 
 #include <map>
 #include <memory>
@@ -89,6 +92,37 @@ TEST_F(CowAICmpTest, EachCowSetsOffFifteenToThirtyFiveSecondsAfterTheLastInitAft
     }
     // Twenty waits drawn alike would be one seed for all.
     EXPECT_GT(times.size(), 1u);
+}
+
+// OpenAL gives a process only so many sources. A herd of hundreds shares a few voices without a
+// word from OpenAL, each cow's moo plays when it sets off, and a small herd moos with a voice a cow.
+TEST_F(CowAICmpTest, AHerdSharesItsMooVoicesAndASmallOneHasOneACow)
+{
+    test::GameDir dir;
+    test::cacheSound(dir, "cow");
+    test::CaptureStream errors(sf::err());
+    std::vector<std::unique_ptr<Cow>> herd;
+    std::set<const SoundEffect*> voices;
+    for (int k = 0; k < 300; ++k) {
+        herd.push_back(std::make_unique<Cow>("Cow" + std::to_string(k), sf::Vector2f(40.f, 50.f)));
+        voices.insert(&herd.back()->ai->getMooSound());
+        if (k < 4)
+            EXPECT_EQ(voices.size(), static_cast<std::size_t>(k + 1)) << "cow " << k << " shares a voice";
+    }
+    EXPECT_LT(voices.size(), 100u);
+    EXPECT_EQ(errors.text(), "");
+
+    test::MixerHold mixer;
+    ASSERT_TRUE(mixer.isHolding()) << "OpenAL cannot pause its device";
+    for (const int k : {0, 299}) {
+        SCOPED_TRACE(k);
+        const SoundEffect& moo = herd[k]->ai->getMooSound();
+        EXPECT_EQ(moo.getVolume(), 50.f);
+        EXPECT_NE(moo.getBuffer(), nullptr);
+        herd[k]->ai->waitTime = 0.f;
+        frame(0.1f);
+        EXPECT_EQ(moo.getStatus(), sf::Sound::Playing);
+    }
 }
 
 TEST_F(CowAICmpTest, OneShooRestartsTheClockForEveryCowWaitingAtHome)

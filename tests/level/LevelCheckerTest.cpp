@@ -10,6 +10,7 @@
 
 #include "level/LevelChecker.hpp"
 #include "level/LevelFixtures.hpp"
+#include "level/ObjectFactory.hpp"
 
 #include <sys/stat.h>
 
@@ -199,17 +200,12 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
           "already has: it replaces it in the game"}},
         {"a type in the wrong case", [](json& l) { objectsLayer(l)[6]["type"] = "cow"; },
          {"object 'Cow2' (cow) in layer 'Objects' has the type 'cow'", "did you mean Cow?"}},
-        {"a cow named like the tileset", [](json& l) { objectsLayer(l)[5]["name"] = "terrain"; },
-         {"object 'terrain' (Cow) in layer 'Objects' loads its texture under the name 'terrain', already taken by "
-          "tileset 'terrain': the game keeps one texture under a name, so one replaces the other"}},
-        {"a patch named like an icon", [](json& l) { objectsLayer(l)[1]["name"] = "HeartIcon"; },
-         {"object 'HeartIcon' (Patch) in layer 'Objects' loads its texture under the name 'HeartIcon', already taken "
-          "by the plants' icons"}},
         {"a tileset named like an icon", [](json& l) { l["tilesets"][0]["name"] = "SanityIcon"; },
          {"tileset 'SanityIcon' loads its texture under the name 'SanityIcon', already taken by the plants' icons"}},
         {"two tilesets of one name",
          [](json& l) { l["tilesets"].push_back(test::tileset("terrain", "../farmer.png", 3, 1)); },
-         {"tileset 'terrain' loads its texture under the name 'terrain', already taken by tileset 'terrain'"}},
+         {"tileset 'terrain' loads its texture under the name 'terrain', already taken by tileset 'terrain': the "
+          "game keeps one texture under a name, so one replaces the other"}},
     };
     for (const Breakage& breakage : cases) {
         SCOPED_TRACE(breakage.what);
@@ -339,16 +335,48 @@ TEST_F(LevelCheckerTest, ReadsFilePropertiesAndTemplatesAsTheGameDoes)
               std::string::npos) << overridden.problems[0];
 }
 
-TEST_F(LevelCheckerTest, ANameTakesAnotherTextureOnlyWhereItLoadsOne)
+// Objects share their pictures by file, so their names take no texture; a tileset's name takes one
+// only when its image loads.
+TEST_F(LevelCheckerTest, OnlyATilesetWhoseImageLoadsTakesATexturesName)
 {
-    // A wall loads no texture, and a picture that does not load leaves the cache as it was.
-    wallsLayer(level)[0]["name"] = "terrain";
-    EXPECT_EQ(check().status, LevelChecker::Playable);
-    objectsLayer(level)[5]["name"] = "WaterIcon";
-    objectsLayer(level)[5]["properties"][0]["value"] = "gone.png";
+    objectsLayer(level)[5]["name"] = "terrain";
+    objectsLayer(level)[1]["name"] = "HeartIcon";
+    wallsLayer(level)[0]["name"] = "SanityIcon";
+    const LevelChecker::Report objects = check();
+    EXPECT_EQ(objects.status, LevelChecker::Playable);
+    EXPECT_TRUE(objects.problems.empty()) << objects.problems.front();
+
+    level["tilesets"].push_back(test::tileset("WaterIcon", "../gone.png", 3, 1));
     const LevelChecker::Report report = check();
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems[0].find("its Texture 'gone.png' does not exist"), std::string::npos) << report.problems[0];
+    EXPECT_NE(report.problems[0].find("tileset 'WaterIcon': its image"), std::string::npos) << report.problems[0];
+    EXPECT_NE(report.problems[0].find("does not exist"), std::string::npos) << report.problems[0];
+}
+
+TEST_F(LevelCheckerTest, NotesALevelOfMoreObjectsThanTheGamePlaysAtEase)
+{
+    const auto notesOfObjects = [](const LevelChecker::Report& report) {
+        return std::count_if(report.notes.begin(), report.notes.end(),
+            [](const std::string& note) { return note.find("game objects, more than the") != std::string::npos; });
+    };
+    // The map's own object, the 9 map objects and the 16 plants.
+    const std::size_t made = 26;
+    json& objects = objectsLayer(level);
+    for (std::size_t k = made; k < ObjectFactory::kMostObjects; ++k)
+        objects.push_back(test::mapObject("Herd" + std::to_string(k), "Cow", 100, 100, 32, 32, texture("cow.png")));
+    const LevelChecker::Report atTheBound = check();
+    EXPECT_EQ(atTheBound.status, LevelChecker::Playable);
+    EXPECT_EQ(notesOfObjects(atTheBound), 0);
+
+    objects.push_back(test::mapObject("OneMore", "Cow", 100, 100, 32, 32, texture("cow.png")));
+    const LevelChecker::Report beyond = check();
+    EXPECT_EQ(beyond.status, LevelChecker::Playable) << "the game plays it, only more slowly";
+    ASSERT_EQ(notesOfObjects(beyond), 1);
+    std::ostringstream out;
+    LevelChecker::print(beyond, out);
+    const std::string line = "Note: the level makes " + std::to_string(ObjectFactory::kMostObjects + 1)
+        + " game objects, more than the " + std::to_string(ObjectFactory::kMostObjects) + " the game plays at ease";
+    EXPECT_NE(out.str().find(line), std::string::npos) << out.str();
 }
 
 TEST_F(LevelCheckerTest, FindsTheCowsCellAsTheSteeringDoes)

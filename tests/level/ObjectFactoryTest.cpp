@@ -193,7 +193,7 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
     EXPECT_EQ(animation->getFrameCount(23), 8);
     EXPECT_EQ(animation->getDrawOffset(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(player->getSortOffset(), sf::Vector2f(0.f, 32.f / 1.5f));
-    EXPECT_EQ(AssetManager::getInstance().getTexture("Player").get(), animation->getSprite()->getTexture());
+    EXPECT_EQ(AssetManager::getInstance().shareTexture("Player", sheet).get(), animation->getSprite()->getTexture());
 
     const auto camera = player->getComponent<CameraCmp>();
     const sf::Vector2f view = camera->getView().getSize();
@@ -272,7 +272,47 @@ TEST_F(ObjectFactoryTest, CowRecipe)
     EXPECT_EQ(animation->getAnimation(), 35);
     EXPECT_EQ(animation->getFrameCount(46), 6);
     EXPECT_EQ(animation->getDrawOffset(), sf::Vector2f(-8.f, -8.f));
-    EXPECT_TRUE(AssetManager::getInstance().getTexture("Cow1"));
+    EXPECT_EQ(AssetManager::getInstance().shareTexture("Cow1", sheet).get(), animation->getSprite()->getTexture());
+}
+
+// A herd holds one sheet. The objects' names are no texture keys, so an object named like a
+// tileset leaves the tileset's texture as it was.
+TEST_F(ObjectFactoryTest, ObjectsNamingOneFileShareOneTexture)
+{
+    AssetManager& assets = AssetManager::getInstance();
+    assets.loadTexture("terrain", dir.addImage("terrain.png", 32, 16, sf::Color::Blue));
+    const std::string sheet = dir.addImage("Cow.png", 256, 512, sf::Color::White);
+    const std::string calf = dir.addImage("Calf.png", 128, 256, sf::Color::Yellow);
+    ObjectFactory::createObject(mapObject("Cow1", "Cow", 0, 0, 32, 32, {text("Texture", sheet)}), kLayer);
+    ObjectFactory::createObject(
+        mapObject("terrain", "Cow", 40, 0, 32, 32, {text("Texture", "../Engine/Assets/./Cow.png")}), kLayer);
+    ObjectFactory::createObject(mapObject("Calf", "Cow", 80, 0, 32, 32, {text("Texture", calf)}), kLayer);
+
+    const auto textureOf = [](const std::string& id) {
+        return find(id)->getComponent<SpriteAnimationCmp>()->getSprite()->getTexture();
+    };
+    ASSERT_NE(textureOf("Cow1"), nullptr);
+    EXPECT_EQ(textureOf("terrain"), textureOf("Cow1"));
+    ASSERT_NE(textureOf("Calf"), nullptr);
+    EXPECT_NE(textureOf("Calf"), textureOf("Cow1"));
+    // The tileset's and one for each of the two files.
+    EXPECT_EQ(assets.size(), 3u);
+    ASSERT_TRUE(assets.getTexture("terrain"));
+    EXPECT_EQ(assets.getTexture("terrain")->getSize(), sf::Vector2u(32, 16));
+    EXPECT_FALSE(assets.getTexture("Cow1"));
+}
+
+TEST_F(ObjectFactoryTest, ASheetThatDoesNotLoadIsToldForEachObjectUnderItsName)
+{
+    test::CaptureStream out(std::cout);
+    test::CaptureStream errors(sf::err());
+    for (const char* name : {"CowA", "CowB"})
+        ObjectFactory::createObject(mapObject(name, "Cow", 0, 0, 32, 32, {text("Texture", "../Engine/Assets/gone.png")}), kLayer);
+
+    EXPECT_EQ(out.text(), "Fehler beim Laden der Textur CowA aus der Datei ../Engine/Assets/gone.png\n"
+                          "Fehler beim Laden der Textur CowB aus der Datei ../Engine/Assets/gone.png\n");
+    EXPECT_EQ(AssetManager::getInstance().size(), 0u);
+    EXPECT_EQ(find("CowB")->getComponent<SpriteAnimationCmp>()->getSprite()->getTexture(), nullptr);
 }
 
 // The cow's legs go before its mind and its looks after: the arrival its
@@ -310,7 +350,7 @@ TEST_F(ObjectFactoryTest, PatchMakesFourPlantsNamedAfterItsTypeAndPlacesThem)
     EXPECT_EQ(patch->getComponent<PatchCmp>()->getArea(), sf::FloatRect(300.f, 400.f, 64.f, 64.f));
     EXPECT_EQ(colliders(), before + 4);
     EXPECT_EQ(layerSize(), 16u);
-    EXPECT_TRUE(AssetManager::getInstance().getTexture("RoseBed"));
+    ASSERT_TRUE(AssetManager::getInstance().shareTexture("RoseBed", sheet));
 
     const auto& plants = patch->getComponent<PatchCmp>()->getPlants();
     ASSERT_EQ(plants.size(), 4u);

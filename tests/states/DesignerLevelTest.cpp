@@ -131,8 +131,7 @@ TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
     EXPECT_TRUE(AssetManager::getInstance().getTexture("terrain"));
 }
 
-// The cow loads its sheet under the tileset's name, replacing the tileset's texture in the cache
-// after the tile layers were built from it.
+// The cow's sheet is kept by its file, so the tileset's name reaches only the tileset's texture.
 TEST_F(DesignerLevelTest, ACowNamedLikeATilesetLeavesTheGroundAsTheShippedLevelDrawsIt)
 {
     enter("PlayState");
