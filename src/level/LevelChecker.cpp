@@ -19,6 +19,7 @@
 #include "physics/PathSearch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "physics/WalkGrid.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 
@@ -427,11 +428,7 @@ private:
         }
     }
 
-    bool walkable(GridCell cell) const
-    {
-        return cell.first >= 0 && cell.first < static_cast<int>(grid.size()) && cell.second >= 0
-            && cell.second < static_cast<int>(grid[cell.first].size()) && grid[cell.first][cell.second] == 1;
-    }
+    bool walkable(GridCell cell) const { return isWalkable(grid, cell); }
 
     static GridCell cellOf(float x, float y) { return SteeringCmp::cellOf(sf::Vector2f(x, y), kCellSize); }
 

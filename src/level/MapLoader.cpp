@@ -12,8 +12,8 @@
 #include <SFML/System/Err.hpp>
 
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
 #include "level/TiledReader.hpp"
+#include "physics/WalkGrid.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"

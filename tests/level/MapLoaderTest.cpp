@@ -9,10 +9,10 @@
 #include <SFML/System/Err.hpp>
 
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
 #include "level/LevelFixtures.hpp"
 #include "level/MapLoader.hpp"
 #include "level/TiledReader.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
