@@ -4,8 +4,9 @@
 // them, so all are measured in the same run on the same stretch of the walk and the tiles' own
 // share shows. The other frames are drawn the game's way only and give the whole-frame time. By
 // default the farmer walks his round once.
-// Usage: peaflare-bench [--frames N] [--game-only]; --game-only leaves the reference passes
-// out, for running under a profiler.
+// Usage: peaflare-bench [--frames N] [--game-only] [--level FILE]; --game-only leaves the
+// reference passes out, for running under a profiler; --level plays another map, unchecked,
+// with the same round (a map that keeps the shipped level in its top-left corner).
 // peaflare-bench --cpu [--seconds S] runs the real game instead, with its own clock, and prints
 // what the whole process costs on the start screen and in play, paced and unpaced, with the
 // software renderer's threads as the game sets them and as the renderer would have them (CpuRun).
@@ -43,6 +44,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/MenuState.hpp"
 
 namespace {
@@ -108,6 +110,7 @@ struct BenchOptions {
     bool gameOnly = false;
     bool cpu = false;
     double seconds = 10.0;
+    std::string level;
 };
 
 bool readArguments(int argc, char** argv, BenchOptions& options)
@@ -116,6 +119,8 @@ bool readArguments(int argc, char** argv, BenchOptions& options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--game-only") == 0) {
             options.gameOnly = true;
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            options.level = argv[++i];
         } else if (std::strcmp(argv[i], "--cpu") == 0) {
             options.cpu = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
@@ -146,7 +151,7 @@ int main(int argc, char** argv)
     BenchOptions options;
     options.frames = oneRound;
     if (!readArguments(argc, argv, options)) {
-        std::cerr << "usage: peaflare-bench [--frames N] [--game-only]   (N from 1 to 1000000, default "
+        std::cerr << "usage: peaflare-bench [--frames N] [--game-only] [--level FILE]   (N from 1 to 1000000, default "
                   << oneRound << ", one round)\n"
                   << "       peaflare-bench --cpu [--seconds S]   (each phase S seconds, 0.1 to 3600, default 10)"
                   << std::endl;
@@ -170,6 +175,7 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (options.cpu)
         return bench::CpuRun::run(options.seconds, threadsLimited);
+    LevelChoice::getInstance().chooseFile(options.level);
 
     TimeSource::useManual();
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
