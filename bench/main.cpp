@@ -5,9 +5,10 @@
 // share shows. The other frames are drawn the game's way only and give the whole-frame time. By
 // default the farmer walks his round once.
 // Usage: peaflare-bench [--frames N] [--game-only] [--level FILE]; --game-only leaves the
-// reference passes out, for running under a profiler; --level plays FILE instead (bench/herd.py
-// makes levels of many cows), where the resident memory before and after its load tells what
-// its objects cost.
+// reference passes out, for running under a profiler; --level plays FILE instead, unchecked, with
+// the same round (a map that keeps the shipped level in its top-left corner; bench/herd.py makes
+// levels of many cows), where the resident memory before and after its load tells what its
+// objects cost.
 // peaflare-bench --cpu [--seconds S] runs the real game instead, with its own clock, and prints
 // what the whole process costs on the start screen and in play, paced and unpaced, with the
 // software renderer's threads as the game sets them and as the renderer would have them (CpuRun).
@@ -121,6 +122,8 @@ bool readArguments(int argc, char** argv, BenchOptions& options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--game-only") == 0) {
             options.gameOnly = true;
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            options.level = argv[++i];
         } else if (std::strcmp(argv[i], "--cpu") == 0) {
             options.cpu = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
@@ -129,8 +132,6 @@ bool readArguments(int argc, char** argv, BenchOptions& options)
             if (*end != '\0' || !(value >= 0.1 && value <= 3600.0))
                 return false;
             options.seconds = value;
-        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
-            options.level = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);

@@ -11,6 +11,7 @@
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "level/MapLoader.hpp"
+#include "physics/WalkGrid.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -133,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayState play;
     play.init();
     PEAFLARE_FUZZ_CHECK(GameObjectManager::getInstance().getGameObject("map") != nullptr);
-    PEAFLARE_FUZZ_CHECK(WalkGrid.size() == MapLoader::kGridSize);
+    PEAFLARE_FUZZ_CHECK(WalkGrid.size() <= static_cast<std::size_t>(MapLoader::kLargestMapSide));
+    for (const auto& row : WalkGrid)
+        PEAFLARE_FUZZ_CHECK(row.size() <= static_cast<std::size_t>(MapLoader::kLargestMapSide));
 
     for (int frame = 0; frame < 9; ++frame) {
         const float deltaTime = frame < 6 ? 1.f / 60.f : 4.f;

@@ -6,6 +6,7 @@
 #include "level/MapLoader.hpp"
 #include "level/TiledReader.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const MapLoader::WalkGridResult walk = MapLoader::buildWalkGrid(map);
-    PEAFLARE_FUZZ_CHECK(walk.grid.size() == MapLoader::kGridSize);
+    const bool parsed = map.status == ParseStatus::OK;
+    const auto side = [&](int tiles) { return parsed ? std::clamp(tiles, 0, MapLoader::kLargestMapSide) : 0; };
+    PEAFLARE_FUZZ_CHECK(walk.grid.size() == static_cast<std::size_t>(side(map.height)));
     for (const auto& row : walk.grid) {
-        PEAFLARE_FUZZ_CHECK(row.size() == MapLoader::kGridSize);
+        PEAFLARE_FUZZ_CHECK(row.size() == static_cast<std::size_t>(side(map.width)));
         for (const int cell : row)
             PEAFLARE_FUZZ_CHECK(cell == 0 || cell == 1);
     }

@@ -6,7 +6,6 @@ bool toolBusy = false;
 bool cowEating = false;
 Clock cowClock(Clock::Counts::PlayTime);
 Clock survivalClock(Clock::Counts::PlayTime);
-std::vector<std::vector<int>> WalkGrid;
 std::optional<RecordedGame> finishedGame;
 
 int wholeSecondsSurvived()

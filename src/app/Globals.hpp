@@ -4,7 +4,6 @@
 #include "platform/Clock.hpp"
 
 #include <optional>
-#include <vector>
 
 namespace loam {
 
@@ -27,8 +26,5 @@ int wholeSecondsSurvived();
 /// Set by the play state when a game ends and is recorded; none before, or
 /// when the end screen is entered without a game. Read by the end screen.
 extern std::optional<RecordedGame> finishedGame;
-
-/// 60 rows of 60 cells, 1 where a cow may walk; rebuilt by every map load.
-extern std::vector<std::vector<int>> WalkGrid;
 
 }

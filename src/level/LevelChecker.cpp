@@ -19,6 +19,7 @@
 #include "physics/PathSearch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "physics/WalkGrid.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 
@@ -32,7 +33,6 @@ constexpr float kCellSize = ObjectFactory::kWalkCellSize;
 // A plant's frame, when its sheet cannot be read, as the shipped sheets have it.
 constexpr float kDefaultPlantFrame = 32.f;
 
-const std::string kGridSizeText = std::to_string(MapLoader::kGridSize);
 const std::string kCellText = std::to_string(static_cast<int>(kCellSize));
 
 std::string inQuotes(const std::string& text)
@@ -243,14 +243,11 @@ private:
             const TiledLayer* layer = map.getLayer(name);
             if (layer && layer->kind != "tilelayer")
                 problem("layer " + inQuotes(name) + " is an object layer; the walk grid reads it as a tile layer");
-            else if (layer && layer->width != MapLoader::kGridSize)
-                problem("layer " + inQuotes(name) + " is " + std::to_string(layer->width)
-                        + " tiles wide, not " + kGridSizeText + ": the walk grid reads it as " + kGridSizeText
-                        + " wide and would not line up");
+            else if (layer && layer->width != map.width)
+                problem("layer " + inQuotes(name) + " is " + std::to_string(layer->width) + " tiles wide, not "
+                        + std::to_string(map.width) + " as the map: the walk grid reads it as "
+                        + std::to_string(map.width) + " wide and would not line up");
         }
-        if (map.width != MapLoader::kGridSize)
-            problem("the map is " + std::to_string(map.width) + " tiles wide, not " + kGridSizeText
-                    + ": the cows' walk grid would not line up with the world");
         if (static_cast<float>(map.tileWidth) != kCellSize || static_cast<float>(map.tileHeight) != kCellSize)
             problem("the map's tiles are " + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight)
                     + " pixels, not " + kCellText + " x " + kCellText
@@ -421,11 +418,7 @@ private:
         }
     }
 
-    bool walkable(GridCell cell) const
-    {
-        return cell.first >= 0 && cell.first < static_cast<int>(grid.size()) && cell.second >= 0
-            && cell.second < static_cast<int>(grid[cell.first].size()) && grid[cell.first][cell.second] == 1;
-    }
+    bool walkable(GridCell cell) const { return isWalkable(grid, cell); }
 
     static GridCell cellOf(float x, float y) { return SteeringCmp::cellOf(sf::Vector2f(x, y), kCellSize); }
 
@@ -457,9 +450,9 @@ private:
     std::set<GridCell> plantCells(const TiledObject& patch)
     {
         const sf::Vector2f frame = plantFrame(patch);
-        const auto sampleAxis = [](float low, float high) {
+        const auto sampleAxis = [](float low, float high, std::size_t cells) {
             // Past the grid's edge every cell is off the grid, so the samples stop there.
-            const float limit = static_cast<float>(MapLoader::kGridSize + 2) * kCellSize;
+            const float limit = static_cast<float>(cells + 2) * kCellSize;
             std::vector<float> samples;
             for (float p = std::max(low, -limit); p <= std::min(high, limit); p += 1.f)
                 samples.push_back(p);
@@ -469,9 +462,10 @@ private:
         const sf::Vector2f position(static_cast<float>(patch.x), static_cast<float>(patch.y));
         const sf::Vector2f size(static_cast<float>(patch.width), static_cast<float>(patch.height));
         std::set<int> rows, columns;
-        for (const float x : sampleAxis(position.x - frame.x * 0.5f, position.x + size.x - frame.x * 0.5f))
+        const std::size_t gridColumns = grid.empty() ? 0 : grid.front().size();
+        for (const float x : sampleAxis(position.x - frame.x * 0.5f, position.x + size.x - frame.x * 0.5f, gridColumns))
             columns.insert(cellOf(x, 0.f).second);
-        for (const float y : sampleAxis(position.y - frame.y * 0.5f, position.y + size.y - frame.y * 0.5f))
+        for (const float y : sampleAxis(position.y - frame.y * 0.5f, position.y + size.y - frame.y * 0.5f, grid.size()))
             rows.insert(cellOf(0.f, y).first);
         std::set<GridCell> cells;
         for (const int row : rows) {

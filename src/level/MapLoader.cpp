@@ -12,8 +12,8 @@
 #include <SFML/System/Err.hpp>
 
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
 #include "level/TiledReader.hpp"
+#include "physics/WalkGrid.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
@@ -26,8 +26,6 @@ namespace loam {
 
 namespace {
 
-constexpr int kGridCells = MapLoader::kGridSize * MapLoader::kGridSize;
-
 /// The ids the walk grid reads from one layer, or nullptr when the layer is missing.
 const std::vector<std::uint32_t>* gridLayer(const TiledMap& map, const std::string& name, const char* countsAs,
                                             std::vector<std::string>& problems)
@@ -37,11 +35,25 @@ const std::vector<std::uint32_t>* gridLayer(const TiledMap& map, const std::stri
         problems.push_back("the map has no layer '" + name + "'; its cells count as " + countsAs);
         return nullptr;
     }
-    if (layer->tiles.size() < static_cast<std::size_t>(kGridCells))
+    const long long cells = static_cast<long long>(map.width) * map.height;
+    if (static_cast<long long>(layer->tiles.size()) < cells)
         problems.push_back("layer '" + name + "' has " + std::to_string(layer->tiles.size()) + " tile ids, fewer than "
-                           + std::to_string(kGridCells) + " (" + std::to_string(MapLoader::kGridSize) + " x "
-                           + std::to_string(MapLoader::kGridSize) + "); the missing cells count as " + countsAs);
+                           + std::to_string(cells) + " (" + std::to_string(map.width) + " x "
+                           + std::to_string(map.height) + "); the missing cells count as " + countsAs);
     return &layer->tiles;
+}
+
+/// Why the walk grid does not cover the whole map, or "" when it does.
+std::string sizeProblem(const TiledMap& map)
+{
+    const std::string size = std::to_string(map.width) + " x " + std::to_string(map.height) + " tiles";
+    if (map.width <= 0 || map.height <= 0)
+        return "the map is " + size + ": the walk grid has no cell, so no cow can walk";
+    const std::string largest = std::to_string(MapLoader::kLargestMapSide);
+    if (map.width > MapLoader::kLargestMapSide || map.height > MapLoader::kLargestMapSide)
+        return "the map is " + size + ", larger than the " + largest + " x " + largest
+            + " the walk grid holds: no cow walks beyond its " + largest + "th column or row";
+    return {};
 }
 
 bool hasTile(const std::vector<std::uint32_t>* tiles, std::size_t index)
@@ -171,20 +183,23 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
 MapLoader::WalkGridResult MapLoader::buildWalkGrid(const TiledMap& map)
 {
     WalkGridResult result;
-    std::vector<std::string> problems;
-    const bool parsed = map.status == ParseStatus::OK;
-    const auto* ground = gridLayer(map, kGroundLayer, "having no ground", problems);
-    const auto* cows = gridLayer(map, kCowsLayer, "empty", problems);
-    const auto* collider = gridLayer(map, kColliderLayer, "empty", problems);
-    if (parsed)
-        result.problems = std::move(problems);
+    if (map.status != ParseStatus::OK)
+        return result;
+    const auto* ground = gridLayer(map, kGroundLayer, "having no ground", result.problems);
+    const auto* cows = gridLayer(map, kCowsLayer, "empty", result.problems);
+    const auto* collider = gridLayer(map, kColliderLayer, "empty", result.problems);
+    if (std::string problem = sizeProblem(map); !problem.empty())
+        result.problems.push_back(std::move(problem));
 
-    result.grid.reserve(kGridSize);
-    for (int r = 0; r < kGridSize; ++r) {
+    const std::size_t width = static_cast<std::size_t>(std::max(map.width, 0));
+    const std::size_t columns = std::min(width, static_cast<std::size_t>(kLargestMapSide));
+    const std::size_t rows = static_cast<std::size_t>(std::clamp(map.height, 0, kLargestMapSide));
+    result.grid.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
         std::vector<int>& row = result.grid.emplace_back();
-        row.reserve(kGridSize);
-        for (int c = 0; c < kGridSize; ++c) {
-            const std::size_t i = static_cast<std::size_t>(r) * kGridSize + static_cast<std::size_t>(c);
+        row.reserve(columns);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t i = r * width + c;
             row.push_back(hasTile(ground, i) && !hasTile(cows, i) && !hasTile(collider, i) ? 1 : 0);
         }
     }

@@ -20,8 +20,9 @@ class GameObject;
 /// textures, and one draw layer with one TileLayerCmp per map layer. Stateless.
 class MapLoader {
 public:
-    /// The walk grid is always this many rows of this many cells, read from the layers as 60 wide.
-    static constexpr int kGridSize = 60;
+    /// The walk grid has one cell per map tile, for maps of at most this many tiles each way;
+    /// of a larger map it covers the first this many rows and columns.
+    static constexpr int kLargestMapSide = 256;
     /// The tile layers the walk grid is read from.
     static constexpr const char* kGroundLayer = "Ground";
     static constexpr const char* kCowsLayer = "Cows";
@@ -34,13 +35,15 @@ public:
 
     struct WalkGridResult {
         std::vector<std::vector<int>> grid;
-        /// One line per "Ground", "Cows" or "Collider" layer that is missing or too short.
+        /// One line per "Ground", "Cows" or "Collider" layer that is missing or too short, and
+        /// one for a map with no tiles or larger than kLargestMapSide either way.
         std::vector<std::string> problems;
     };
 
-    /// A cell is 1 where "Ground" has a tile and neither "Cows" nor "Collider" has one.
+    /// One row per map row and one cell per map column, read from the layers at the map's own
+    /// width. A cell is 1 where "Ground" has a tile and neither "Cows" nor "Collider" has one.
     /// Missing cells count as no ground, or as empty for "Cows" and "Collider". A map that
-    /// failed to parse gives a grid of 0s and no problem lines (the parse error says enough).
+    /// failed to parse gives an empty grid and no problem lines (the parse error says enough).
     static WalkGridResult buildWalkGrid(const TiledMap& map);
 
     /// Rebuilds WalkGrid, then either writes "Parse error: " and the map's message to

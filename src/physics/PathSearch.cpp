@@ -1,7 +1,5 @@
 #include "physics/PathSearch.hpp"
 
-#include "app/Globals.hpp"
-
 #include <cstdlib>
 #include <map>
 #include <queue>
@@ -32,8 +30,6 @@ std::vector<GridCell> findPath(const std::vector<std::vector<int>>& grid, const 
     open.push(start);
     best[startCell] = 0;
 
-    const int rowCount = static_cast<int>(grid.size());
-    const int colCount = grid.empty() ? 0 : static_cast<int>(grid[0].size());
     static const int steps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
     while (!open.empty()) {
@@ -57,13 +53,8 @@ std::vector<GridCell> findPath(const std::vector<std::vector<int>>& grid, const 
         for (const auto& step : steps) {
             const int row = current.row + step[0];
             const int col = current.col + step[1];
-            if (row < 0 || row >= rowCount || col < 0 || col >= colCount)
-                continue;
-            // Rows shorter than the first are treated as blocked beyond their end.
-            if (col >= static_cast<int>(grid[row].size()) || grid[row][col] != 1)
-                continue;
             const GridCell next {row, col};
-            if (closed.count(next))
+            if (!isWalkable(grid, next) || closed.count(next))
                 continue;
             const int h = std::abs(col - goal.second) + std::abs(row - goal.first);
             const int g = current.g + 1;

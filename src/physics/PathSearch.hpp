@@ -1,6 +1,7 @@
 #pragma once
 
-#include <utility>
+#include "physics/WalkGrid.hpp"
+
 #include <vector>
 
 namespace loam {
@@ -15,9 +16,7 @@ struct PathNode {
     int f = 0;
 };
 
-using GridCell = std::pair<int, int>; // (row, column)
-
-/// A* over the 4-neighbourhood of WalkGrid, through cells whose value is exactly 1.
+/// A* over the 4-neighbourhood of WalkGrid, through the cells isWalkable lets a cow onto.
 /// Returns the cells goal first and start last, or nothing when the goal cannot
 /// be reached. The start cell itself is not tested for walkability.
 std::vector<GridCell> findPath(const PathNode& start, GridCell goal);

@@ -1,6 +1,6 @@
 #include "physics/SteeringCmp.hpp"
 
-#include "app/Globals.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -47,10 +47,7 @@ bool SteeringCmp::init()
         return true;
 
     const GridCell goal = cellOf(plant->getPosition());
-    const int rows = static_cast<int>(WalkGrid.size());
-    if (goal.first < 0 || goal.first >= rows || goal.second < 0
-        || goal.second >= static_cast<int>(WalkGrid[goal.first].size())
-        || WalkGrid[goal.first][goal.second] == 0)
+    if (!isWalkable(WalkGrid, goal))
         return true;
 
     path = findPath(PathNode {start.first, start.second, 0, 0, 0}, goal);

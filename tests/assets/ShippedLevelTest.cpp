@@ -1,9 +1,9 @@
-#include "app/Globals.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "level/TiledReader.hpp"
 #include "physics/PathSearch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/PlayScenarioFixture.hpp"
 

@@ -102,6 +102,50 @@ TEST_F(LevelCheckerTest, APlayableLevelHasNoProblems)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
 }
 
+/// The fixture's level at another size, open ground all over, with Cow2 near the far corner.
+void resize(json& level, int width, int height)
+{
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    level["width"] = width;
+    level["height"] = height;
+    for (int k = 0; k < 3; ++k) {
+        level["layers"][k]["width"] = width;
+        level["layers"][k]["height"] = height;
+        layerData(level, k) = std::vector<std::uint32_t>(cells, k == 0 ? 1 : 0);
+    }
+    objectsLayer(level)[6]["x"] = (width - 3) * 16;
+    objectsLayer(level)[6]["y"] = (height - 3) * 16;
+}
+
+TEST_F(LevelCheckerTest, PlaysMapsOfAnySizeUpTo256TilesEachWay)
+{
+    const json good = level;
+    const struct {
+        int width, height;
+        const char* problem;
+    } cases[] = {
+        {120, 90, nullptr},
+        {256, 256, nullptr},
+        {257, 60, "Walk grid: the map is 257 x 60 tiles, larger than the 256 x 256 the walk grid holds: no cow walks "
+                  "beyond its 256th column or row"},
+        {60, 257, "Walk grid: the map is 60 x 257 tiles, larger than the 256 x 256 the walk grid holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        level = good;
+        resize(level, c.width, c.height);
+        const LevelChecker::Report report = check();
+        if (!c.problem) {
+            EXPECT_EQ(report.status, LevelChecker::Playable);
+            EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+            continue;
+        }
+        EXPECT_EQ(report.status, LevelChecker::HasProblems);
+        ASSERT_EQ(report.problems.size(), 1u) << report.problems.front();
+        EXPECT_EQ(report.problems[0].rfind(c.problem, 0), 0u) << report.problems[0];
+    }
+}
+
 // Installed, the game folder is <prefix>/share/peaflare/bin, which does not
 // exist: "../Engine/Assets/..." must still reach <prefix>/share/peaflare/Engine.
 TEST_F(LevelCheckerTest, FindsTexturesFromAGameFolderThatDoesNotExist)
@@ -152,7 +196,8 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
         {"no Cows layer", [](json& l) { l["layers"].erase(1); }, {"Walk grid: the map has no layer 'Cows'"}},
         {"a short Collider layer", [](json& l) { layerData(l, 2) = std::vector<std::uint32_t>(100, 0); },
          {"layer 'Collider' has 100 tile ids, fewer than 3600"}},
-        {"a map 50 wide", [](json& l) { l["width"] = 50; }, {"the map is 50 tiles wide, not 60"}},
+        {"layers wider than the map", [](json& l) { l["width"] = 50; },
+         {"layer 'Ground' is 60 tiles wide, not 50 as the map", "layer 'Collider' is 60 tiles wide, not 50"}},
         {"32-pixel tiles", [](json& l) { l["tilewidth"] = 32; l["tileheight"] = 32; },
          {"the map's tiles are 32 x 32 pixels, not 16 x 16"}},
         {"no player", [](json& l) { objectsLayer(l).erase(0); }, {"no object named \"Player\" of type Player"}},

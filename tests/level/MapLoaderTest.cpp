@@ -9,10 +9,10 @@
 #include <SFML/System/Err.hpp>
 
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
 #include "level/LevelFixtures.hpp"
 #include "level/MapLoader.hpp"
 #include "level/TiledReader.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -86,14 +86,51 @@ TEST(MapLoaderWalkGrid, CellIsWalkableOnlyOnGroundWithNothingOnTop)
     EXPECT_EQ(errors.text(), "");
 }
 
-TEST(MapLoaderWalkGrid, ReadsTheLayersAsSixtyWideWhateverTheirWidth)
+TEST(MapLoaderWalkGrid, HasOneCellPerTileOfTheMapUpTo256EachWay)
 {
-    std::vector<std::uint32_t> ground(61 * 60, 0);
-    ground[60] = 1;
-    MapLoader::loadMap(gridMap(ground, std::vector<std::uint32_t>(61 * 60, 0), std::vector<std::uint32_t>(61 * 60, 0), 61),
-                       "");
-    EXPECT_EQ(WalkGrid[1][0], 1);
-    EXPECT_EQ(WalkGrid[0][59], 0);
+    const struct {
+        int width, height;
+        std::vector<std::size_t> groundAt;
+        std::size_t rows, columns;
+        GridCell walkable;
+        const char* problem;
+    } cases[] = {
+        {61, 60, {60}, 60, 61, {0, 60}, nullptr},
+        {120, 90, {89 * 120 + 119}, 90, 120, {89, 119}, nullptr},
+        {1, 3, {2}, 3, 1, {2, 0}, nullptr},
+        // The tiles past the 256th column or row are not read.
+        {300, 2, {300 + 256, 300 + 255}, 2, 256, {1, 255},
+         "Walk grid: the map is 300 x 2 tiles, larger than the 256 x 256 the walk grid holds"},
+        {3, 257, {256 * 3 + 1, 255 * 3 + 1}, 256, 3, {255, 1}, "larger than the 256 x 256"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const std::size_t cells = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+        std::vector<std::uint32_t> ground(cells, 0);
+        for (const std::size_t i : c.groundAt)
+            ground[i] = 1;
+        const json map = test::tiledMap(c.width, c.height, 16,
+                                        {test::tileLayer("Ground", c.width, c.height, ground),
+                                         test::tileLayer("Cows", c.width, c.height, std::vector<std::uint32_t>(cells, 0)),
+                                         test::tileLayer("Collider", c.width, c.height, std::vector<std::uint32_t>(cells, 0))});
+        const TiledMap parsed = TiledReader::parseText(map.dump(), "");
+        ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+
+        test::CaptureStream errors(std::cerr);
+        MapLoader::loadMap(parsed, "");
+        ASSERT_EQ(WalkGrid.size(), c.rows);
+        int walkable = 0;
+        for (const std::vector<int>& row : WalkGrid) {
+            ASSERT_EQ(row.size(), c.columns);
+            walkable += static_cast<int>(std::count(row.begin(), row.end(), 1));
+        }
+        EXPECT_EQ(walkable, 1);
+        EXPECT_TRUE(isWalkable(WalkGrid, c.walkable));
+        if (c.problem)
+            EXPECT_NE(errors.text().find(c.problem), std::string::npos) << errors.text();
+        else
+            EXPECT_EQ(errors.text(), "");
+    }
 }
 
 TEST(MapLoaderWalkGrid, MissingOrShortLayersCountAsEmptyWithOneLineEach)
@@ -119,7 +156,7 @@ TEST(MapLoaderWalkGrid, MissingOrShortLayersCountAsEmptyWithOneLineEach)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
 }
 
-TEST(MapLoaderWalkGrid, AFailedParseGivesABlockedGridAndTheParseErrorOnly)
+TEST(MapLoaderWalkGrid, AFailedParseGivesAnEmptyGridAndTheParseErrorOnly)
 {
     const TiledMap failed = TiledReader::parseText("{\"layers\": 3}", "");
     ASSERT_NE(failed.status, ParseStatus::OK);
@@ -132,9 +169,7 @@ TEST(MapLoaderWalkGrid, AFailedParseGivesABlockedGridAndTheParseErrorOnly)
     EXPECT_EQ(out.text(), "Parse error: " + failed.statusMessage + "\n");
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(sfmlErrors.text(), "");
-    ASSERT_EQ(WalkGrid.size(), 60u);
-    for (const std::vector<int>& row : WalkGrid)
-        EXPECT_EQ(row, std::vector<int>(60, 0));
+    EXPECT_TRUE(WalkGrid.empty());
 }
 
 TEST(MapLoaderWalkGrid, EveryLoadBuildsAFreshGrid)
@@ -381,7 +416,7 @@ TEST_F(MapLoaderTextures, LoadLevelRunsTheWholeSequence)
     ASSERT_TRUE(mapObject);
     EXPECT_EQ(GameObjectManager::getInstance().getGameObject("map"), mapObject);
     EXPECT_EQ(mapObject->getComponents().size(), 3u);
-    EXPECT_EQ(WalkGrid.size(), 60u);
+    EXPECT_EQ(WalkGrid, (std::vector<std::vector<int>>{{1, 1}}));
     EXPECT_TRUE(AssetManager::getInstance().getTexture("terrain"));
 }
 

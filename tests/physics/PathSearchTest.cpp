@@ -1,5 +1,5 @@
-#include "app/Globals.hpp"
 #include "physics/PathSearch.hpp"
+#include "physics/WalkGrid.hpp"
 
 #include <gtest/gtest.h>
 

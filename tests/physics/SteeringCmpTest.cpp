@@ -1,6 +1,6 @@
-#include "app/Globals.hpp"
 #include "physics/PhysicsFixtures.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/TestSupport.hpp"
 
@@ -79,9 +79,12 @@ TEST_F(SteeringCmpTest, KeepsItsPathWhenThereIsNothingToWalkTo)
     ASSERT_TRUE(steering->init());
     const auto planned = steering->getPath();
 
-    WalkGrid[2][4] = 0;
-    EXPECT_TRUE(steering->init());
-    EXPECT_EQ(steering->getPath(), planned);
+    // Only a cell of exactly 1 is walkable, for the goal as for the search.
+    for (const int blocked : {0, 2, -1}) {
+        WalkGrid[2][4] = blocked;
+        EXPECT_TRUE(steering->init());
+        EXPECT_EQ(steering->getPath(), planned) << "the goal's cell holds " << blocked;
+    }
 
     plant->setPosition(2000, 20);
     EXPECT_TRUE(steering->init());

@@ -1,4 +1,5 @@
 #include "app/Globals.hpp"
+#include "physics/WalkGrid.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/PlayScenarioFixture.hpp"

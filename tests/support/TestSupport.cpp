@@ -7,6 +7,7 @@
 #include "app/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "physics/WalkGrid.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -143,6 +144,7 @@ void resetGame()
     InputManager::getInstance().clearBindings();
     InputManager::getInstance().releaseAll();
     InputManager::getInstance().forgetPresses();
+    WalkGrid.clear();
 }
 
 sf::RenderWindow& openGameWindow()

@@ -102,8 +102,8 @@ private:
     std::filesystem::path previousWorkDir;
 };
 
-/// Empties every registry and state table, releases all input and clears the
-/// bindings, and switches the time source to the manual clock with play time running.
+/// Empties every registry and state table and the walk grid, releases all input and
+/// clears the bindings, and switches the time source to the manual clock with play time running.
 void resetGame();
 
 /// Opens the render manager's window (1920 x 1080, undecorated) if it is not

@@ -1,8 +1,8 @@
 #include "Walker.hpp"
 
 #include "Hands.hpp"
-#include "app/Globals.hpp"
 #include "physics/BoxCollisionCmp.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/ObjectType.hpp"
@@ -40,10 +40,12 @@ Walker::Walker()
                 solids.push_back(box->getShape());
         }
     }
-    const int size = static_cast<int>(WalkGrid.size());
-    grid.assign(static_cast<std::size_t>(size), std::vector<int>(static_cast<std::size_t>(size), 1));
-    for (int row = 0; row < size; ++row) {
-        for (int col = 0; col < size; ++col) {
+    // The farmer's grid covers the cows' own, cell for cell.
+    const int rows = static_cast<int>(WalkGrid.size());
+    const int columns = WalkGrid.empty() ? 0 : static_cast<int>(WalkGrid.front().size());
+    grid.assign(static_cast<std::size_t>(rows), std::vector<int>(static_cast<std::size_t>(columns), 1));
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col) {
             const sf::FloatRect farmer(cornerOf({row, col}), {kTile, kTile});
             for (const sf::FloatRect& solid : solids) {
                 if (farmer.intersects(solid)) {
@@ -57,9 +59,7 @@ Walker::Walker()
 
 bool Walker::isFree(GridCell cell) const
 {
-    const int size = static_cast<int>(grid.size());
-    return cell.first >= 0 && cell.first < size && cell.second >= 0 && cell.second < size
-        && grid[static_cast<std::size_t>(cell.first)][static_cast<std::size_t>(cell.second)] == 1;
+    return isWalkable(grid, cell);
 }
 
 GridCell Walker::freeCellNear(sf::Vector2f point) const
