@@ -46,23 +46,12 @@ void playFor(SoundEffect& sound, bool newPress)
         sound.keepPlaying();
 }
 
-std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr<GameObject>>& handles)
-{
-    std::vector<std::shared_ptr<GameObject>> alive;
-    alive.reserve(handles.size());
-    for (const auto& handle : handles) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
-}
-
 /// Calls `act` with the T of every live object of `type` whose squared
 /// distance to `from` is below `limit`; objects without a T are passed over.
 template <typename T, typename Act>
 void forEachInRange(ObjectType type, const GameObject& from, float limit, Act act)
 {
-    for (const auto& object : lockAll(GameObjectManager::getInstance().getGameObjectsByType(type))) {
+    for (const auto& object : GameObjectManager::getInstance().getLiveObjectsByType(type)) {
         if (PlayState::distanceSquared(from, *object) >= limit)
             continue;
         if (const auto component = object->getComponent<T>())
@@ -316,7 +305,7 @@ void PlayState::letCowsEat()
 {
     if (!cowEating)
         return;
-    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Cow))) {
+    for (const auto& cow : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Cow)) {
         if (!cow->getComponent<CowAICmp>())
             continue;
         forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {

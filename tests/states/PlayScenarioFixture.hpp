@@ -88,7 +88,7 @@ protected:
     }
     static std::vector<std::shared_ptr<GameObject>> objectsOfType(ObjectType type)
     {
-        return liveObjectsOfType(type);
+        return GameObjectManager::getInstance().getLiveObjectsByType(type);
     }
 
     /// Marks `count` plants for removal; they go in the next frame's object pass.

@@ -177,14 +177,4 @@ void runFrames(int count, float deltaTime)
     }
 }
 
-std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(ObjectType type)
-{
-    std::vector<std::shared_ptr<GameObject>> alive;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
-}
-
 }

@@ -41,12 +41,7 @@ constexpr int kLowCharges = 2;
 
 std::vector<std::shared_ptr<GameObject>> live(ObjectType type)
 {
-    std::vector<std::shared_ptr<GameObject>> alive;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
+    return GameObjectManager::getInstance().getLiveObjectsByType(type);
 }
 
 /// The bed a plant grows in: its id without the index the factory appends.
