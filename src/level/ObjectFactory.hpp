@@ -37,6 +37,8 @@ public:
     static constexpr int kPlantSheetRows = 13;
     /// The side of a cell of the cows' walk grid, in world pixels.
     static constexpr float kWalkCellSize = 16.f;
+    /// How fast the farmer walks, in world pixels a second.
+    static constexpr float kFarmerSpeed = 150.f;
 
     /// The keys the plants' icons load their textures under; the level's tilesets and objects load
     /// theirs under their own names.

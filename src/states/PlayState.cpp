@@ -16,6 +16,7 @@
 #include "platform/TimeSource.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/MenuState.hpp"
@@ -168,7 +169,7 @@ void PlayState::update(float deltaTime)
     if (checkEndOfGame(plantsLeft))
         return;
 
-    if (const auto player = objects.getGameObject("Player")) {
+    if (const auto player = objects.getGameObject(kPlayerId)) {
         water(*player);
         petOrSwingAxe(*player);
     }
@@ -248,7 +249,7 @@ void PlayState::showHud(std::size_t plantsLeft)
     numbers.plantsLeft = plantsLeft;
     numbers.plants = plantsAtStart;
     numbers.plantsNeeded = GardenRules::kFewestPlants;
-    if (const auto player = GameObjectManager::getInstance().getGameObject("Player")) {
+    if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
         if (const auto can = player->getComponent<WaterNotiCmp>()) {
             numbers.charges = can->getCharges();
             numbers.capacity = can->getCapacity();

@@ -3,7 +3,7 @@
 #include "StrongPlayer.hpp"
 #include "app/Game.hpp"
 #include "app/GameStateManager.hpp"
-#include "gameplay/PlantCmp.hpp"
+#include "gameplay/PlantAICmp.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -19,8 +19,6 @@ namespace loam::autoplay {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-// Where a plant stops wandering and shows its warning.
-constexpr float kWarningSanity = 50.f;
 
 struct Garden {
     std::size_t plants = 0;
@@ -30,13 +28,11 @@ struct Garden {
 Garden look()
 {
     Garden garden;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant)) {
-        const auto plant = handle.lock();
-        if (!plant)
-            continue;
+    for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant)) {
         ++garden.plants;
-        if (const auto needs = plant->getComponent<PlantCmp>())
-            garden.warning = garden.warning || needs->sanity <= kWarningSanity;
+        // A plant that is past its warning has shown it.
+        if (const auto behaviour = plant->getComponent<PlantAICmp>())
+            garden.warning = garden.warning || behaviour->state != PlantAICmp::Wandering;
     }
     return garden;
 }
