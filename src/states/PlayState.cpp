@@ -19,7 +19,6 @@
 #include "scene/ObjectType.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/LevelChoice.hpp"
-#include "states/MenuState.hpp"
 
 #include <filesystem>
 
@@ -90,8 +89,8 @@ void PlayState::init()
 void PlayState::loadAssets()
 {
     AssetManager& assets = AssetManager::getInstance();
-    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
-    assets.loadMusic("BackGround", kSoundFolder + "8-bit-dream-land-142093.mp3");
+    loadFont();
+    loadMusic();
     assets.loadSoundBuffer("Explosion", kSoundFolder + "hq-explosion-6288.mp3");
     assets.loadSoundBuffer("axe", kSoundFolder + "axe-slash-1-106748.mp3");
     assets.loadSoundBuffer("pet", kSoundFolder + "seHm.mp3");
@@ -110,11 +109,7 @@ void PlayState::loadLevel()
 
 void PlayState::startMusicAndSounds()
 {
-    if (const auto music = AssetManager::getInstance().getMusic("BackGround")) {
-        music->setVolume(40.f);
-        AudioManager::getInstance().play(music);
-        music->setLoop(true);
-    }
+    startMusic();
     useBuffer(waterSound, "water");
     useBuffer(petSound, "pet");
     useBuffer(axeSound, "axe");
@@ -127,7 +122,7 @@ void PlayState::exit()
     // registries: that must not read as a garden that lost its last plants.
     hadPlants = false;
     paused = false;
-    MenuState::clearRegistries();
+    GameState::exit();
 }
 
 void PlayState::draw()
@@ -142,7 +137,7 @@ void PlayState::draw()
 
 void PlayState::drawHud(sf::RenderWindow& window)
 {
-    const auto font = AssetManager::getInstance().getFont("font");
+    const auto font = getFont();
     if (!font)
         return;
     const sf::View world = window.getView();

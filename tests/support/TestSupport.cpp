@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "app/AssetManager.hpp"
 #include "app/Game.hpp"
+#include "app/GameState.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/TimeSource.hpp"
-#include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -137,9 +136,7 @@ void resetGame()
     TimeSource::useManual();
     TimeSource::releasePlay();
     GameStateManager::getInstance().reset();
-    GameObjectManager::getInstance().clear();
-    RenderManager::getInstance().clearLayers();
-    AssetManager::getInstance().clear();
+    GameState::clearRegistries();
     InputManager::getInstance().clearBindings();
     InputManager::getInstance().releaseAll();
     InputManager::getInstance().forgetPresses();
