@@ -42,8 +42,6 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-#include "states/EndState.hpp"
-#include "states/MenuState.hpp"
 
 namespace {
 
@@ -184,9 +182,7 @@ int main(int argc, char** argv)
 
     GameStateManager& states = GameStateManager::getInstance();
     const auto play = std::make_shared<bench::TimedPlayState>();
-    states.registerState("MenuState", std::make_shared<MenuState>());
-    states.registerState("PlayState", play);
-    states.registerState("EndState", std::make_shared<EndState>());
+    Game::registerStates(play);
     states.setState("PlayState");
 
     const auto map = GameObjectManager::getInstance().getGameObject("map");

@@ -8,7 +8,6 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/ObjectType.hpp"
-#include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayState.hpp"
 
@@ -44,10 +43,8 @@ PlayedGame GameRun::play(const std::string& mapFile, Player player, double maxSe
     TimeSource::useManual();
     Game::bindActions();
     LevelChoice::getInstance().chooseFile(mapFile);
-    const auto playState = std::make_shared<PlayState>();
+    const std::shared_ptr<PlayState> playState = Game::registerStates().play;
     GameStateManager& states = GameStateManager::getInstance();
-    states.registerState("PlayState", playState);
-    states.registerState("EndState", std::make_shared<EndState>());
     states.setState("PlayState");
 
     std::optional<StrongPlayer> farmer;
