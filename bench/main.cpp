@@ -46,9 +46,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-#include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
-#include "states/MenuState.hpp"
 
 namespace {
 
@@ -192,9 +190,7 @@ int main(int argc, char** argv)
 
     GameStateManager& states = GameStateManager::getInstance();
     const auto play = std::make_shared<bench::TimedPlayState>();
-    states.registerState("MenuState", std::make_shared<MenuState>());
-    states.registerState("PlayState", play);
-    states.registerState("EndState", std::make_shared<EndState>());
+    Game::registerStates(play);
     LevelChoice::getInstance().chooseFile(options.level);
     const double windowMb = bench::ResidentMemory::megabytes();
     states.setState("PlayState");

@@ -114,12 +114,20 @@ bool Game::init()
 
     LevelChoice::getInstance().chooseFile(options.level);
 
-    GameStateManager& states = GameStateManager::getInstance();
-    states.registerState("MenuState", std::make_shared<MenuState>());
-    states.registerState("PlayState", std::make_shared<PlayState>());
-    states.registerState("EndState", std::make_shared<EndState>());
-    states.setState("MenuState");
+    registerStates();
+    GameStateManager::getInstance().setState("MenuState");
     return true;
+}
+
+Game::States Game::registerStates(std::shared_ptr<PlayState> play)
+{
+    States made {std::make_shared<MenuState>(), play ? std::move(play) : std::make_shared<PlayState>(),
+        std::make_shared<EndState>()};
+    GameStateManager& states = GameStateManager::getInstance();
+    states.registerState("MenuState", made.menu);
+    states.registerState("PlayState", made.play);
+    states.registerState("EndState", made.end);
+    return made;
 }
 
 int Game::run()

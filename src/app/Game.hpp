@@ -13,6 +13,10 @@
 
 namespace loam {
 
+class EndState;
+class MenuState;
+class PlayState;
+
 /// Opens the window, prepares input and the states, and runs the frame loop.
 class Game {
 public:
@@ -48,6 +52,16 @@ public:
 
     /// The action bindings every game starts with.
     static void bindActions();
+
+    /// The game's three screens, as registerStates made them.
+    struct States {
+        std::shared_ptr<MenuState> menu;
+        std::shared_ptr<PlayState> play;
+        std::shared_ptr<EndState> end;
+    };
+    /// Registers "MenuState", "PlayState" and "EndState" with the state manager, each a new object,
+    /// and enters none of them. `play`, when given, is registered as the play state instead.
+    static States registerStates(std::shared_ptr<PlayState> play = nullptr);
 
 private:
     /// The update, and the draw if the gate lets it; true when a frame was presented.

@@ -2,6 +2,12 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <memory>
+
+namespace sf {
+class Font;
+}
+
 namespace loam {
 
 /// One screen of the game. The manager calls init() on entry and exit() on
@@ -11,7 +17,9 @@ public:
     virtual ~GameState() = default;
 
     virtual void init() = 0;
-    virtual void exit() = 0;
+    /// Leaves the way every screen leaves, by clearRegistries; a state that keeps more of its own
+    /// settles that and then calls this too.
+    virtual void exit();
     virtual void update(float deltaTime) = 0;
     /// Clears, draws and presents one frame.
     virtual void draw() = 0;
@@ -22,6 +30,21 @@ public:
     /// by itself says yes; a still one only after something on it changed since its last draw (its
     /// entry counts as a change for every state).
     virtual bool hasChangedSinceDraw() const { return true; }
+
+    /// Empties the object registry, the draw layers and the asset cache, in that order, so that the
+    /// next state's init starts from nothing.
+    static void clearRegistries();
+
+protected:
+    /// Caches the font every screen writes with, under "font".
+    static void loadFont();
+    /// The font loadFont cached; none when it did not load.
+    static std::shared_ptr<sf::Font> getFont();
+    /// Caches the background tune, under "BackGround".
+    static void loadMusic();
+    /// Starts the cached background tune looping at the screens' music volume; nothing when it
+    /// did not load.
+    static void startMusic();
 };
 
 }

@@ -1,10 +1,7 @@
 #include "app/GameStateManager.hpp"
 
-#include "app/AssetManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/Allocator.hpp"
-#include "scene/GameObjectManager.hpp"
-#include "scene/RenderManager.hpp"
 
 #include <iostream>
 
@@ -28,27 +25,28 @@ void GameStateManager::setState(const std::string& name)
         std::cerr << "Error: State '" << name << "' not found." << std::endl;
         return;
     }
-    std::shared_ptr<GameState> next = found->second;
-    if (next == currentState)
-        return;
-    if (currentState)
-        currentState->exit();
-    currentState = next;
-    ++entryCount;
-    currentState->init();
-    Allocator::releaseFreeMemory();
+    if (found->second != currentState)
+        enter(found->second);
 }
 
 void GameStateManager::restartState(const std::string& name)
 {
     const auto found = states.find(name);
     if (found != states.end() && found->second == currentState && currentState) {
-        currentState->exit();
-        ++entryCount;
-        currentState->init();
+        enter(currentState);
         return;
     }
     setState(name);
+}
+
+void GameStateManager::enter(std::shared_ptr<GameState> next)
+{
+    if (currentState)
+        currentState->exit();
+    currentState = std::move(next);
+    ++entryCount;
+    currentState->init();
+    Allocator::releaseFreeMemory();
 }
 
 void GameStateManager::shutdown()
@@ -57,10 +55,8 @@ void GameStateManager::shutdown()
         currentState->exit();
     states.clear();
     closeRequested = true;
-    AssetManager::getInstance().clear();
     InputManager::getInstance().clearBindings();
-    RenderManager::getInstance().clearLayers();
-    GameObjectManager::getInstance().clear();
+    GameState::clearRegistries();
 }
 
 void GameStateManager::reset()

@@ -19,6 +19,8 @@ public:
     void setState(const std::string& name);
     /// As setState, but a state that is current is left and entered afresh.
     void restartState(const std::string& name);
+    /// Leaves the current state, forgets every state, forgets the input bindings, empties the
+    /// registries as every state's exit does, and requests the window to close.
     void shutdown();
     bool isCloseRequested() const { return closeRequested; }
     std::shared_ptr<GameState> getCurrentState() const { return currentState; }
@@ -31,6 +33,8 @@ public:
 
 private:
     GameStateManager() = default;
+    /// Leaves the current state, if any, and enters `next`, which may be the same state again.
+    void enter(std::shared_ptr<GameState> next);
 
     bool closeRequested = false;
     std::map<std::string, std::shared_ptr<GameState>> states;

@@ -7,6 +7,7 @@
 #include "scene/CameraCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ void PlantAICmp::explode()
 void PlantAICmp::blast()
 {
     // The bang is heard even when no camera is there to shake.
-    if (const auto player = GameObjectManager::getInstance().getGameObject("Player")) {
+    if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
         if (const auto camera = player->getComponent<CameraCmp>())
             camera->shake();
     }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kRampPeriod = 30.f;
 constexpr float kRampStep = 0.1f;
-constexpr float kNeedThreshold = 60.f;
 constexpr float kEatenRate = 3.f;
 
 }

@@ -23,6 +23,9 @@ public:
     bool init() override;
     void update(float deltaTime) override;
 
+    /// Below this, water or heart wears the plant's sanity down; above it, both together let it recover.
+    static constexpr float kNeedThreshold = 60.f;
+
     /// The icon key for a value: 47 for 80..100 down to 51 for 0..20, none outside 0..100.
     static std::optional<int> iconLevel(float value);
 

@@ -156,7 +156,7 @@ bool ObjectFactory::readsTexture(std::string_view type)
 
 bool ObjectFactory::isFarmer(const TiledObject& object)
 {
-    return object.type == kPlayerType && object.name == "Player";
+    return object.type == kPlayerType && object.name == kPlayerId;
 }
 
 bool ObjectFactory::isWaterTrigger(const TiledObject& object)
@@ -203,7 +203,7 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
         player->addComponent(camera);
         RenderManager::getInstance().setCamera(camera);
 
-        player->addComponent(std::make_shared<MoveCmp>(*player, 150.f));
+        player->addComponent(std::make_shared<MoveCmp>(*player, kFarmerSpeed));
         player->addComponent(std::make_shared<ToolCmp>(*player));
     } else {
         reportFailure("Object '" + object.name + "'",

@@ -42,6 +42,8 @@ public:
     /// at ease: the collision pass grows with the square of their number (README's performance
     /// section has the figures).
     static constexpr std::size_t kMostObjects = 500;
+    /// How fast the farmer walks, in world pixels a second.
+    static constexpr float kFarmerSpeed = 150.f;
 
     /// The keys the plants' icons load their textures under; the level's tilesets load theirs under
     /// their own names, and the objects share theirs by file (AssetManager::shareTexture).

@@ -32,6 +32,16 @@ std::vector<std::weak_ptr<GameObject>> GameObjectManager::getGameObjectsByType(O
     return result;
 }
 
+std::vector<std::shared_ptr<GameObject>> GameObjectManager::getLiveObjectsByType(ObjectType type) const
+{
+    std::vector<std::shared_ptr<GameObject>> result;
+    for (const auto& entry : objects) {
+        if (entry.second->getType() == type)
+            result.push_back(entry.second);
+    }
+    return result;
+}
+
 void GameObjectManager::removeGameObject(const std::shared_ptr<GameObject>& object)
 {
     if (!object)

@@ -19,6 +19,9 @@ public:
     std::shared_ptr<GameObject> getGameObject(const std::string& id) const;
     const std::map<std::string, std::shared_ptr<GameObject>>& getGameObjects() const { return objects; }
     std::vector<std::weak_ptr<GameObject>> getGameObjectsByType(ObjectType type) const;
+    /// The objects of a kind in id order, held for the caller: a rule that goes through them keeps
+    /// each one whole even when an object is removed meanwhile.
+    std::vector<std::shared_ptr<GameObject>> getLiveObjectsByType(ObjectType type) const;
     void removeGameObject(const std::shared_ptr<GameObject>& object);
 
     /// Updates every active object's components in id order, then removes the

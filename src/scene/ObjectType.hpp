@@ -12,4 +12,7 @@ enum class ObjectType : int {
     WaterTrigger = 5,
 };
 
+/// The id of the farmer, the one object the rules find by its id.
+inline constexpr char kPlayerId[] = "Player";
+
 }

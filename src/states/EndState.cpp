@@ -19,7 +19,7 @@ namespace loam {
 void EndState::init()
 {
     AssetManager& assets = AssetManager::getInstance();
-    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
+    loadFont();
     assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
 
     secondsSurvived = wholeSecondsSurvived();
@@ -41,13 +41,6 @@ void EndState::init()
     GameObjectManager::getInstance().addGameObject(picture);
 }
 
-void EndState::exit()
-{
-    RenderManager::getInstance().clearLayers();
-    GameObjectManager::getInstance().clear();
-    AssetManager::getInstance().clear();
-}
-
 void EndState::update(float deltaTime)
 {
     GameObjectManager::getInstance().update(deltaTime);
@@ -64,7 +57,7 @@ void EndState::draw()
     DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
 
     // Without its font the number cannot be drawn; the picture still is.
-    const auto font = AssetManager::getInstance().getFont("font");
+    const auto font = getFont();
     sf::Text text;
     if (font) {
         text.setFont(*font);

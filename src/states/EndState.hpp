@@ -14,7 +14,6 @@ namespace loam {
 class EndState : public GameState {
 public:
     void init() override;
-    void exit() override;
     void update(float deltaTime) override;
     void draw() override;
     /// The picture and the number change only on entry.

@@ -1,7 +1,6 @@
 #include "states/MenuState.hpp"
 
 #include "app/AssetManager.hpp"
-#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
@@ -52,22 +51,18 @@ void MenuState::init()
 {
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
-    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
+    loadFont();
     assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
     assets.loadTexture("exitButtonB", "../Engine/Assets/Exit.png");
     assets.loadTexture("startButton", "../Engine/Assets/Play.png");
-    assets.loadMusic("BackGround", "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3");
+    loadMusic();
 
     const Records records = RecordStore().load();
     bestSeconds.reset();
     if (records.best)
         bestSeconds = records.best->seconds;
 
-    if (const auto music = assets.getMusic("BackGround")) {
-        music->setVolume(40.f);
-        AudioManager::getInstance().play(music);
-        music->setLoop(true);
-    }
+    startMusic();
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -97,11 +92,6 @@ void MenuState::init()
     objects.addGameObject(exitButton.object);
 }
 
-void MenuState::exit()
-{
-    clearRegistries();
-}
-
 void MenuState::update(float deltaTime)
 {
     if (buttonHit("ExitButton"))
@@ -119,7 +109,7 @@ void MenuState::draw()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
     RenderManager::getInstance().draw();
-    const auto font = AssetManager::getInstance().getFont("font");
+    const auto font = getFont();
     const std::string best = bestLine();
     // Under the Exit button.
     if (font && !best.empty())
@@ -143,13 +133,6 @@ std::string MenuState::noticeLine() const
 std::string MenuState::bestLine() const
 {
     return bestSeconds ? "Best: " + std::to_string(*bestSeconds) : "";
-}
-
-void MenuState::clearRegistries()
-{
-    GameObjectManager::getInstance().clear();
-    RenderManager::getInstance().clearLayers();
-    AssetManager::getInstance().clear();
 }
 
 }

@@ -11,18 +11,12 @@ namespace loam {
 class MenuState : public GameState {
 public:
     void init() override;
-    /// Empties the object registry, the draw layers and the asset cache;
-    /// the play state leaves the same way.
-    void exit() override;
     void update(float deltaTime) override;
     /// Clears to black, draws every layer and the best time, and presents.
     void draw() override;
     /// The start screen has no moving part: it changes on entry, and when a
     /// notice comes or goes.
     bool hasChangedSinceDraw() const override { return !shown || noticeLine() != drawnNotice; }
-
-    /// The menu's exit, which the play state shares.
-    static void clearRegistries();
 
     /// What the screen says of the best time, "Best: <seconds>"; empty when
     /// there is no record.

@@ -16,9 +16,9 @@
 #include "platform/TimeSource.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/LevelChoice.hpp"
-#include "states/MenuState.hpp"
 
 #include <filesystem>
 
@@ -46,23 +46,12 @@ void playFor(SoundEffect& sound, bool newPress)
         sound.keepPlaying();
 }
 
-std::vector<std::shared_ptr<GameObject>> lockAll(const std::vector<std::weak_ptr<GameObject>>& handles)
-{
-    std::vector<std::shared_ptr<GameObject>> alive;
-    alive.reserve(handles.size());
-    for (const auto& handle : handles) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
-}
-
 /// Calls `act` with the T of every live object of `type` whose squared
 /// distance to `from` is below `limit`; objects without a T are passed over.
 template <typename T, typename Act>
 void forEachInRange(ObjectType type, const GameObject& from, float limit, Act act)
 {
-    for (const auto& object : lockAll(GameObjectManager::getInstance().getGameObjectsByType(type))) {
+    for (const auto& object : GameObjectManager::getInstance().getLiveObjectsByType(type)) {
         if (PlayState::distanceSquared(from, *object) >= limit)
             continue;
         if (const auto component = object->getComponent<T>())
@@ -100,8 +89,8 @@ void PlayState::init()
 void PlayState::loadAssets()
 {
     AssetManager& assets = AssetManager::getInstance();
-    assets.loadFont("font", "../Engine/Assets/Fonts/arial.ttf");
-    assets.loadMusic("BackGround", kSoundFolder + "8-bit-dream-land-142093.mp3");
+    loadFont();
+    loadMusic();
     assets.loadSoundBuffer("Explosion", kSoundFolder + "hq-explosion-6288.mp3");
     assets.loadSoundBuffer("axe", kSoundFolder + "axe-slash-1-106748.mp3");
     assets.loadSoundBuffer("pet", kSoundFolder + "seHm.mp3");
@@ -120,11 +109,7 @@ void PlayState::loadLevel()
 
 void PlayState::startMusicAndSounds()
 {
-    if (const auto music = AssetManager::getInstance().getMusic("BackGround")) {
-        music->setVolume(40.f);
-        AudioManager::getInstance().play(music);
-        music->setLoop(true);
-    }
+    startMusic();
     useBuffer(waterSound, "water");
     useBuffer(petSound, "pet");
     useBuffer(axeSound, "axe");
@@ -137,7 +122,7 @@ void PlayState::exit()
     // registries: that must not read as a garden that lost its last plants.
     hadPlants = false;
     paused = false;
-    MenuState::clearRegistries();
+    GameState::exit();
 }
 
 void PlayState::draw()
@@ -152,7 +137,7 @@ void PlayState::draw()
 
 void PlayState::drawHud(sf::RenderWindow& window)
 {
-    const auto font = AssetManager::getInstance().getFont("font");
+    const auto font = getFont();
     if (!font)
         return;
     const sf::View world = window.getView();
@@ -179,7 +164,7 @@ void PlayState::update(float deltaTime)
     if (checkEndOfGame(plantsLeft))
         return;
 
-    if (const auto player = objects.getGameObject("Player")) {
+    if (const auto player = objects.getGameObject(kPlayerId)) {
         water(*player);
         petOrSwingAxe(*player);
     }
@@ -259,7 +244,7 @@ void PlayState::showHud(std::size_t plantsLeft)
     numbers.plantsLeft = plantsLeft;
     numbers.plants = plantsAtStart;
     numbers.plantsNeeded = GardenRules::kFewestPlants;
-    if (const auto player = GameObjectManager::getInstance().getGameObject("Player")) {
+    if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
         if (const auto can = player->getComponent<WaterNotiCmp>()) {
             numbers.charges = can->getCharges();
             numbers.capacity = can->getCapacity();
@@ -316,7 +301,7 @@ void PlayState::letCowsEat()
 {
     if (!cowEating)
         return;
-    for (const auto& cow : lockAll(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Cow))) {
+    for (const auto& cow : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Cow)) {
         if (!cow->getComponent<CowAICmp>())
             continue;
         forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {

@@ -4,6 +4,9 @@
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/EndState.hpp"
+#include "states/MenuState.hpp"
+#include "states/PlayState.hpp"
 #include "support/TestSupport.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -11,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loam {
@@ -143,6 +147,43 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
         GameStateManager::getInstance().shutdown();
         RenderManager::getInstance().getWindow().close();
     }
+}
+
+// Stands in for the play state as the benchmark's timed one does, without a level to load.
+class StandInPlayState : public PlayState {
+public:
+    void init() override { ++inits; }
+    void exit() override {}
+    int inits = 0;
+};
+
+TEST_F(GameTest, RegisterStatesNamesTheThreeScreensItMadeAndEntersNone)
+{
+    test::GameDir dir;
+    test::openGameWindow();
+    const auto standIn = std::make_shared<StandInPlayState>();
+    const Game::States made = Game::registerStates(standIn);
+    GameStateManager& states = GameStateManager::getInstance();
+    EXPECT_EQ(states.getCurrentState(), nullptr);
+    EXPECT_EQ(made.play, standIn);
+
+    const std::vector<std::pair<std::string, std::shared_ptr<GameState>>> screens {
+        {"MenuState", made.menu}, {"PlayState", standIn}, {"EndState", made.end}, {"MenuState", made.menu}};
+    test::CaptureStream out(std::cout);
+    test::CaptureStream sfmlErrors(sf::err());
+    for (const auto& [name, state] : screens) {
+        ASSERT_NE(state, nullptr) << name;
+        states.setState(name);
+        EXPECT_EQ(states.getCurrentState(), state) << name;
+    }
+    EXPECT_EQ(standIn->inits, 1);
+
+    // Without a stand-in every call makes screens of its own.
+    const Game::States again = Game::registerStates();
+    ASSERT_NE(again.play, nullptr);
+    EXPECT_NE(again.play, standIn);
+    EXPECT_NE(again.menu, made.menu);
+    GameStateManager::getInstance().shutdown();
 }
 
 // A state that counts its draws; a still one says it never changes by itself.

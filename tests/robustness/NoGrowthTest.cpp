@@ -144,7 +144,7 @@ public:
         const auto can = player ? player->getComponent<WaterNotiCmp>() : nullptr;
         if (!can)
             return;
-        for (const auto& plant : test::liveObjectsOfType(ObjectType::Plant)) {
+        for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant)) {
             fillWhenDry(*player, *can);
             test::sendKey(sf::Keyboard::E, true);
             press(*player, *plant, sf::Keyboard::Space);
@@ -163,7 +163,7 @@ private:
         for (int attempt = 0; attempt < 10 && can.getCharges() == 0; ++attempt) {
             if (attempt > 0)
                 shooTheCows(player);
-            for (const auto& trigger : test::liveObjectsOfType(ObjectType::WaterTrigger))
+            for (const auto& trigger : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::WaterTrigger))
                 press(player, *trigger, sf::Keyboard::Space);
         }
     }
@@ -171,7 +171,7 @@ private:
     // Petting holds the axe back, so this runs with the pet key let go.
     void shooTheCows(GameObject& player)
     {
-        for (const auto& cow : test::liveObjectsOfType(ObjectType::Cow)) {
+        for (const auto& cow : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Cow)) {
             player.setPosition(cow->getPosition());
             test::sendButton(sf::Mouse::Left, true);
             run();
@@ -209,7 +209,7 @@ TEST_F(NoGrowthTest, ATwoHourGameOfCarefulFarmingKeepsEveryCount)
 {
     GameStateManager::getInstance().setState("PlayState");
     ASSERT_TRUE(test::isCurrent<PlayState>());
-    const std::size_t plants = test::liveObjectsOfType(ObjectType::Plant).size();
+    const std::size_t plants = GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant).size();
     ASSERT_GE(plants, 12u);
 
     constexpr float kFrame = 1.f / 60.f;
@@ -232,7 +232,7 @@ TEST_F(NoGrowthTest, ATwoHourGameOfCarefulFarmingKeepsEveryCount)
             residentFirst = test::residentKilobytes();
         }
         ASSERT_EQ(counts, first) << "after " << minutes << " simulated minutes";
-        ASSERT_EQ(test::liveObjectsOfType(ObjectType::Plant).size(), plants);
+        ASSERT_EQ(GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant).size(), plants);
     }
     reportMemory("two hours of farming", residentFirst, test::residentKilobytes());
 }

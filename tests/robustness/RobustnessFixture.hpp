@@ -99,7 +99,7 @@ inline void sendButton(sf::Mouse::Button button, bool pressed)
 /// to the end screen directly.
 inline void loseTheGarden()
 {
-    std::vector<std::shared_ptr<GameObject>> plants = liveObjectsOfType(ObjectType::Plant);
+    std::vector<std::shared_ptr<GameObject>> plants = GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant);
     if (plants.size() >= 12) {
         for (std::size_t i = 11; i < plants.size(); ++i)
             plants[i]->markForDelete();

@@ -127,6 +127,29 @@ TEST_F(GameObjectManagerTest, SameIdReplacesAndTypeLookupFollowsIdOrder)
     EXPECT_EQ(plants[0].lock()->getId(), "plant1");
     EXPECT_EQ(plants[1].lock()->getId(), "plant2");
     EXPECT_TRUE(objects.getGameObjectsByType(ObjectType::WaterTrigger).empty());
+
+    const auto live = objects.getLiveObjectsByType(ObjectType::Plant);
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0], objects.getGameObject("plant1"));
+    EXPECT_EQ(live[1], objects.getGameObject("plant2"));
+    EXPECT_TRUE(objects.getLiveObjectsByType(ObjectType::WaterTrigger).empty());
+}
+
+TEST_F(GameObjectManagerTest, TheLiveObjectsOfAKindOutlastTheirRemovalWhileTheCallerWalksThem)
+{
+    for (const char* id : {"cow1", "cow2", "plant"})
+        add(id);
+    objects.getGameObject("cow1")->setType(ObjectType::Cow);
+    objects.getGameObject("cow2")->setType(ObjectType::Cow);
+
+    std::vector<std::string> seen;
+    for (const auto& cow : objects.getLiveObjectsByType(ObjectType::Cow)) {
+        // The rule at hand removes the next cow before it comes to it.
+        objects.removeGameObject(objects.getGameObject("cow2"));
+        seen.push_back(cow->getId());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string> {"cow1", "cow2"}));
+    EXPECT_EQ(objects.getLiveObjectsByType(ObjectType::Cow).size(), 1u);
 }
 
 }

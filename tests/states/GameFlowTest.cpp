@@ -1,3 +1,4 @@
+#include "app/AssetManager.hpp"
 #include "app/Globals.hpp"
 #include "physics/WalkGrid.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -92,6 +93,26 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(sfmlErrors.text(), "");
+}
+
+TEST_F(GameFlowTest, EveryScreenLeavesTheObjectsTheLayersAndTheAssetsEmpty)
+{
+    const std::pair<const char*, std::shared_ptr<GameState>> screens[] {
+        {"MenuState", menu}, {"PlayState", play}, {"EndState", end}};
+    for (const auto& [name, state] : screens) {
+        EXPECT_EQ(enter(name), "") << name;
+        ASSERT_TRUE(current(state)) << name;
+        ASSERT_FALSE(GameObjectManager::getInstance().getGameObjects().empty()) << name;
+        ASSERT_FALSE(RenderManager::getInstance().getLayers().empty()) << name;
+        ASSERT_GT(AssetManager::getInstance().size(), 0u) << name;
+        // The font every screen writes with, from the file the screens share.
+        EXPECT_NE(AssetManager::getInstance().getFont("font"), nullptr) << name;
+
+        state->exit();
+        EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty()) << name;
+        EXPECT_TRUE(RenderManager::getInstance().getLayers().empty()) << name;
+        EXPECT_EQ(AssetManager::getInstance().size(), 0u) << name;
+    }
 }
 
 }

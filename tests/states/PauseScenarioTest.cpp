@@ -6,6 +6,7 @@
 #include "gameplay/WaterNotiCmp.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DesignSpace.hpp"
+#include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
@@ -55,7 +56,7 @@ using PlantState = std::tuple<float, float, float, float, float, sf::Vector2f, s
 std::vector<PlantState> plantStates()
 {
     std::vector<PlantState> states;
-    for (const auto& plant : test::liveObjectsOfType(ObjectType::Plant)) {
+    for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant)) {
         const auto needs = plant->getComponent<PlantCmp>();
         const auto sprite = plant->getComponent<SpriteRenderCmp>();
         states.emplace_back(needs->water, needs->heart, needs->sanity, needs->waterDecayRate, needs->heartDecayRate,
@@ -67,7 +68,7 @@ std::vector<PlantState> plantStates()
 std::vector<sf::Vector2f> positionsOfType(ObjectType type)
 {
     std::vector<sf::Vector2f> positions;
-    for (const auto& object : test::liveObjectsOfType(type))
+    for (const auto& object : GameObjectManager::getInstance().getLiveObjectsByType(type))
         positions.push_back(object->getPosition());
     return positions;
 }
@@ -109,7 +110,7 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     // Nor do the garden's clocks carry the minute: no decay step fell due,
     // and the cows, which wait at least 15 s, are still at home.
     test::runFrames(60);
-    for (const auto& plant : test::liveObjectsOfType(ObjectType::Plant))
+    for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant))
         EXPECT_EQ(plant->getComponent<PlantCmp>()->waterDecayRate, std::get<3>(plants.front())) << plant->getId();
     EXPECT_EQ(positionsOfType(ObjectType::Cow), cows);
     EXPECT_EQ(play->getHud().getNumbers().seconds, 3);

@@ -37,10 +37,10 @@ protected:
         resetGame();
         window = &openGameWindow();
         Game::bindActions();
-        GameStateManager& states = GameStateManager::getInstance();
-        states.registerState("MenuState", menu);
-        states.registerState("PlayState", play);
-        states.registerState("EndState", end);
+        const Game::States made = Game::registerStates();
+        menu = made.menu;
+        play = made.play;
+        end = made.end;
     }
     void TearDown() override
     {
@@ -88,7 +88,7 @@ protected:
     }
     static std::vector<std::shared_ptr<GameObject>> objectsOfType(ObjectType type)
     {
-        return liveObjectsOfType(type);
+        return GameObjectManager::getInstance().getLiveObjectsByType(type);
     }
 
     /// Marks `count` plants for removal; they go in the next frame's object pass.
@@ -101,9 +101,9 @@ protected:
     }
 
     sf::RenderWindow* window = nullptr;
-    std::shared_ptr<MenuState> menu = std::make_shared<MenuState>();
-    std::shared_ptr<PlayState> play = std::make_shared<PlayState>();
-    std::shared_ptr<EndState> end = std::make_shared<EndState>();
+    std::shared_ptr<MenuState> menu;
+    std::shared_ptr<PlayState> play;
+    std::shared_ptr<EndState> end;
 
 private:
     static void keyEvent(sf::Event::EventType type, sf::Keyboard::Key key)

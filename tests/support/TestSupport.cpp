@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "app/AssetManager.hpp"
 #include "app/Game.hpp"
+#include "app/GameState.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "physics/WalkGrid.hpp"
 #include "platform/TimeSource.hpp"
-#include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -138,9 +137,7 @@ void resetGame()
     TimeSource::useManual();
     TimeSource::releasePlay();
     GameStateManager::getInstance().reset();
-    GameObjectManager::getInstance().clear();
-    RenderManager::getInstance().clearLayers();
-    AssetManager::getInstance().clear();
+    GameState::clearRegistries();
     InputManager::getInstance().clearBindings();
     InputManager::getInstance().releaseAll();
     InputManager::getInstance().forgetPresses();
@@ -177,16 +174,6 @@ void runFrames(int count, float deltaTime)
         TimeSource::advance(sf::seconds(deltaTime));
         Game::step(deltaTime);
     }
-}
-
-std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(ObjectType type)
-{
-    std::vector<std::shared_ptr<GameObject>> alive;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
 }
 
 }

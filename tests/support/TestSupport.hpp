@@ -1,7 +1,5 @@
 #pragma once
 
-#include "scene/ObjectType.hpp"
-
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -16,10 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace loam {
-class GameObject;
-}
 
 namespace loam::test {
 
@@ -121,8 +115,5 @@ struct ProgramResult {
 
 /// Runs a shell command line and collects its standard output.
 ProgramResult runProgram(const std::string& command);
-
-/// The game objects of a type tag that are still alive in the manager.
-std::vector<std::shared_ptr<GameObject>> liveObjectsOfType(ObjectType type);
 
 }

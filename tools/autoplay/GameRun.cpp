@@ -3,12 +3,11 @@
 #include "StrongPlayer.hpp"
 #include "app/Game.hpp"
 #include "app/GameStateManager.hpp"
-#include "gameplay/PlantCmp.hpp"
+#include "gameplay/PlantAICmp.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/ObjectType.hpp"
-#include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayState.hpp"
 
@@ -19,8 +18,6 @@ namespace loam::autoplay {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-// Where a plant stops wandering and shows its warning.
-constexpr float kWarningSanity = 50.f;
 
 struct Garden {
     std::size_t plants = 0;
@@ -30,13 +27,11 @@ struct Garden {
 Garden look()
 {
     Garden garden;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant)) {
-        const auto plant = handle.lock();
-        if (!plant)
-            continue;
+    for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant)) {
         ++garden.plants;
-        if (const auto needs = plant->getComponent<PlantCmp>())
-            garden.warning = garden.warning || needs->sanity <= kWarningSanity;
+        // A plant that is past its warning has shown it.
+        if (const auto behaviour = plant->getComponent<PlantAICmp>())
+            garden.warning = garden.warning || behaviour->state != PlantAICmp::Wandering;
     }
     return garden;
 }
@@ -48,10 +43,8 @@ PlayedGame GameRun::play(const std::string& mapFile, Player player, double maxSe
     TimeSource::useManual();
     Game::bindActions();
     LevelChoice::getInstance().chooseFile(mapFile);
-    const auto playState = std::make_shared<PlayState>();
+    const std::shared_ptr<PlayState> playState = Game::registerStates().play;
     GameStateManager& states = GameStateManager::getInstance();
-    states.registerState("PlayState", playState);
-    states.registerState("EndState", std::make_shared<EndState>());
     states.setState("PlayState");
 
     std::optional<StrongPlayer> farmer;

@@ -3,6 +3,7 @@
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "level/ObjectFactory.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -24,13 +25,12 @@ namespace {
 constexpr float kReachSq = 900.f;
 constexpr float kAxeReachSq = 1000.f;
 constexpr int kGiveUpFrames = 20 * 60;
-// A plant is looked after once both needs are at least this; below 60 it suffers.
+// A plant is looked after once both needs are at least this, well above where it starts to suffer.
 constexpr float kTopUp = 85.f;
 // Water costs a charge, so a plant gets it only once it is lower than this.
 constexpr float kWaterBelow = 70.f;
 // Seconds a plant needs beyond the walk to be saved: the watering and the sanity to climb back.
 constexpr float kTriageMargin = 3.f;
-constexpr float kWalkSpeed = 150.f;
 // Paths bend round beds and fences; straight distances are this much too short on average.
 constexpr float kDetour = 1.4f;
 // Leave a bed for another only when that one fails this soon and this much sooner.
@@ -41,12 +41,7 @@ constexpr int kLowCharges = 2;
 
 std::vector<std::shared_ptr<GameObject>> live(ObjectType type)
 {
-    std::vector<std::shared_ptr<GameObject>> alive;
-    for (const auto& handle : GameObjectManager::getInstance().getGameObjectsByType(type)) {
-        if (auto object = handle.lock())
-            alive.push_back(std::move(object));
-    }
-    return alive;
+    return GameObjectManager::getInstance().getLiveObjectsByType(type);
 }
 
 /// The bed a plant grows in: its id without the index the factory appends.
@@ -56,14 +51,15 @@ std::string bedOf(const GameObject& plant)
     return id.substr(0, id.find_last_not_of("0123456789") + 1);
 }
 
-/// Seconds until the plant explodes if nobody comes: the needs run down to 60 first, then
-/// sanity falls by the rates of the needs that are low.
+/// Seconds until the plant explodes if nobody comes: the needs run down to where the plant
+/// suffers first, then sanity falls by the rates of the needs that are low.
 float secondsLeft(const PlantCmp& needs)
 {
-    const float waterLeft = (needs.water - 60.f) / needs.waterDecayRate;
-    const float heartLeft = (needs.heart - 60.f) / needs.heartDecayRate;
+    constexpr float low = PlantCmp::kNeedThreshold;
+    const float waterLeft = (needs.water - low) / needs.waterDecayRate;
+    const float heartLeft = (needs.heart - low) / needs.heartDecayRate;
     const float fine = std::max(0.f, std::min(waterLeft, heartLeft));
-    float drop = (needs.water < 60.f ? needs.waterDecayRate : 0.f) + (needs.heart < 60.f ? needs.heartDecayRate : 0.f);
+    float drop = (needs.water < low ? needs.waterDecayRate : 0.f) + (needs.heart < low ? needs.heartDecayRate : 0.f);
     if (drop <= 0.f)
         drop = needs.waterDecayRate + needs.heartDecayRate;
     return fine + std::max(0.f, needs.sanity) / drop;
@@ -72,7 +68,7 @@ float secondsLeft(const PlantCmp& needs)
 float walkSeconds(sf::Vector2f from, sf::Vector2f to)
 {
     const sf::Vector2f d = to - from;
-    return (std::abs(d.x) + std::abs(d.y)) * kDetour / kWalkSpeed;
+    return (std::abs(d.x) + std::abs(d.y)) * kDetour / ObjectFactory::kFarmerSpeed;
 }
 
 sf::FloatRect boxOf(const GameObject& object)
@@ -88,7 +84,7 @@ StrongPlayer::StrongPlayer() = default;
 
 void StrongPlayer::act()
 {
-    const auto player = GameObjectManager::getInstance().getGameObject("Player");
+    const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId);
     const auto can = player ? player->getComponent<WaterNotiCmp>() : nullptr;
     if (!player || !can) {
         hands.apply();

@@ -1,6 +1,7 @@
 #include "Walker.hpp"
 
 #include "Hands.hpp"
+#include "level/ObjectFactory.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "physics/WalkGrid.hpp"
 #include "scene/GameObject.hpp"
@@ -14,8 +15,9 @@
 namespace loam::autoplay {
 namespace {
 
-constexpr float kTile = 16.f;
-// Half a step at 150 px/s and 60 frames a second: closer than this, one more step overshoots.
+constexpr float kTile = ObjectFactory::kWalkCellSize;
+// A little over half a step at the farmer's speed and 60 frames a second: closer than this, one
+// more step overshoots.
 constexpr float kNear = 1.3f;
 constexpr int kStuckFrames = 20;
 // Within this many pixels (across plus down) the farmer walks straight at his goal.

@@ -1,0 +1,55 @@
+#include "app/GameState.hpp"
+
+#include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+
+namespace loam {
+namespace {
+
+const char* const kFontKey = "font";
+const char* const kFontPath = "../Engine/Assets/Fonts/arial.ttf";
+const char* const kMusicKey = "BackGround";
+const char* const kMusicPath = "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3";
+constexpr float kMusicVolume = 40.f;
+
+}
+
+void GameState::exit()
+{
+    clearRegistries();
+}
+
+void GameState::clearRegistries()
+{
+    GameObjectManager::getInstance().clear();
+    RenderManager::getInstance().clearLayers();
+    AssetManager::getInstance().clear();
+}
+
+void GameState::loadFont()
+{
+    AssetManager::getInstance().loadFont(kFontKey, kFontPath);
+}
+
+std::shared_ptr<sf::Font> GameState::getFont()
+{
+    return AssetManager::getInstance().getFont(kFontKey);
+}
+
+void GameState::loadMusic()
+{
+    AssetManager::getInstance().loadMusic(kMusicKey, kMusicPath);
+}
+
+void GameState::startMusic()
+{
+    if (const auto music = AssetManager::getInstance().getMusic(kMusicKey)) {
+        music->setVolume(kMusicVolume);
+        AudioManager::getInstance().play(music);
+        music->setLoop(true);
+    }
+}
+
+}
