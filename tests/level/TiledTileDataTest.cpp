@@ -142,18 +142,21 @@ TEST(TiledTileData, RefusesDataOfTheWrongLengthOrCoding)
     }
 }
 
-TEST(TiledTileData, KeepsAShortListForTheLoaderToTellAndNotesALongOne)
+TEST(TiledTileData, KeepsShortListDataForTheLoaderToReport)
 {
-    const LayerRead shorter = readLayer(test::tileLayer("Ground", 60, 60, {1, 1, 1}));
-    ASSERT_TRUE(shorter.read) << shorter.fields.getError();
-    EXPECT_EQ(shorter.layer.tiles.size(), 3u);
-    EXPECT_TRUE(shorter.notes.empty());
+    const LayerRead result = readLayer(test::tileLayer("Ground", 60, 60, {1, 1, 1}));
+    ASSERT_TRUE(result.read) << result.fields.getError();
+    EXPECT_EQ(result.layer.tiles.size(), 3u);
+    EXPECT_TRUE(result.notes.empty());
+}
 
-    const LayerRead longer = readLayer(test::tileLayer("Ground", 2, 1, {1, 2, 3, 4}));
-    ASSERT_TRUE(longer.read) << longer.fields.getError();
-    EXPECT_EQ(longer.layer.tiles, (std::vector<std::uint32_t>{1, 2, 3, 4}));
-    ASSERT_EQ(longer.notes.size(), 1u);
-    EXPECT_EQ(longer.notes[0], "layer 'Ground' has 4 tile ids, more than its 2 x 1; the rest are not used");
+TEST(TiledTileData, NotesIdsBeyondTheLayerSize)
+{
+    const LayerRead result = readLayer(test::tileLayer("Ground", 2, 1, {1, 2, 3, 4}));
+    ASSERT_TRUE(result.read) << result.fields.getError();
+    EXPECT_EQ(result.layer.tiles, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0], "layer 'Ground' has 4 tile ids, more than its 2 x 1; the rest are not used");
 }
 
 TEST(TiledTileData, RefusesALayerTooLargeForALevelBeforeInflatingIt)
