@@ -1,6 +1,7 @@
 #include "level/TiledReader.hpp"
 
 #include <cctype>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -24,6 +25,7 @@ using Fraction = TiledFields::Fraction;
 constexpr long long kIntMax = TiledFields::kIntMax;
 constexpr long long kIntMin = TiledFields::kIntMin;
 const char* const kTmxMessage = "a TMX (XML) map: export it from Tiled as JSON (.tmj)";
+constexpr std::uintmax_t kMaxObjectTypesBytes = 1024u * 1024u;
 
 std::string layerLabel(const std::string& name, std::size_t index)
 {
@@ -250,7 +252,7 @@ TiledObjectTypes TiledReader::parseObjectTypesFile(const std::filesystem::path& 
     const std::string where = "object types file " + TiledFields::quotedFile(file.string());
     try {
         nlohmann::json root;
-        if (!readTiledJsonFile(file, root, problem, TiledTemplates::kMaxFileBytes)) {
+        if (!readTiledJsonFile(file, root, problem, kMaxObjectTypesBytes)) {
             problem = where + " " + problem;
             return {};
         }
