@@ -101,24 +101,34 @@ struct ImageInfo {
     sf::Vector2u size;
 };
 
+LevelChecker::Report cannotCheck(const std::exception& exception)
+{
+    LevelChecker::Report report;
+    report.problems.push_back(std::string("cannot check the map: ") + exception.what());
+    return report;
+}
+
 class Checker {
 public:
-    Checker(const fs::path& mapFile, const fs::path& gameFolder, LevelChecker::Report& report)
-        : mapFile(mapFile)
+    Checker(const MapLoader::Level& level, const fs::path& gameFolder, LevelChecker::Report& report)
+        : mapFile(level.file)
         , gameFolder(gameFolder)
         , report(report)
+        , level(level)
+        , map(level.map)
     {
     }
 
     void run()
     {
-        map = MapLoader::readLevel(mapFile, GameFolder::resolve(gameFolder, MapLoader::kObjectTypesFile));
         if (map.status != ParseStatus::OK) {
             report.status = LevelChecker::Unreadable;
             report.problems.push_back("cannot read the map: " + map.statusMessage);
             return;
         }
         report.notes = map.notes;
+        if (!level.kindsProblem.empty())
+            report.notes.push_back(level.kindsProblem);
         report.problems = map.problems;
         if (!map.orientation.empty() && map.orientation != "orthogonal")
             problem("the map is " + map.orientation + ": the game draws only orthogonal maps, so its tiles and "
@@ -566,7 +576,8 @@ private:
     fs::path mapFile;
     fs::path gameFolder;
     LevelChecker::Report& report;
-    TiledMap map;
+    const MapLoader::Level& level;
+    const TiledMap& map;
     std::vector<PlacedObject> objects;
     std::vector<std::vector<int>> grid;
     std::map<std::string, ImageInfo> images;
@@ -576,15 +587,25 @@ private:
 
 LevelChecker::Report LevelChecker::check(const std::filesystem::path& mapFile, const std::filesystem::path& gameFolder)
 {
-    Report report;
     try {
         // A "file" property names its file from the map's folder: absolute, it means the same from the game folder.
         std::error_code error;
         const fs::path absoluteFile = fs::absolute(mapFile, error);
-        Checker(error ? mapFile : absoluteFile, gameFolder, report).run();
+        return check(MapLoader::readLevel(error ? mapFile : absoluteFile,
+                                          GameFolder::resolve(gameFolder, MapLoader::kObjectTypesFile)),
+                     gameFolder);
     } catch (const std::exception& exception) {
-        report = Report();
-        report.problems.push_back(std::string("cannot check the map: ") + exception.what());
+        return cannotCheck(exception);
+    }
+}
+
+LevelChecker::Report LevelChecker::check(const MapLoader::Level& level, const std::filesystem::path& gameFolder)
+{
+    Report report;
+    try {
+        Checker(level, gameFolder, report).run();
+    } catch (const std::exception& exception) {
+        report = cannotCheck(exception);
     }
     return report;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "level/MapLoader.hpp"
+
 namespace loam {
 
 /// What peaflare-levelcheck does: reads a level through the game's own reader and walk-grid code
@@ -24,10 +26,13 @@ public:
         std::vector<std::string> problems;
     };
 
-    /// `gameFolder` is the game's working directory (build/bin), against which the objects'
-    /// "Texture" paths are resolved, as the game does.
+    /// Reads `mapFile` as the game does, its kinds' defaults taken from beside `gameFolder`, and
+    /// checks it. `gameFolder` is the game's working directory (build/bin), against which the
+    /// objects' "Texture" paths are resolved, as the game does.
     /// On failure: a map it cannot read gives the status Unreadable and one problem line saying why.
     static Report check(const std::filesystem::path& mapFile, const std::filesystem::path& gameFolder);
+    /// Checks a level already read, as the game would build it; a types file it could not use is a note.
+    static Report check(const MapLoader::Level& level, const std::filesystem::path& gameFolder);
 
     /// Findings, then "Note: " lines, then "Problem: " lines, then a one-line verdict.
     static void print(const Report& report, std::ostream& out);

@@ -293,36 +293,28 @@ void MapLoader::placeTile(sf::Sprite& sprite, std::uint32_t rawGid, sf::Vector2f
     }
 }
 
-std::string MapLoader::giveKindDefaults(TiledMap& map, const std::filesystem::path& objectTypesFile)
+MapLoader::Level MapLoader::readLevel(const std::filesystem::path& mapFile,
+                                     const std::filesystem::path& objectTypesFile)
 {
-    if (map.status != ParseStatus::OK)
-        return {};
+    Level level{mapFile, TiledReader::parseFile(mapFile), {}};
+    if (level.map.status != ParseStatus::OK)
+        return level;
     std::string problem;
-    map.applyObjectTypes(TiledReader::parseObjectTypesFile(objectTypesFile, problem));
-    return problem.empty() ? problem : problem + "; objects get only the properties the map gives them";
+    level.map.applyObjectTypes(TiledReader::parseObjectTypesFile(objectTypesFile, problem));
+    if (!problem.empty())
+        level.kindsProblem = problem + "; objects get only the properties the map gives them";
+    return level;
 }
 
-TiledMap MapLoader::readLevel(const std::filesystem::path& mapFile, const std::filesystem::path& objectTypesFile)
+std::shared_ptr<GameObject> MapLoader::buildLevel(const Level& level, const ObjectHandler& onObject)
 {
-    TiledMap map = TiledReader::parseFile(mapFile);
-    const std::string problem = giveKindDefaults(map, objectTypesFile);
-    if (!problem.empty())
-        map.notes.push_back(problem);
-    return map;
-}
-
-std::shared_ptr<GameObject> MapLoader::loadLevel(const std::string& mapFolder, const std::string& fileName,
-                                                 const ObjectHandler& onObject)
-{
-    TiledMap map = TiledReader::parseFile(GameFolder::resolve(mapFolder, fileName));
-    const std::string problem = giveKindDefaults(map, kObjectTypesFile);
-    if (!problem.empty())
-        reportFailure(kMap, problem);
-    loadMap(map, mapFolder);
+    if (!level.kindsProblem.empty())
+        reportFailure(kMap, level.kindsProblem);
+    loadMap(level.map, level.file.parent_path().string());
     auto mapObject = std::make_shared<GameObject>("map");
-    createTileLayers(*mapObject, map);
+    createTileLayers(*mapObject, level.map);
     if (onObject) {
-        for (const TiledLayer& layer : map.layers) {
+        for (const TiledLayer& layer : level.map.layers) {
             for (const TiledObject& object : layer.objects)
                 onObject(object, layer);
         }

@@ -80,26 +80,32 @@ public:
     /// Where Tiled is told of the game's object kinds and their properties' defaults; taken from the game folder.
     static constexpr const char* kObjectTypesFile = "../Engine/Assets/Tiled/objecttypes.json";
 
-    /// Gives every object of a kind listed in `objectTypesFile` the kind's defaults for the
-    /// properties it lacks. Returns "" or, when the file cannot be used, why (the objects stay as they are).
-    static std::string giveKindDefaults(TiledMap& map, const std::filesystem::path& objectTypesFile);
+    /// A level as it was read from its file, before anything is built from it.
+    struct Level {
+        /// The map file, whole, as it was read: its folder is where the tilesets are taken from.
+        std::filesystem::path file;
+        /// Its objects have their kind's defaults.
+        TiledMap map;
+        /// Why the kinds' defaults could not be given, "" when they were or the map was not read.
+        std::string kindsProblem;
+    };
 
-    /// The level as the game reads it: the map file, its objects given their kind's defaults
-    /// (a types file that cannot be used is a note).
-    static TiledMap readLevel(const std::filesystem::path& mapFile, const std::filesystem::path& objectTypesFile);
+    /// Reads the level in `mapFile` and gives every object of a kind listed in `objectTypesFile`
+    /// the kind's defaults for the properties it lacks. A types file that cannot be used leaves
+    /// the objects as the map writes them; why is kept in kindsProblem, for the caller to tell
+    /// (the checker as a note, the play state on standard error). Nothing is told here.
+    static Level readLevel(const std::filesystem::path& mapFile,
+                           const std::filesystem::path& objectTypesFile = kObjectTypesFile);
 
     using ObjectHandler = std::function<void(const TiledObject&, const TiledLayer&)>;
 
-    /// The play state's map-loading sequence: parses `mapFolder` joined with `fileName`, gives
-    /// its objects their kind's defaults from kObjectTypesFile (a file that cannot be used is
-    /// told through reportFailure), runs loadMap, creates the game object "map", runs createTileLayers,
-    /// calls `onObject`
-    /// for every object of every layer in file order (the object factory's place), and
-    /// finally initialises "map" and adds it to the GameObjectManager. The parsed map is
-    /// released on return. A map that fails to parse still yields an empty "map" object.
+    /// The play state's map-loading sequence on a level readLevel read: tells its kindsProblem
+    /// through reportFailure, runs loadMap with the map file's folder, creates the game object
+    /// "map", runs createTileLayers, calls `onObject` for every object of every layer in file
+    /// order (the object factory's place), and finally initialises "map" and adds it to the
+    /// GameObjectManager. A map that failed to parse still yields an empty "map" object.
     /// Returns the "map" object.
-    static std::shared_ptr<GameObject> loadLevel(const std::string& mapFolder, const std::string& fileName,
-                                                 const ObjectHandler& onObject);
+    static std::shared_ptr<GameObject> buildLevel(const Level& level, const ObjectHandler& onObject);
 };
 
 }

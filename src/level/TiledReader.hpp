@@ -21,10 +21,6 @@ namespace loam {
 /// are refused.
 class TiledReader {
 public:
-    /// At most this many tiles in one layer, and in all layers together.
-    static constexpr long long kMaxLayerTiles = 1LL << 20;
-    static constexpr long long kMaxMapTiles = 1LL << 22;
-
     /// Reads the file; external tilesets are looked up beside it.
     static TiledMap parseFile(const std::filesystem::path& file);
     /// Reads map JSON held in memory; external tilesets are looked up in `mapFolder`.

@@ -14,12 +14,12 @@ namespace {
 
 const char* const kNoReason = "the level checker does not say why";
 
-LevelChecker::Report checkLevel(const std::string& mapFile)
+LevelChecker::Report checkLevel(const MapLoader::Level& level)
 {
     std::error_code error;
     const std::filesystem::path gameFolder
         = GameFolder::get().empty() ? std::filesystem::current_path(error) : GameFolder::get();
-    return LevelChecker::check(mapFile, gameFolder);
+    return LevelChecker::check(level, gameFolder);
 }
 
 std::string reasonLine(const std::string& mapFile, const LevelChecker::Report& report)
@@ -47,6 +47,7 @@ void LevelChoice::chooseFile(const std::string& mapFile)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(mapFile, error);
     chosenFile = mapFile.empty() || error ? mapFile : absolute.lexically_normal().string();
+    checkedLevel.reset();
     refusal.clear();
 }
 
@@ -58,7 +59,7 @@ const std::string& LevelChoice::getMapFile() const
 
 std::string LevelChoice::whyNotPlayable() const
 {
-    const LevelChecker::Report report = checkLevel(getMapFile());
+    const LevelChecker::Report report = checkLevel(MapLoader::readLevel(getMapFile()));
     return report.status == LevelChecker::Playable ? std::string() : reasonLine(getMapFile(), report);
 }
 
@@ -66,7 +67,8 @@ bool LevelChoice::startPlay()
 {
     GameStateManager& states = GameStateManager::getInstance();
     if (isDesignerLevel()) {
-        const LevelChecker::Report report = checkLevel(getMapFile());
+        MapLoader::Level level = MapLoader::readLevel(getMapFile());
+        const LevelChecker::Report report = checkLevel(level);
         if (report.status != LevelChecker::Playable) {
             std::cerr << reasonLine(getMapFile(), report) << std::endl;
             refusal = report.problems.empty() ? kNoReason : report.problems.front();
@@ -74,10 +76,22 @@ bool LevelChoice::startPlay()
             states.setState("MenuState");
             return false;
         }
+        checkedLevel = std::move(level);
     }
     refusal.clear();
     states.restartState("PlayState");
+    // Handed on to this entry only: a later one reads the file as it is then.
+    checkedLevel.reset();
     return true;
+}
+
+MapLoader::Level LevelChoice::takeLevel()
+{
+    if (!checkedLevel)
+        return MapLoader::readLevel(getMapFile());
+    MapLoader::Level level = std::move(*checkedLevel);
+    checkedLevel.reset();
+    return level;
 }
 
 sf::Time LevelChoice::getRefusalAge() const

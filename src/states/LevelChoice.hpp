@@ -1,9 +1,11 @@
 #pragma once
 
+#include "level/MapLoader.hpp"
 #include "platform/Clock.hpp"
 
 #include <SFML/System/Time.hpp>
 
+#include <optional>
 #include <string>
 
 namespace loam {
@@ -29,10 +31,15 @@ public:
     std::string whyNotPlayable() const;
 
     /// Starts a fresh game on the level as it is on disk now ("PlayState", entered again when it
-    /// is current). A designer's level that cannot be played is not started: the reason goes to
-    /// standard error, the first problem is kept as the refusal, and the start screen is shown.
-    /// Returns whether play began.
+    /// is current). A designer's level is read once: checked, and handed on as it was read to the
+    /// play state that this call enters. One that cannot be played is not started: the reason
+    /// goes to standard error, the first problem is kept as the refusal, and the start screen is
+    /// shown. Returns whether play began.
     bool startPlay();
+
+    /// The level for the play state to build: the one startPlay read and checked for this entry,
+    /// or, outside startPlay, the chosen file read now.
+    MapLoader::Level takeLevel();
 
     /// The checker's first problem with the level startPlay last refused; "" once a game began
     /// or another file was chosen.
@@ -44,6 +51,8 @@ private:
     LevelChoice() = default;
 
     std::string chosenFile;
+    /// What startPlay read, until the play state it enters takes it.
+    std::optional<MapLoader::Level> checkedLevel;
     std::string refusal;
     Clock sinceRefusal;
 };

@@ -100,8 +100,7 @@ void PlayState::loadAssets()
 
 void PlayState::loadLevel()
 {
-    const std::filesystem::path mapFile(LevelChoice::getInstance().getMapFile());
-    MapLoader::loadLevel(mapFile.parent_path().string(), mapFile.filename().string(),
+    MapLoader::buildLevel(LevelChoice::getInstance().takeLevel(),
         [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
     plantsAtStart = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size();
     hadPlants = plantsAtStart > 0;

@@ -128,7 +128,9 @@ TEST(ShippedTiledTypesTest, AMapMadeInTiledWithTheShippedKindsPlays)
     EXPECT_EQ(report.status, LevelChecker::Playable);
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 
-    const TiledMap map = MapLoader::readLevel(level, MapLoader::kObjectTypesFile);
+    const MapLoader::Level read = MapLoader::readLevel(level);
+    EXPECT_EQ(read.kindsProblem, "");
+    const TiledMap& map = read.map;
     const TiledLayer* objects = map.getLayer("Objects");
     ASSERT_TRUE(objects);
     std::map<std::string, const TiledObject*> byName;

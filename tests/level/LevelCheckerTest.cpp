@@ -183,6 +183,25 @@ TEST_F(LevelCheckerTest, GivesObjectsTheirKindsDefaultsFromAGameFolderThatDoesNo
     EXPECT_TRUE(report.notes.empty()) << report.notes.front();
 }
 
+TEST_F(LevelCheckerTest, AKindsFileItCannotUseIsANoteAndTheLevelStillPlays)
+{
+    dir.write("Engine/Assets/Tiled/objecttypes.json", "[{\"name\": ");
+    for (json& object : objectsLayer(level)) {
+        for (json& property : object["properties"]) {
+            if (property["name"] == "Texture")
+                property["value"] = "../" + property["value"].get<std::string>();
+        }
+    }
+    const LevelChecker::Report report
+        = LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path() / "bin");
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    ASSERT_EQ(report.notes.size(), 1u);
+    const std::string typesFile = (dir.path() / "Engine/Assets/Tiled/objecttypes.json").string();
+    EXPECT_EQ(report.notes[0].rfind("object types file '" + typesFile + "' is not valid JSON: ", 0), 0u)
+        << report.notes[0];
+}
+
 struct Breakage {
     const char* what;
     std::function<void(json&)> apply;

@@ -392,9 +392,9 @@ TEST_F(MapLoaderTextures, MakesOneDrawLayerAndComponentPerMapLayer)
     EXPECT_EQ(&second->getGameObject(), &mapObject);
 }
 
-TEST_F(MapLoaderTextures, LoadLevelRunsTheWholeSequence)
+TEST_F(MapLoaderTextures, BuildLevelRunsTheWholeSequenceWithTheTilesetsFromTheMapsFolder)
 {
-    test::writeImage(dir.path() / "terrain.png", 16, 16, tileColour);
+    test::writeImage(dir.path() / "levels/terrain.png", 16, 16, tileColour);
     const json map = test::tiledMap(
         2, 1, 16,
         {test::tileLayer("Ground", 2, 1, {1, 1}),
@@ -402,16 +402,16 @@ TEST_F(MapLoaderTextures, LoadLevelRunsTheWholeSequence)
                                        test::mapObject("Cow1", "Cow", 5, 6, 7, 8)}),
          test::objectLayer("Walls", {test::mapObject("Wall", "Collider", 0, 0, 16, 16)})},
         {test::tileset("terrain", "terrain.png", 1, 1)});
-    dir.write("level.tmj", map.dump());
+    const MapLoader::Level level = MapLoader::readLevel(dir.write("levels/level.tmj", map.dump()));
+    EXPECT_EQ(level.file, dir.path() / "levels/level.tmj");
 
     std::vector<std::string> seen;
-    const auto mapObject = MapLoader::loadLevel(dir.path().string(), "level.tmj",
-                                                [&](const TiledObject& object, const TiledLayer& layer) {
-                                                    // Every draw layer exists before the first object is made.
-                                                    EXPECT_EQ(RenderManager::getInstance().getLayers().size(), 3u);
-                                                    EXPECT_FALSE(GameObjectManager::getInstance().getGameObject("map"));
-                                                    seen.push_back(layer.name + "/" + object.name);
-                                                });
+    const auto mapObject = MapLoader::buildLevel(level, [&](const TiledObject& object, const TiledLayer& layer) {
+        // Every draw layer exists before the first object is made.
+        EXPECT_EQ(RenderManager::getInstance().getLayers().size(), 3u);
+        EXPECT_FALSE(GameObjectManager::getInstance().getGameObject("map"));
+        seen.push_back(layer.name + "/" + object.name);
+    });
     EXPECT_EQ(seen, (std::vector<std::string>{"Objects/Player", "Objects/Cow1", "Walls/Wall"}));
     ASSERT_TRUE(mapObject);
     EXPECT_EQ(GameObjectManager::getInstance().getGameObject("map"), mapObject);
@@ -420,12 +420,14 @@ TEST_F(MapLoaderTextures, LoadLevelRunsTheWholeSequence)
     EXPECT_TRUE(AssetManager::getInstance().getTexture("terrain"));
 }
 
-TEST_F(MapLoaderTextures, LoadLevelGoesOnWithAnEmptyMapWhenTheFileIsMissing)
+TEST_F(MapLoaderTextures, BuildLevelGoesOnWithAnEmptyMapWhenTheFileIsMissing)
 {
+    const MapLoader::Level level = MapLoader::readLevel(dir.path() / "missing.tmj");
+    EXPECT_EQ(level.kindsProblem, "") << "a map not read has no objects to give defaults to";
     bool called = false;
     test::CaptureStream out(std::cout);
-    const auto mapObject = MapLoader::loadLevel(dir.path().string(), "missing.tmj",
-                                                [&](const TiledObject&, const TiledLayer&) { called = true; });
+    const auto mapObject
+        = MapLoader::buildLevel(level, [&](const TiledObject&, const TiledLayer&) { called = true; });
     EXPECT_FALSE(called);
     EXPECT_EQ(out.text().rfind("Parse error: ", 0), 0u) << out.text();
     EXPECT_NE(out.text().find("missing.tmj"), std::string::npos);
@@ -433,6 +435,51 @@ TEST_F(MapLoaderTextures, LoadLevelGoesOnWithAnEmptyMapWhenTheFileIsMissing)
     EXPECT_TRUE(mapObject->getComponents().empty());
     EXPECT_EQ(GameObjectManager::getInstance().getGameObject("map"), mapObject);
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
+}
+
+// The checker lists a types file it cannot use as a note; the game says it on standard error as
+// it builds the level, and only then.
+TEST_F(MapLoaderTextures, AKindsFileThatCannotBeUsedIsKeptWithTheLevelAndToldWhenItIsBuilt)
+{
+    const json cowKind = {{"name", "Cow"}, {"properties", json::array({test::stringProperty("Texture", "cow.png")})}};
+    dir.write("kinds/types.json", json::array({cowKind}).dump());
+    dir.write("kinds/broken.json", "[{\"name\": ");
+    const json map = test::tiledMap(1, 1, 16, {test::objectLayer("Objects", {test::mapObject("Cow1", "Cow", 0, 0, 16, 16)})});
+    const std::filesystem::path file = dir.write("level.tmj", map.dump());
+
+    struct Case {
+        const char* what;
+        std::filesystem::path types;
+        std::string texture;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a types file that gives the defaults", dir.path() / "kinds/types.json", "cow.png", nullptr},
+        {"no types file", dir.path() / "kinds/none.json", "", "does not exist"},
+        {"a broken types file", dir.path() / "kinds/broken.json", "", "is not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::resetGame();
+        test::CaptureStream errors(std::cerr);
+        const MapLoader::Level level = MapLoader::readLevel(file, c.types);
+        ASSERT_EQ(level.map.status, ParseStatus::OK) << level.map.statusMessage;
+        EXPECT_EQ(errors.text(), "");
+        EXPECT_TRUE(level.map.notes.empty()) << level.map.notes.front();
+        EXPECT_EQ(level.map.layers[0].objects[0].getPropertyText("Texture"), c.texture);
+
+        MapLoader::buildLevel(level, nullptr);
+        if (!c.reason) {
+            EXPECT_EQ(level.kindsProblem, "");
+            EXPECT_EQ(errors.text().find("Map: "), std::string::npos) << errors.text();
+            continue;
+        }
+        const std::string expected = "object types file '" + c.types.string() + "' ";
+        EXPECT_EQ(level.kindsProblem.rfind(expected, 0), 0u) << level.kindsProblem;
+        EXPECT_NE(level.kindsProblem.find(c.reason), std::string::npos) << level.kindsProblem;
+        EXPECT_NE(level.kindsProblem.find("; objects get only the properties the map gives them"), std::string::npos);
+        EXPECT_NE(errors.text().find("Map: " + level.kindsProblem + "\n"), std::string::npos) << errors.text();
+    }
 }
 
 }

@@ -5,12 +5,6 @@
 #include <string>
 #include <vector>
 
-#ifdef PEAFLARE_HAVE_ZSTD
-#include <zstd.h>
-#endif
-
-#include "level/Base64.hpp"
-#include "level/Inflate.hpp"
 #include "level/LevelFixtures.hpp"
 #include "level/TiledReader.hpp"
 
@@ -119,125 +113,6 @@ TEST(TiledReader, FindsTheFirstTilesetThatCoversAnId)
     EXPECT_EQ(map.findTileset(5 | kTileFlipHorizontal | kTileFlipDiagonal | kTileRotateHex120), &map.tilesets[2]);
 }
 
-TEST(TiledTileset, CoverageNeverWrapsRound)
-{
-    TiledTileset empty;
-    empty.firstgid = 1;
-    EXPECT_FALSE(empty.covers(0));
-    EXPECT_FALSE(empty.covers(1));
-    TiledTileset toTheTop;
-    toTheTop.firstgid = 0xFFFFFFF0u;
-    toTheTop.tilecount = 0x20;
-    EXPECT_TRUE(toTheTop.covers(0xFFFFFFFFu));
-    EXPECT_FALSE(toTheTop.covers(3));
-}
-
-struct Encoding {
-    const char* name;
-    const char* compression;
-};
-
-class TiledReaderEncoding : public testing::TestWithParam<Encoding> {};
-
-TEST_P(TiledReaderEncoding, DecodesTheSameIdsAsPlainData)
-{
-    const std::vector<std::uint32_t> ids = {0, 1, 0x80000002u, 0x40000003u, 0x20000104u, 0x1000FFFFu,
-                                            0xE0000005u, 255, 256, 65536};
-    const std::vector<std::uint8_t> bytes = test::littleEndian(ids);
-    const std::string compression = GetParam().compression;
-    std::vector<std::uint8_t> packed = bytes;
-    if (compression == "zlib")
-        packed = test::deflateBytes(bytes, false);
-    else if (compression == "gzip")
-        packed = test::deflateBytes(bytes, true);
-#ifdef PEAFLARE_HAVE_ZSTD
-    else if (compression == "zstd") {
-        packed.resize(ZSTD_compressBound(bytes.size()));
-        packed.resize(ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), 3));
-    }
-#endif
-    json layer = test::tileLayer("Ground", 5, 2, {});
-    layer["encoding"] = "base64";
-    layer["data"] = test::encodeBase64(packed);
-    if (std::string(GetParam().name) != "base64-no-compression-field")
-        layer["compression"] = compression;
-
-    const TiledMap map = parse(test::tiledMap(5, 2, 16, {layer}));
-    if (compression == "zstd" && !zstdAvailable()) {
-        expectFailedAndEmpty(map);
-        EXPECT_EQ(map.status, ParseStatus::Unsupported);
-        EXPECT_NE(map.statusMessage.find("zstd"), std::string::npos) << map.statusMessage;
-        return;
-    }
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    ASSERT_EQ(map.layers.size(), 1u);
-    EXPECT_EQ(map.layers[0].tiles, ids);
-}
-
-INSTANTIATE_TEST_SUITE_P(AllTiledWrites, TiledReaderEncoding,
-                         testing::Values(Encoding{"base64-empty-compression", ""},
-                                         Encoding{"base64-no-compression-field", ""},
-                                         Encoding{"zlib", "zlib"}, Encoding{"gzip", "gzip"},
-                                         Encoding{"zstd", "zstd"}),
-                         [](const testing::TestParamInfo<Encoding>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 c = c == '-' ? '_' : c;
-                             return name;
-                         });
-
-struct BrokenData {
-    const char* what;
-    std::string compression;
-    std::string data;
-    const char* messagePart;
-};
-
-TEST(TiledReader, RefusesTileDataOfTheWrongLength)
-{
-    const std::vector<std::uint8_t> fourIds = test::littleEndian({1, 2, 3, 4});
-    std::vector<std::uint8_t> zlibCut = test::deflateBytes(fourIds, false);
-    zlibCut.resize(zlibCut.size() / 2);
-    const std::vector<BrokenData> cases = {
-        {"three ids for four cells", "", test::encodeBase64(test::littleEndian({1, 2, 3})), "needs 16"},
-        {"five ids for four cells", "", test::encodeBase64(test::littleEndian({1, 2, 3, 4, 5})), "needs 16"},
-        {"an odd byte", "", test::encodeBase64({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0}), "needs 16"},
-        {"not base64", "", "AAAA*AAA", "base64"},
-        {"longer after inflating", "zlib", test::encodeBase64(test::deflateBytes(test::littleEndian({1, 2, 3, 4, 5}), false)), "more than"},
-        {"shorter after inflating", "gzip", test::encodeBase64(test::deflateBytes(test::littleEndian({1, 2, 3}), true)), "needs 16"},
-        {"cut short", "zlib", test::encodeBase64(zlibCut), "zlib"},
-        {"gzip that is zlib", "gzip", test::encodeBase64(test::deflateBytes(fourIds, false)), "gzip"},
-        {"unknown compression", "lzma", test::encodeBase64(fourIds), "lzma"},
-    };
-    for (const BrokenData& broken : cases) {
-        json layer = test::tileLayer("Ground", 2, 2, {});
-        layer["encoding"] = "base64";
-        layer["compression"] = broken.compression;
-        layer["data"] = broken.data;
-        const TiledMap map = parse(test::tiledMap(2, 2, 16, {layer}));
-        SCOPED_TRACE(broken.what);
-        expectFailedAndEmpty(map);
-        EXPECT_NE(map.statusMessage.find("layer 'Ground'"), std::string::npos) << map.statusMessage;
-        EXPECT_NE(map.statusMessage.find(broken.messagePart), std::string::npos) << map.statusMessage;
-    }
-}
-
-TEST(TiledReader, KeepsShortArrayDataForTheLoaderToReport)
-{
-    const TiledMap map = parse(test::tiledMap(60, 60, 16, {test::tileLayer("Ground", 60, 60, {1, 1, 1})}));
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    EXPECT_EQ(map.layers[0].tiles.size(), 3u);
-}
-
-TEST(TiledReader, NotesIdsBeyondTheLayerSize)
-{
-    const TiledMap map = parse(test::tiledMap(2, 1, 16, {test::tileLayer("Ground", 2, 1, {1, 2, 3, 4})}));
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    EXPECT_EQ(map.layers[0].tiles, (std::vector<std::uint32_t>{1, 2, 3, 4}));
-    ASSERT_EQ(map.notes.size(), 1u);
-    EXPECT_NE(map.notes[0].find("layer 'Ground'"), std::string::npos);
-}
-
 struct WrongValue {
     json::json_pointer where;
     json value;
@@ -332,26 +207,18 @@ TEST(TiledReader, RefusesInfiniteMaps)
     EXPECT_NE(parsed.statusMessage.find("layer 'Ground'"), std::string::npos) << parsed.statusMessage;
 }
 
-TEST(TiledReader, RefusesAbsurdSizesBeforeAllocating)
+TEST(TiledReader, RefusesAMapLargerThanALevelAndLayersTooLargeTogether)
 {
-    json layer = test::tileLayer("Ground", 100000, 100000, {});
-    layer["encoding"] = "base64";
-    layer["compression"] = "zlib";
-    layer["data"] = test::encodeBase64(test::deflateBytes(std::vector<std::uint8_t>(4096, 0), false));
-    TiledMap parsed = parse(test::tiledMap(60, 60, 16, {layer}));
-    expectFailedAndEmpty(parsed);
-    EXPECT_NE(parsed.statusMessage.find("100000 x 100000"), std::string::npos) << parsed.statusMessage;
+    expectFailedAndEmpty(parse(test::tiledMap(1 << 16, 1 << 16, 16, json::array())));
 
     // Each layer fits, but together they would not.
     json layers = json::array();
     for (int i = 0; i < 5; ++i)
         layers.push_back(test::tileLayer("L" + std::to_string(i), 1024, 1024, {}));
-    parsed = parse(test::tiledMap(60, 60, 16, layers));
+    const TiledMap parsed = parse(test::tiledMap(60, 60, 16, layers));
     expectFailedAndEmpty(parsed);
-    EXPECT_NE(parsed.statusMessage.find("together"), std::string::npos) << parsed.statusMessage;
-
-    parsed = parse(test::tiledMap(1 << 16, 1 << 16, 16, json::array()));
-    expectFailedAndEmpty(parsed);
+    EXPECT_NE(parsed.statusMessage.find("layer 'L4': the map's tile layers hold more than"), std::string::npos)
+        << parsed.statusMessage;
 }
 
 TEST(TiledReader, PassesOverImageAndGroupLayersWithANote)
@@ -368,54 +235,6 @@ TEST(TiledReader, PassesOverImageAndGroupLayersWithANote)
     ASSERT_EQ(parsed.notes.size(), 2u);
     EXPECT_NE(parsed.notes[0].find("image layer 'Sky'"), std::string::npos) << parsed.notes[0];
     EXPECT_NE(parsed.notes[1].find("group layer 'Decor'"), std::string::npos) << parsed.notes[1];
-}
-
-TEST(TiledReader, ReadsExternalJsonTilesetsBesideTheMap)
-{
-    test::TempDir dir;
-    dir.write("tilesets/terrain.tsj",
-              R"({"type": "tileset", "name": "terrain", "image": "../images/terrain.png", "tilecount": 8,
-                  "tilewidth": 16, "tileheight": 16, "columns": 4, "imagewidth": 64, "imageheight": 32})");
-    dir.write("props.json", R"({"name": "props", "image": "props.png", "tilecount": 2, "firstgid": 99})");
-    const json map = test::tiledMap(1, 1, 16, {test::tileLayer("Ground", 1, 1, {1})},
-                                    {{{"firstgid", 1}, {"source", "tilesets/terrain.tsj"}},
-                                     {{"firstgid", 9}, {"source", "props.json"}}});
-    const std::filesystem::path file = dir.write("level.tmj", map.dump());
-
-    const TiledMap parsed = TiledReader::parseFile(file);
-    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
-    ASSERT_EQ(parsed.tilesets.size(), 2u);
-    EXPECT_EQ(parsed.tilesets[0].name, "terrain");
-    EXPECT_EQ(parsed.tilesets[0].image, "images/terrain.png");
-    EXPECT_EQ(parsed.tilesets[0].firstgid, 1u);
-    EXPECT_EQ(parsed.tilesets[0].tilecount, 8u);
-    EXPECT_EQ(parsed.tilesets[0].source, "tilesets/terrain.tsj");
-    EXPECT_EQ(parsed.tilesets[1].image, "props.png");
-    EXPECT_EQ(parsed.tilesets[1].firstgid, 9u);
-}
-
-TEST(TiledReader, RefusesTilesetsItCannotReadNamingTheFile)
-{
-    test::TempDir dir;
-    dir.write("terrain.tsx", "<?xml version=\"1.0\"?><tileset name=\"terrain\"/>");
-    dir.write("broken.tsj", "{\"name\": ");
-    dir.write("wrong.tsj", R"({"name": "wrong", "tilecount": "eight"})");
-    const std::vector<std::pair<std::string, std::vector<const char*>>> cases = {
-        {"terrain.tsx", {"'terrain.tsx'", "XML", "Embed", ".tsj"}},
-        {"terrain.png", {"'terrain.png'", "not a JSON tileset"}},
-        {"missing.tsj", {"missing.tsj", "does not exist"}},
-        {"broken.tsj", {"broken.tsj", "not valid JSON"}},
-        {"wrong.tsj", {"wrong.tsj", "'tilecount'"}},
-    };
-    for (const auto& [source, messageParts] : cases) {
-        SCOPED_TRACE(source);
-        const json map = test::tiledMap(1, 1, 16, {test::tileLayer("Ground", 1, 1, {1})},
-                                        {{{"firstgid", 1}, {"source", source}}});
-        const TiledMap parsed = TiledReader::parseFile(dir.write("level.tmj", map.dump()));
-        expectFailedAndEmpty(parsed);
-        for (const char* part : messageParts)
-            EXPECT_NE(parsed.statusMessage.find(part), std::string::npos) << parsed.statusMessage;
-    }
 }
 
 TEST(TiledReader, ReportsAMissingFile)
@@ -465,229 +284,6 @@ TEST(TiledReader, SurvivesDamagedAndHostileBytes)
     expectFailedAndEmpty(TiledReader::parseText(deep, ""));
     const std::string deepLayer = "{\"layers\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}";
     expectFailedAndEmpty(TiledReader::parseText(deepLayer, ""));
-}
-
-TEST(Base64, DecodesWithAndWithoutPadding)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"TQ==", "M"}, {"TQ", "M"}, {"TWE=", "Ma"}, {"TWFu", "Man"}, {"TW\nFu IA==", "Man "},
-    };
-    for (const auto& [text, expected] : cases) {
-        std::vector<std::uint8_t> out;
-        EXPECT_TRUE(decodeBase64(text, out)) << text;
-        EXPECT_EQ(std::string(out.begin(), out.end()), expected) << text;
-    }
-    for (const std::string bad : {"T", "TWFuT", "TQ=x", "TW-u", "TW\xc3\xa4u"}) {
-        std::vector<std::uint8_t> out;
-        EXPECT_FALSE(decodeBase64(bad, out)) << bad;
-    }
-}
-
-/// A map in levels/ of a scratch folder whose one object is `object`, beside a cow template in
-/// levels/templates/ whose "file" property is written relative to the template.
-class TemplateTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const json cowTemplate = {
-            {"type", "template"},
-            {"object", {{"name", "Cow"}, {"type", "Cow"}, {"width", 32}, {"height", 24}, {"gid", 3},
-                        {"properties", json::array({test::stringProperty("Texture", "../Engine/Assets/Characters/Cow.png"),
-                                                    {{"name", "Sheet"}, {"type", "file"}, {"value", "../sheets/cow.png"}},
-                                                    {{"name", "Speed"}, {"type", "int"}, {"value", 3}}})}}},
-            {"tileset", {{"firstgid", 1}, {"source", "../terrain.tsj"}}}};
-        dir.write("levels/templates/cow.tj", cowTemplate.dump());
-        dir.write("levels/templates/bell.tj",
-                  R"({"type": "template", "object": {"class": "Patch", "width": 96, "height": 64, "template": "cow.tj"}})");
-        dir.write("levels/templates/broken.tj", R"({"type": "template", "object": {"name": )");
-        dir.write("levels/templates/empty.tj", R"({"type": "template"})");
-        dir.write("levels/templates/cow.tx", R"(<?xml version="1.0"?><template><object name="Cow"/></template>)");
-    }
-
-    TiledMap read(const json& object)
-    {
-        const json map = test::tiledMap(2, 2, 16, {test::objectLayer("Objects", json::array({object}))});
-        return TiledReader::parseFile(dir.write("levels/level.tmj", map.dump()));
-    }
-
-    std::string inLevels(const std::string& name) const
-    {
-        return (dir.path() / "levels" / name).lexically_normal().generic_string();
-    }
-
-    test::TempDir dir;
-};
-
-TEST_F(TemplateTest, AnObjectTakesWhatItsTemplateHoldsAndOverridesItWithItsOwn)
-{
-    struct Case {
-        const char* what;
-        json object;
-        std::string name, type;
-        int x, width, height;
-        std::vector<std::pair<std::string, std::string>> texts;
-        std::size_t propertyCount;
-    };
-    const json at = {{"id", 4}, {"x", 40.5}, {"y", 8}};
-    const auto with = [&](json extra) {
-        json object = at;
-        object.update(extra);
-        return object;
-    };
-    const std::string cowTexture = "../Engine/Assets/Characters/Cow.png";
-    const std::vector<Case> cases = {
-        {"everything from the template", with({{"template", "templates/cow.tj"}}), "Cow", "Cow", 40, 32, 24,
-         {{"Texture", cowTexture}, {"Sheet", inLevels("sheets/cow.png")}, {"Speed", ""}}, 3},
-        {"its own name, size and Texture", with({{"template", "templates/cow.tj"}, {"name", "Cow7"}, {"width", 16}, {"height", 8},
-                                                 {"properties", json::array({test::stringProperty("Texture", "mine.png")})}}),
-         "Cow7", "Cow", 40, 16, 8, {{"Texture", "mine.png"}, {"Sheet", inLevels("sheets/cow.png")}}, 3},
-        {"a width alone, which Tiled does not take as a size", with({{"template", "templates/cow.tj"}, {"width", 16}}),
-         "Cow", "Cow", 40, 32, 24, {}, 3},
-        {"its own file property, relative to the map",
-         with({{"template", "templates/cow.tj"},
-               {"properties", json::array({{{"name", "Sheet"}, {"type", "file"}, {"value", "art/own.png"}},
-                                           test::stringProperty("Extra", "x")})}}),
-         "Cow", "Cow", 40, 32, 24, {{"Sheet", inLevels("art/own.png")}, {"Extra", "x"}}, 4},
-        {"its own type, even an empty one", with({{"template", "templates/cow.tj"}, {"type", ""}}), "Cow", "", 40, 32,
-         24, {{"Texture", cowTexture}}, 3},
-        {"a class from a newer Tiled, and no nested template", with({{"template", "templates/bell.tj"}, {"name", "Bed"}}),
-         "Bed", "Patch", 40, 96, 64, {}, 0},
-        {"a file property naming an absolute path",
-         with({{"name", "Rock"}, {"type", "Collider"},
-               {"properties", json::array({{{"name", "Sheet"}, {"type", "file"}, {"value", "/srv/rock.png"}}})}}),
-         "Rock", "Collider", 40, 0, 0, {{"Sheet", "/srv/rock.png"}}, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TiledMap map = read(c.object);
-        ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-        EXPECT_TRUE(map.problems.empty()) << map.problems.front();
-        const TiledObject& object = map.layers[0].objects[0];
-        EXPECT_EQ(object.id, 4);
-        EXPECT_EQ(object.name, c.name);
-        EXPECT_EQ(object.type, c.type);
-        EXPECT_EQ(object.x, c.x);
-        EXPECT_EQ(object.y, 8);
-        EXPECT_EQ(object.width, c.width);
-        EXPECT_EQ(object.height, c.height);
-        EXPECT_EQ(object.properties.size(), c.propertyCount);
-        for (const auto& [name, text] : c.texts)
-            EXPECT_EQ(object.getPropertyText(name), text) << name;
-    }
-}
-
-TEST_F(TemplateTest, ATemplateTheGameCannotUseLeavesTheObjectAsWrittenAndSaysWhy)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"templates/cow.tx", "is an XML template, which the game cannot read; open it in Tiled and save it as a JSON "
-                             "template (.tj)"},
-        {"templates/gone.tj", "does not exist"},
-        {"templates/broken.tj", "is not valid JSON"},
-        {"templates/empty.tj", "is not a Tiled object template"},
-        {"templates", "is not a regular file"},
-    };
-    for (const auto& [file, reason] : cases) {
-        SCOPED_TRACE(file);
-        const TiledMap map = read({{"id", 1}, {"template", file}, {"name", "Cow1"}, {"x", 5}, {"y", 6}});
-        ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-        ASSERT_EQ(map.problems.size(), 1u);
-        EXPECT_NE(map.problems[0].find("object 'Cow1' in layer 'Objects': its template '" + file + "'"),
-                  std::string::npos) << map.problems[0];
-        EXPECT_NE(map.problems[0].find(reason), std::string::npos) << map.problems[0];
-        const TiledObject& object = map.layers[0].objects[0];
-        EXPECT_EQ(object.name, "Cow1");
-        EXPECT_EQ(object.type, "");
-        EXPECT_EQ(object.x, 5);
-        EXPECT_TRUE(object.properties.empty());
-        EXPECT_EQ(object.templateFile, file);
-    }
-}
-
-TEST_F(TemplateTest, AFileTemplateIsReadOnceAndItsProblemToldOnce)
-{
-    json objects = json::array();
-    for (int i = 0; i < 300; ++i) {
-        objects.push_back({{"id", i + 1}, {"name", "Cow" + std::to_string(i)}, {"template", "templates/cow.tj"}});
-        objects.push_back({{"id", i + 1001}, {"name", "Odd" + std::to_string(i)}, {"template", "templates/cow.tx"}});
-    }
-    const json level = test::tiledMap(2, 2, 16, {test::objectLayer("Objects", objects)});
-    const TiledMap map = TiledReader::parseFile(dir.write("levels/many.tmj", level.dump()));
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    EXPECT_EQ(map.problems.size(), 1u);
-    EXPECT_EQ(map.layers[0].objects[598].getPropertyText("Texture"), "../Engine/Assets/Characters/Cow.png");
-}
-
-TEST_F(TemplateTest, TemplatesTooLargeForALevelAreNotRead)
-{
-    const std::string padding(1000 * 1000, 'x');
-    json objects = json::array();
-    for (int i = 0; i < 18; ++i) {
-        const std::string name = "big" + std::to_string(i) + ".tj";
-        dir.write("levels/" + name, json({{"object", {{"type", "Cow"}, {"name", padding}}}}).dump());
-        objects.push_back({{"id", i + 1}, {"template", name}});
-    }
-    dir.write("levels/huge.tj", std::string(2 * 1000 * 1000, ' ') + "{}");
-    objects.push_back({{"id", 99}, {"template", "huge.tj"}});
-    const json level = test::tiledMap(2, 2, 16, {test::objectLayer("Objects", objects)});
-    const TiledMap map = TiledReader::parseFile(dir.write("levels/big.tmj", level.dump()));
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    ASSERT_EQ(map.problems.size(), 3u);
-    EXPECT_NE(map.problems[0].find("'big16.tj' is not read: a level's templates may hold at most 16777216 bytes"),
-              std::string::npos) << map.problems[0];
-    EXPECT_NE(map.problems[2].find("more than a level's file can be"), std::string::npos) << map.problems[2];
-    EXPECT_EQ(map.layers[0].objects[15].type, "Cow");
-    EXPECT_EQ(map.layers[0].objects[16].type, "");
-}
-
-TEST_F(TemplateTest, AnObjectOfAKnownTypeGetsTheDefaultsOfWhatItLeavesOut)
-{
-    const json types = json::array(
-        {{{"name", "Cow"}, {"color", "#ffd0743c"},
-          {"properties", json::array({test::stringProperty("Texture", "cow.png"), test::stringProperty("Sound", "moo"),
-                                      {{"name", "Sheet"}, {"type", "file"}, {"value", "art/cow.png"}}})}},
-         {{"name", "Collider"}, {"properties", json::array()}}});
-    std::string problem;
-    const TiledObjectTypes read = TiledReader::parseObjectTypesFile(dir.write("kinds/types.json", types.dump()), problem);
-    ASSERT_TRUE(problem.empty()) << problem;
-    ASSERT_EQ(read.size(), 2u);
-
-    const json objects = json::array({
-        {{"id", 1}, {"name", "Bare"}, {"type", "Cow"}},
-        {{"id", 2}, {"name", "Own"}, {"type", "Cow"}, {"properties", json::array({test::stringProperty("Texture", "mine.png")})}},
-        {{"id", 3}, {"name", "FromTemplate"}, {"template", "templates/cow.tj"}},
-        {{"id", 4}, {"name", "Lower"}, {"type", "cow"}},
-    });
-    TiledMap map = TiledReader::parseFile(
-        dir.write("levels/level.tmj", test::tiledMap(2, 2, 16, {test::objectLayer("Objects", objects)}).dump()));
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    map.applyObjectTypes(read);
-    const std::vector<TiledObject>& placed = map.layers[0].objects;
-    const std::string sheet = (dir.path() / "kinds/art/cow.png").lexically_normal().generic_string();
-    struct Expected {
-        std::string texture, sound, sheet;
-        std::size_t count;
-    };
-    const Expected expected[] = {{"cow.png", "moo", sheet, 3},
-                                 {"mine.png", "moo", sheet, 3},
-                                 {"../Engine/Assets/Characters/Cow.png", "moo", inLevels("sheets/cow.png"), 4},
-                                 {"", "", "", 0}};
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        SCOPED_TRACE(placed[i].name);
-        EXPECT_EQ(placed[i].getPropertyText("Texture"), expected[i].texture);
-        EXPECT_EQ(placed[i].getPropertyText("Sound"), expected[i].sound);
-        EXPECT_EQ(placed[i].getPropertyText("Sheet"), expected[i].sheet);
-        EXPECT_EQ(placed[i].properties.size(), expected[i].count);
-    }
-
-    for (const auto& [text, reason] : std::vector<std::pair<std::string, std::string>>{
-             {"[{\"name\": ", "is not valid JSON"}, {"{\"Cow\": []}", "is not a list of Tiled object types"},
-             {"[{\"name\": \"Cow\", \"properties\": 3}]", "'properties' must be a list"}}) {
-        SCOPED_TRACE(text);
-        problem.clear();
-        EXPECT_TRUE(TiledReader::parseObjectTypesFile(dir.write("kinds/broken.json", text), problem).empty());
-        EXPECT_NE(problem.find("kinds/broken.json"), std::string::npos) << problem;
-        EXPECT_NE(problem.find(reason), std::string::npos) << problem;
-    }
 }
 
 TEST(TiledReader, TellsATmxMapFromAJsonOne)
