@@ -2,6 +2,7 @@
 
 #include "app/Globals.hpp"
 #include "gameplay/CowAICmp.hpp"
+#include "gameplay/GardenFixtures.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
