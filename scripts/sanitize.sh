@@ -27,5 +27,6 @@ export PEAFLARE_JOBS=$jobs
 scripts/with-display.sh bash -c '
   set -e
   ctest --test-dir build-asan --output-on-failure -j"$PEAFLARE_JOBS" -E "Pointer|^e2e\."
-  ctest --test-dir build-asan --output-on-failure -R "Pointer|^e2e\." --no-tests=ignore
+  ctest --test-dir build-asan --output-on-failure -R "Pointer" --no-tests=ignore
 '
+env -u DISPLAY ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^e2e\."

@@ -6,13 +6,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 scripts/build.sh -DPEAFLARE_TESTS=ON
 export ALSOFT_DRIVERS=null
-# Tests that move the one mouse pointer, and the end-to-end runs of the real
-# binary, take the display to themselves; everything else runs in parallel.
+# Tests that move the one mouse pointer take the display to themselves;
+# everything else runs in parallel. Each end-to-end run of the real binary
+# starts virtual displays of its own, so they run side by side too.
 scripts/with-display.sh bash -c '
   set -e
   ctest --test-dir build --output-on-failure -j"$(nproc)" -E "Pointer|^e2e\."
-  ctest --test-dir build --output-on-failure -R "Pointer|^e2e\."  --no-tests=ignore
+  ctest --test-dir build --output-on-failure -R "Pointer" --no-tests=ignore
 '
+env -u DISPLAY ctest --test-dir build --output-on-failure -j"$(nproc)" -R "^e2e\."
 # Continuous integration also runs the suite under the sanitizers.
 if [[ "${CI:-}" == "true" ]]; then
   scripts/sanitize.sh

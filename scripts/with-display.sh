@@ -6,36 +6,19 @@ if [[ -n "${DISPLAY:-}" ]]; then
   exec "$@"
 fi
 
-# X servers also listen on abstract sockets, which a chroot or container shares
-# with the host: a number taken there is taken here too.
-taken() {
-  [[ -e /tmp/.X11-unix/X$1 || -e /tmp/.X$1-lock ]] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
-}
-
+# Xvfb takes the first free number itself and says which (-displayfd), so runs
+# started at the same moment never pick the same one.
+number_file=$(mktemp)
 xvfb_pid=""
-trap '[[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
-number=90
-# Another run may take the same free number between our look and Xvfb's lock:
-# then that Xvfb ends at once, and the next number is tried.
-for _ in $(seq 1 20); do
-  while taken "$number"; do
-    number=$((number + 1))
-  done
-  Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [[ -e /tmp/.X11-unix/X$number ]] && kill -0 "$xvfb_pid" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$number ]]; then
-    export DISPLAY=":$number"
-    "$@"
-    exit
-  fi
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-  number=$((number + 1))
+trap 'rm -f "$number_file"; [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [[ -s $number_file ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "with-display: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
 done
-echo "with-display: no virtual display could be started (tried up to :$number)" >&2
-exit 1
+number=$(head -n 1 "$number_file")
+[[ -n $number ]] || { echo "with-display: Xvfb did not name its display within 10 s" >&2; exit 1; }
+export DISPLAY=":$number"
+"$@"

@@ -48,21 +48,22 @@ require() {
   [[ -x $bin/peaflare ]] || fail "no game binary at $bin/peaflare"
 }
 
-# Starts Xvfb with one screen of the given size and makes it the DISPLAY.
+# Starts Xvfb with one screen of the given size and makes it the DISPLAY. Xvfb
+# takes the first free number itself and says which (-displayfd), so scripts
+# run side by side never pick the same one.
 start_screen() {
-  local size=$1 number=150
+  local size=$1 number=""
   stop_screen
-  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] \
-    || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; do
-    number=$((number + 1))
-  done
-  Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+  : >"$work/display-number"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display-number" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$number ]] && break
+    number=$(head -n 1 "$work/display-number")
+    [[ -n $number ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [[ -e /tmp/.X11-unix/X$number ]] || fail "Xvfb did not start a ${size} screen"
+  [[ -n $number && -e /tmp/.X11-unix/X$number ]] || fail "Xvfb did not start a ${size} screen"
   export DISPLAY=":$number"
 }
 
