@@ -1,9 +1,10 @@
 #include "platform/WindowIdentity.hpp"
 
 #if defined(__unix__) && !defined(__APPLE__)
+#include "platform/LoadedSymbol.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <unistd.h>
 #define LOAM_IDENTITY_X11 1
 #endif
@@ -11,23 +12,13 @@
 namespace loam {
 
 #if LOAM_IDENTITY_X11
-namespace {
-
-// libX11 comes with SFML's window module, so its functions are found among the loaded ones.
-template <typename Function>
-Function* loaded(const char* name)
-{
-    return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, name));
-}
-
-}
 
 void WindowIdentity::apply(sf::WindowHandle handle)
 {
-    static const auto openDisplay = loaded<decltype(XOpenDisplay)>("XOpenDisplay");
-    static const auto closeDisplay = loaded<decltype(XCloseDisplay)>("XCloseDisplay");
-    static const auto internAtom = loaded<decltype(XInternAtom)>("XInternAtom");
-    static const auto changeProperty = loaded<decltype(XChangeProperty)>("XChangeProperty");
+    static const auto openDisplay = loadedSymbol<decltype(XOpenDisplay)>("XOpenDisplay");
+    static const auto closeDisplay = loadedSymbol<decltype(XCloseDisplay)>("XCloseDisplay");
+    static const auto internAtom = loadedSymbol<decltype(XInternAtom)>("XInternAtom");
+    static const auto changeProperty = loadedSymbol<decltype(XChangeProperty)>("XChangeProperty");
     if (!handle || !openDisplay || !closeDisplay || !internAtom || !changeProperty)
         return;
     // A connection of its own: the property stays on the window after the connection that set it

@@ -1,8 +1,9 @@
 #include "platform/WindowWatch.hpp"
 
 #if defined(__unix__) && !defined(__APPLE__)
+#include "platform/LoadedSymbol.hpp"
+
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #define LOAM_WATCH_X11 1
 #endif
 
@@ -11,22 +12,14 @@ namespace loam {
 #if LOAM_WATCH_X11
 namespace {
 
-// libX11 and libXrandr come with SFML's window module, so their functions are found among the
-// loaded ones; the game does not link them itself.
-template <typename Function>
-Function* loaded(const char* name)
-{
-    return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, name));
-}
-
 struct Xlib {
-    decltype(XOpenDisplay)* openDisplay = loaded<decltype(XOpenDisplay)>("XOpenDisplay");
-    decltype(XCloseDisplay)* closeDisplay = loaded<decltype(XCloseDisplay)>("XCloseDisplay");
-    decltype(XSelectInput)* selectInput = loaded<decltype(XSelectInput)>("XSelectInput");
-    decltype(XPending)* pending = loaded<decltype(XPending)>("XPending");
-    decltype(XNextEvent)* nextEvent = loaded<decltype(XNextEvent)>("XNextEvent");
-    decltype(XGetWindowAttributes)* windowAttributes = loaded<decltype(XGetWindowAttributes)>("XGetWindowAttributes");
-    decltype(XDefaultRootWindow)* rootWindow = loaded<decltype(XDefaultRootWindow)>("XDefaultRootWindow");
+    decltype(XOpenDisplay)* openDisplay = loadedSymbol<decltype(XOpenDisplay)>("XOpenDisplay");
+    decltype(XCloseDisplay)* closeDisplay = loadedSymbol<decltype(XCloseDisplay)>("XCloseDisplay");
+    decltype(XSelectInput)* selectInput = loadedSymbol<decltype(XSelectInput)>("XSelectInput");
+    decltype(XPending)* pending = loadedSymbol<decltype(XPending)>("XPending");
+    decltype(XNextEvent)* nextEvent = loadedSymbol<decltype(XNextEvent)>("XNextEvent");
+    decltype(XGetWindowAttributes)* windowAttributes = loadedSymbol<decltype(XGetWindowAttributes)>("XGetWindowAttributes");
+    decltype(XDefaultRootWindow)* rootWindow = loadedSymbol<decltype(XDefaultRootWindow)>("XDefaultRootWindow");
 
     bool complete() const
     {
@@ -97,12 +90,12 @@ bool WindowWatch::takeExposed()
 float WindowWatch::refreshHz() const
 {
     // XRandR's oldest interface, whose types need no header: the screen configuration is opaque.
-    using GetScreenInfo = void* (*)(Display*, Window);
-    using ConfigCurrentRate = short (*)(void*);
-    using FreeScreenConfigInfo = void (*)(void*);
-    static const auto getScreenInfo = reinterpret_cast<GetScreenInfo>(dlsym(RTLD_DEFAULT, "XRRGetScreenInfo"));
-    static const auto currentRate = reinterpret_cast<ConfigCurrentRate>(dlsym(RTLD_DEFAULT, "XRRConfigCurrentRate"));
-    static const auto freeInfo = reinterpret_cast<FreeScreenConfigInfo>(dlsym(RTLD_DEFAULT, "XRRFreeScreenConfigInfo"));
+    using GetScreenInfo = void*(Display*, Window);
+    using ConfigCurrentRate = short(void*);
+    using FreeScreenConfigInfo = void(void*);
+    static const auto getScreenInfo = loadedSymbol<GetScreenInfo>("XRRGetScreenInfo");
+    static const auto currentRate = loadedSymbol<ConfigCurrentRate>("XRRConfigCurrentRate");
+    static const auto freeInfo = loadedSymbol<FreeScreenConfigInfo>("XRRFreeScreenConfigInfo");
     if (!display || !getScreenInfo || !currentRate || !freeInfo)
         return 0.f;
     void* const config = getScreenInfo(asDisplay(display), xlib().rootWindow(asDisplay(display)));
