@@ -42,6 +42,18 @@ json& wallsLayer(json& level)
     return level["layers"][4]["objects"];
 }
 
+// The objects' "Texture" names as an installed game's folder <prefix>/share/peaflare/bin, which
+// does not exist, reaches the level's pictures.
+void nameTexturesFromBin(json& level)
+{
+    for (json& object : objectsLayer(level)) {
+        for (json& property : object["properties"]) {
+            if (property["name"] == "Texture")
+                property["value"] = "../" + property["value"].get<std::string>();
+        }
+    }
+}
+
 json& layerData(json& level, int k)
 {
     return level["layers"][k]["data"];
@@ -150,12 +162,7 @@ TEST_F(LevelCheckerTest, PlaysMapsOfAnySizeUpTo256TilesEachWay)
 // exist: "../Engine/Assets/..." must still reach <prefix>/share/peaflare/Engine.
 TEST_F(LevelCheckerTest, FindsTexturesFromAGameFolderThatDoesNotExist)
 {
-    for (json& object : objectsLayer(level)) {
-        for (json& property : object["properties"]) {
-            if (property["name"] == "Texture")
-                property["value"] = "../" + property["value"].get<std::string>();
-        }
-    }
+    nameTexturesFromBin(level);
     const LevelChecker::Report report
         = LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path() / "bin");
     EXPECT_EQ(report.status, LevelChecker::Playable);
@@ -168,11 +175,8 @@ TEST_F(LevelCheckerTest, GivesObjectsTheirKindsDefaultsFromAGameFolderThatDoesNo
 {
     const json cowKind = {{"name", "Cow"}, {"properties", texture("../cow.png")}};
     dir.write("Engine/Assets/Tiled/objecttypes.json", json::array({cowKind}).dump());
+    nameTexturesFromBin(level);
     for (json& object : objectsLayer(level)) {
-        for (json& property : object["properties"]) {
-            if (property["name"] == "Texture")
-                property["value"] = "../" + property["value"].get<std::string>();
-        }
         if (object["type"] == "Cow")
             object["properties"] = json::array();
     }
@@ -186,12 +190,7 @@ TEST_F(LevelCheckerTest, GivesObjectsTheirKindsDefaultsFromAGameFolderThatDoesNo
 TEST_F(LevelCheckerTest, AKindsFileItCannotUseIsANoteAndTheLevelStillPlays)
 {
     dir.write("Engine/Assets/Tiled/objecttypes.json", "[{\"name\": ");
-    for (json& object : objectsLayer(level)) {
-        for (json& property : object["properties"]) {
-            if (property["name"] == "Texture")
-                property["value"] = "../" + property["value"].get<std::string>();
-        }
-    }
+    nameTexturesFromBin(level);
     const LevelChecker::Report report
         = LevelChecker::check(dir.write("levels/level.tmj", level.dump()), dir.path() / "bin");
     EXPECT_EQ(report.status, LevelChecker::Playable);
