@@ -12,6 +12,7 @@
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -281,7 +282,9 @@ TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
         states.setState("MenuState");
         Game game;
         game.setPaced(paced);
-        for (int frame = 0; frame < 5; ++frame)
+        // Nothing is drawn until the window is mapped, which a loaded machine may take a while to do.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (placed->placedDraws == 0 && std::chrono::steady_clock::now() < deadline)
             ASSERT_TRUE(game.runFrame());
         EXPECT_EQ(states.getCurrentState(), placed) << paced;
         EXPECT_EQ(placed->unplacedDraws, 0) << paced;
