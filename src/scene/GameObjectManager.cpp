@@ -24,12 +24,8 @@ std::shared_ptr<GameObject> GameObjectManager::getGameObject(const std::string& 
 
 std::vector<std::weak_ptr<GameObject>> GameObjectManager::getGameObjectsByType(ObjectType type) const
 {
-    std::vector<std::weak_ptr<GameObject>> result;
-    for (const auto& entry : objects) {
-        if (entry.second->getType() == type)
-            result.push_back(entry.second);
-    }
-    return result;
+    const std::vector<std::shared_ptr<GameObject>> live = getLiveObjectsByType(type);
+    return {live.begin(), live.end()};
 }
 
 std::vector<std::shared_ptr<GameObject>> GameObjectManager::getLiveObjectsByType(ObjectType type) const
