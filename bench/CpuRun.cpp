@@ -2,7 +2,7 @@
 
 #include "ResidentMemory.hpp"
 #include "Route.hpp"
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "scene/GameObjectManager.hpp"

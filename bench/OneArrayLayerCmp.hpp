@@ -5,7 +5,7 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "scene/IRenderComponent.hpp"
 
 namespace loam::bench {

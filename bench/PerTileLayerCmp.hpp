@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "scene/IRenderComponent.hpp"
 
 namespace loam::bench {

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.hpp"
 
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "level/MapLoader.hpp"

@@ -1,5 +1,5 @@
 #include "app/CommandLine.hpp"
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/GraphicsDriver.hpp"
 #include "platform/ReportFailure.hpp"

@@ -9,7 +9,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "level/TiledMap.hpp"
 
 namespace loam {

@@ -1,6 +1,7 @@
 #include "platform/WindowWatch.hpp"
 
 #if defined(__unix__) && !defined(__APPLE__)
+#include "platform/DisplayConnection.hpp"
 #include "platform/LoadedSymbol.hpp"
 
 #include <X11/Xlib.h>
@@ -13,8 +14,6 @@ namespace loam {
 namespace {
 
 struct Xlib {
-    decltype(XOpenDisplay)* openDisplay = loadedSymbol<decltype(XOpenDisplay)>("XOpenDisplay");
-    decltype(XCloseDisplay)* closeDisplay = loadedSymbol<decltype(XCloseDisplay)>("XCloseDisplay");
     decltype(XSelectInput)* selectInput = loadedSymbol<decltype(XSelectInput)>("XSelectInput");
     decltype(XPending)* pending = loadedSymbol<decltype(XPending)>("XPending");
     decltype(XNextEvent)* nextEvent = loadedSymbol<decltype(XNextEvent)>("XNextEvent");
@@ -23,7 +22,7 @@ struct Xlib {
 
     bool complete() const
     {
-        return openDisplay && closeDisplay && selectInput && pending && nextEvent && windowAttributes && rootWindow;
+        return selectInput && pending && nextEvent && windowAttributes && rootWindow;
     }
 };
 
@@ -43,13 +42,7 @@ Display* asDisplay(void* display)
 WindowWatch::WindowWatch()
 {
     if (xlib().complete())
-        display = xlib().openDisplay(nullptr);
-}
-
-WindowWatch::~WindowWatch()
-{
-    if (display)
-        xlib().closeDisplay(asDisplay(display));
+        display = DisplayConnection::get();
 }
 
 void WindowWatch::follow(sf::WindowHandle handle)
@@ -109,7 +102,6 @@ float WindowWatch::refreshHz() const
 #else
 
 WindowWatch::WindowWatch() = default;
-WindowWatch::~WindowWatch() = default;
 
 void WindowWatch::follow(sf::WindowHandle handle)
 {

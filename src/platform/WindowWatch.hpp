@@ -4,14 +4,14 @@
 
 namespace loam {
 
-/// A connection of its own to the X display, for what SFML 2.5 does not report: that the game
+/// Reads, through the game's own DisplayConnection, what SFML 2.5 does not report: that the game
 /// window lost its picture (exposed), whether it is mapped (not minimised), and the display's
 /// refresh rate. Without X (or on another system) the window always reads as mapped, never as
-/// exposed, and the rate as unreadable.
+/// exposed, and the rate as unreadable. The connection has one event queue, so one watch at a
+/// time reads it.
 class WindowWatch {
 public:
     WindowWatch();
-    ~WindowWatch();
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;
 

@@ -1,5 +1,5 @@
 #include "app/AssetManager.hpp"
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "scene/GameObjectManager.hpp"

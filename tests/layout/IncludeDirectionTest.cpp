@@ -10,8 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Which folders of src/ each folder may include, itself among them. The one
-// file that wires the states into the game may include them as well.
+// Which folders of src/ each folder may include, itself among them. The
+// wiring on top may include them all; of src/, only main.cpp includes it.
 const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"platform", {"platform"}},
     {"scene", {"platform", "scene"}},
@@ -20,9 +20,9 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"gameplay", {"platform", "scene", "app", "physics", "gameplay"}},
     {"level", {"platform", "scene", "app", "physics", "gameplay", "level"}},
     {"states", {"platform", "scene", "app", "physics", "gameplay", "level", "states"}},
-    {"", {"platform", "app"}},
+    {"game", {"platform", "scene", "app", "physics", "gameplay", "level", "states", "game"}},
+    {"", {"platform", "app", "game"}},
 };
-const fs::path kWiring = fs::path("app") / "Game.cpp";
 
 TEST(IncludeDirectionTest, EveryFolderOfTheGameIncludesOnlyTheFoldersBelowIt)
 {
@@ -47,8 +47,7 @@ TEST(IncludeDirectionTest, EveryFolderOfTheGameIncludesOnlyTheFoldersBelowIt)
             const std::size_t slash = target.find('/');
             ASSERT_NE(slash, std::string::npos) << relative << ":" << number << ": " << line;
             const std::string included = target.substr(0, slash);
-            const bool wiring = relative == kWiring && included == "states";
-            EXPECT_TRUE(allowed->second.count(included) || wiring) << relative << ":" << number << ": " << line;
+            EXPECT_TRUE(allowed->second.count(included)) << relative << ":" << number << ": " << line;
         }
     }
     EXPECT_GT(files, 50u);

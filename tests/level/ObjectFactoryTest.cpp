@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AssetManager.hpp"
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/CowAICmp.hpp"

@@ -1,4 +1,4 @@
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "physics/MoveCmp.hpp"

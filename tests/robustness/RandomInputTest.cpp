@@ -1,6 +1,6 @@
 #include "robustness/RobustnessFixture.hpp"
 
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/MenuState.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/TestSupport.hpp"

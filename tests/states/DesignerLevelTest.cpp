@@ -1,5 +1,5 @@
 #include "app/AssetManager.hpp"
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "level/LevelFixtures.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DrawStats.hpp"

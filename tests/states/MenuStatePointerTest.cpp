@@ -1,4 +1,4 @@
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/InputManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameState.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"

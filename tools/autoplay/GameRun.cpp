@@ -1,7 +1,7 @@
 #include "GameRun.hpp"
 
 #include "StrongPlayer.hpp"
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "gameplay/PlantAICmp.hpp"
 #include "platform/TimeSource.hpp"

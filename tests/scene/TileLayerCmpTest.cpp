@@ -10,7 +10,7 @@
 #include "app/AssetManager.hpp"
 #include "level/LevelFixtures.hpp"
 #include "level/MapLoader.hpp"
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "level/TiledReader.hpp"
 #include "scene/GameObject.hpp"
 #include "support/TestSupport.hpp"

@@ -16,7 +16,7 @@
 
 #include "level/LevelFixtures.hpp"
 #include "level/MapLoader.hpp"
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "level/TiledReader.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"

@@ -1,8 +1,9 @@
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "platform/DisplayConnection.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
@@ -17,35 +18,10 @@
 #include <memory>
 #include <utility>
 
-#if defined(__unix__) && !defined(__APPLE__)
-#include <dlfcn.h>
-#endif
-
 namespace loam {
 namespace {
 
 const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
-
-// SFML aborts the process when it cannot reach the X server, so the game
-// connects first and reports the failure itself. The connection is held until
-// SFML has one of its own: an X server whose last client leaves resets itself
-// and drops the connections made meanwhile. libX11 comes with SFML's window
-// module, so its functions are found among the loaded ones.
-using DisplayConnection = std::unique_ptr<void, void (*)(void*)>;
-
-DisplayConnection connectToDisplay()
-{
-#if defined(__unix__) && !defined(__APPLE__)
-    using OpenDisplay = void* (*)(const char*);
-    using CloseDisplay = int (*)(void*);
-    static const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
-    static const auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
-    if (openDisplay && closeDisplay)
-        return DisplayConnection(openDisplay(nullptr), [](void* display) { closeDisplay(display); });
-#endif
-    static int unchecked;
-    return DisplayConnection(&unchecked, [](void*) {});
-}
 
 }
 
@@ -84,8 +60,7 @@ bool Game::init()
 {
     const auto windowFailure = [] { reportFailure("Game window", "could not open it; is a display available?"); };
     // Even the unopened window of the render manager needs the display.
-    const DisplayConnection display = connectToDisplay();
-    if (!display) {
+    if (!DisplayConnection::isReachable()) {
         windowFailure();
         return false;
     }

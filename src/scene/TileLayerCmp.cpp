@@ -1,4 +1,4 @@
-#include "level/TileLayerCmp.hpp"
+#include "scene/TileLayerCmp.hpp"
 
 #include <algorithm>
 #include <cmath>

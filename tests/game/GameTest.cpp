@@ -1,4 +1,4 @@
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/TimeSource.hpp"
