@@ -7,15 +7,15 @@
 
 #include "FuzzSupport.hpp"
 
-#include "game/Game.hpp"
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
+#include "game/Game.hpp"
 #include "level/MapLoader.hpp"
 #include "physics/WalkGrid.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/PlayState.hpp"
+#include "states/ProgramWide.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fs::path level = prepareGameTree();
     fuzz::writeFile(level, fuzz::asText(data, size));
 
-    toolBusy = false;
+    resetProgramWide();
     PlayState play;
     play.init();
     PEAFLARE_FUZZ_CHECK(GameObjectManager::getInstance().getGameObject("map") != nullptr);

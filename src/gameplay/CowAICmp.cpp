@@ -1,7 +1,6 @@
 #include "gameplay/CowAICmp.hpp"
 
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
@@ -12,6 +11,10 @@
 #include <random>
 
 namespace loam {
+
+bool cowEating = false;
+Clock cowClock(Clock::Counts::PlayTime);
+
 namespace {
 
 constexpr float kShortestWait = 15.f;

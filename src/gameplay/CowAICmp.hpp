@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SoundEffect.hpp"
+#include "platform/Clock.hpp"
 #include "scene/IComponent.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -11,6 +12,12 @@ namespace loam {
 
 class SpriteAnimationCmp;
 class SteeringCmp;
+
+/// Written by every cow in every frame (true while eating); read by the play state.
+extern bool cowEating;
+
+/// Shared by all cows: restarted by every cow's init and by every shoo.
+extern Clock cowClock;
 
 /// A cow: waits at home on the shared cowClock, moos and walks to a random
 /// plant through its SteeringCmp, eats there until shooed, and is then put

@@ -1,8 +1,8 @@
 #include "gameplay/ToolCmp.hpp"
 
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "physics/MoveCmp.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"

@@ -1,12 +1,14 @@
 #include "physics/MoveCmp.hpp"
 
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 
 namespace loam {
+
+bool toolBusy = false;
+
 namespace {
 
 struct Walk {

@@ -2,12 +2,12 @@
 
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
-#include "app/Globals.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "states/PlayState.hpp"
 #include "states/ScreenText.hpp"
 
 #include <SFML/Graphics/Text.hpp>

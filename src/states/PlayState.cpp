@@ -3,7 +3,6 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "gameplay/CowAICmp.hpp"
@@ -23,6 +22,15 @@
 #include <filesystem>
 
 namespace loam {
+
+Clock survivalClock(Clock::Counts::PlayTime);
+std::optional<RecordedGame> finishedGame;
+
+int wholeSecondsSurvived()
+{
+    return static_cast<int>(survivalClock.getElapsedTime().asSeconds());
+}
+
 namespace {
 
 const std::string kSoundFolder = "../Engine/Assets/Sounds/";

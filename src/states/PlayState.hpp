@@ -1,17 +1,31 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/RecordStore.hpp"
 #include "app/SoundEffect.hpp"
+#include "platform/Clock.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace loam {
 
 class GameObject;
+
+/// Restarted when a game starts; read by the end screen. It counts play
+/// time, so the time a game stood paused is not counted.
+extern Clock survivalClock;
+
+/// The whole seconds on survivalClock, the fraction dropped.
+int wholeSecondsSurvived();
+
+/// Set by the play state when a game ends and is recorded; none before, or
+/// when the end screen is entered without a game. Read by the end screen.
+extern std::optional<RecordedGame> finishedGame;
 
 /// The game itself: builds the level on entry; each frame updates the
 /// objects, resolves collisions, and applies the rules that involve several

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Globals.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "physics/SteeringCmp.hpp"

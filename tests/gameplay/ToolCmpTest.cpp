@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/ToolCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "physics/MoveCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AssetManager.hpp"
-#include "game/Game.hpp"
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
+#include "game/Game.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "gameplay/IconCmp.hpp"
@@ -13,6 +12,7 @@
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/ObjectFactory.hpp"
 #include "physics/BoxCollisionCmp.hpp"
+#include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "scene/CameraCmp.hpp"
@@ -215,7 +215,6 @@ TEST_F(ObjectFactoryTest, WhatFollowsTheFarmerStandsWhereHeWalkedInTheSameUpdate
     const auto player = find("Player");
     ASSERT_TRUE(player);
     Game::bindActions();
-    toolBusy = false;
     hold(sf::Keyboard::D);
     hold(sf::Keyboard::Space);
 
@@ -231,7 +230,6 @@ TEST_F(ObjectFactoryTest, WhatFollowsTheFarmerStandsWhereHeWalkedInTheSameUpdate
 
     GameObjectManager::getInstance().update(0.1f);
     EXPECT_EQ(player->getPosition(), walked) << "watering, he walked on";
-    toolBusy = false;
 }
 
 TEST_F(ObjectFactoryTest, APlayerOfAnotherNameGetsItsBodyAndOneWarning)

@@ -1,6 +1,5 @@
-#include "game/Game.hpp"
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
+#include "game/Game.hpp"
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsFixtures.hpp"
 #include "support/TestSupport.hpp"
@@ -33,7 +32,6 @@ protected:
     {
         test::resetGame();
         Game::bindActions();
-        toolBusy = false;
         player.setPlayerIndex(1);
         player.setPosition(100, 200);
         animation = test::addAnimation(player, 48, 32, {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 23});
@@ -41,11 +39,7 @@ protected:
         ASSERT_TRUE(move->init());
     }
 
-    void TearDown() override
-    {
-        toolBusy = false;
-        InputManager::getInstance().releaseAll();
-    }
+    void TearDown() override { InputManager::getInstance().releaseAll(); }
 
     GameObject player {"Player"};
     std::shared_ptr<SpriteAnimationCmp> animation;
@@ -146,7 +140,6 @@ TEST(MoveCmpWithoutAnimationTest, StillWalks)
 {
     test::resetGame();
     Game::bindActions();
-    toolBusy = false;
     GameObject player("Player");
     player.setPlayerIndex(1);
     auto move = std::make_shared<MoveCmp>(player, 150.f);

@@ -1,7 +1,7 @@
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
-#include "physics/WalkGrid.hpp"
+#include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/WalkGrid.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/PlayScenarioFixture.hpp"
 

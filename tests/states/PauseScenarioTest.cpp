@@ -1,14 +1,15 @@
 #include "app/AssetManager.hpp"
-#include "app/Globals.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "physics/MoveCmp.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 #include "states/PlayScenarioFixture.hpp"
+#include "states/PlayState.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "app/Globals.hpp"
 #include "app/RecordStore.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"

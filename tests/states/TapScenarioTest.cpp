@@ -1,7 +1,7 @@
-#include "app/Globals.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "physics/MoveCmp.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/PlayScenarioFixture.hpp"

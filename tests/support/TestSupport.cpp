@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "game/Game.hpp"
 #include "app/GameState.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
-#include "physics/WalkGrid.hpp"
+#include "game/Game.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/ProgramWide.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -141,7 +141,7 @@ void resetGame()
     InputManager::getInstance().clearBindings();
     InputManager::getInstance().releaseAll();
     InputManager::getInstance().forgetPresses();
-    WalkGrid.clear();
+    resetProgramWide();
 }
 
 sf::RenderWindow& openGameWindow()

@@ -96,7 +96,8 @@ private:
     std::filesystem::path previousWorkDir;
 };
 
-/// Empties every registry and state table and the walk grid, releases all input and
+/// Empties every registry and state table, puts the program-wide values back (the walk grid
+/// among them), releases all input and
 /// clears the bindings, and switches the time source to the manual clock with play time running.
 void resetGame();
 
