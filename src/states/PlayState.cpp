@@ -268,7 +268,7 @@ void PlayState::water(GameObject& player)
     if (spacePressed && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
         waterSound.play();
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq,
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, kReachSq,
             [](PlantCmp& needs) { needs.water = needs.refillValue; });
     }
     spaceHeld = space;
@@ -283,7 +283,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
     petHeld = pet;
     if (pet) {
         bool petted = false;
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, interactionRangeSq, [&petted](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, kReachSq, [&petted](PlantCmp& needs) {
             petted = true;
             needs.heart = needs.refillValue;
         });
@@ -301,7 +301,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
     leftClickHeld = true;
     axeSound.play();
     forEachInRange<CowAICmp>(
-        ObjectType::Cow, player, interactionRangeSq, [](CowAICmp& behaviour) { behaviour.requestShoo(); });
+        ObjectType::Cow, player, kReachSq, [](CowAICmp& behaviour) { behaviour.requestShoo(); });
 }
 
 void PlayState::letCowsEat()
@@ -311,7 +311,7 @@ void PlayState::letCowsEat()
     for (const auto& cow : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Cow)) {
         if (!cow->getComponent<CowAICmp>())
             continue;
-        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * interactionRangeSq, [this](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * kReachSq, [this](PlantCmp& needs) {
             petSound.keepPlaying();
             needs.beingEaten = true;
         });

@@ -46,6 +46,11 @@ public:
     /// float, as the positions are, each square and the sum in double, the result in float.
     static float distanceSquared(const GameObject& a, const GameObject& b);
 
+    /// The farmer's reach, 32 px: he waters, pets and swings the axe at what lies at a squared
+    /// distance (distanceSquared) below kReachSq from him; a cow eats the plants within twice it.
+    static constexpr float kReach = 32.f;
+    static constexpr float kReachSq = kReach * kReach;
+
     /// The file name of the level played, as the records keep it.
     static std::string levelFileName();
 
@@ -80,7 +85,6 @@ private:
     SoundEffect axeSound;
     SoundEffect petSound;
     bool leftClickHeld = false;
-    float interactionRangeSq = 1024.f;
     bool spaceHeld = false;
     /// Space went down in this frame: its sounds start afresh rather than play on.
     bool spacePressed = false;

@@ -20,10 +20,10 @@
 namespace loam::autoplay {
 namespace {
 
-// Inside the game's 32 px reach with room for a plant that wanders on meanwhile; an eating
-// cow stands still.
-constexpr float kReachSq = 900.f;
-constexpr float kAxeReachSq = 1000.f;
+// Inside the game's reach with room for a plant that wanders on meanwhile (2 px); an eating
+// cow stands still, so the axe needs hardly any.
+constexpr float kReachSq = (PlayState::kReach - 2.f) * (PlayState::kReach - 2.f);
+constexpr float kAxeReachSq = PlayState::kReachSq - 24.f;
 constexpr int kGiveUpFrames = 20 * 60;
 // A plant is looked after once both needs are at least this, well above where it starts to suffer.
 constexpr float kTopUp = 85.f;
