@@ -17,7 +17,7 @@ namespace {
 
 const char* const kTextureFailure = "Fehler beim Laden der Textur ";
 
-void reportFailure(const char* failurePrefix, const std::string& key, const std::string& path)
+void printLoadFailure(const char* failurePrefix, const std::string& key, const std::string& path)
 {
     std::cout << failurePrefix << key << " aus der Datei " << PrintedName::of(path) << std::endl;
 }
@@ -31,7 +31,7 @@ bool loadInto(std::map<std::string, std::shared_ptr<Asset>>& table, const std::s
         table[key] = std::move(asset);
         return true;
     }
-    reportFailure(failurePrefix, key, path);
+    printLoadFailure(failurePrefix, key, path);
     return false;
 }
 
@@ -67,7 +67,7 @@ bool checkedWithoutDevice(const std::string& key, const std::string& path, const
     if (AudioManager::getInstance().isAvailable())
         return false;
     if (!readsAsSound(GameFolder::resolve(path), whole))
-        reportFailure(failurePrefix, key, path);
+        printLoadFailure(failurePrefix, key, path);
     return true;
 }
 
@@ -140,7 +140,7 @@ std::shared_ptr<sf::Texture> AssetManager::shareTexture(const std::string& name,
         return shared;
     auto texture = std::make_shared<sf::Texture>();
     if (!texture->loadFromFile(file)) {
-        reportFailure(kTextureFailure, name, path);
+        printLoadFailure(kTextureFailure, name, path);
         return nullptr;
     }
     sharedTextures[file] = texture;

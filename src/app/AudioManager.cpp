@@ -2,6 +2,7 @@
 
 #include "app/SoundEffect.hpp"
 #include "platform/QuietStandardError.hpp"
+#include "platform/ReportFailure.hpp"
 
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -86,7 +87,7 @@ void AudioManager::playWithoutSound(const std::string& reason)
     if (available)
         stopAll();
     available = false;
-    std::cerr << "playing without sound: " << reason << std::endl;
+    reportFailure("playing without sound", reason);
 }
 
 bool AudioManager::retryDevice()

@@ -180,8 +180,7 @@ RecordedGame RecordStore::add(const GameRecord& game) const
     }
     result.saved = failure.empty();
     if (!result.saved)
-        std::cerr << "Could not save the records in " << file.string() << " (" << failure << "); playing on"
-                  << std::endl;
+        reportFailure("Could not save the records in " + file.string() + " (" + failure + "); playing on");
     return result;
 }
 
@@ -201,13 +200,12 @@ bool RecordStore::read(Records& records) const
         aside = file.string() + ".bad-" + stamp + "-" + std::to_string(n);
     fs::rename(file, aside, error);
     if (error) {
-        std::cerr << "Could not read the records " << file.string() << " (" << reason
-                  << ") nor set them aside (" << error.message() << "); they are kept and no record is saved"
-                  << std::endl;
+        reportFailure("Could not read the records " + file.string() + " (" + reason + ") nor set them aside ("
+            + error.message() + "); they are kept and no record is saved");
         return false;
     }
-    std::cerr << "Could not read the records " << file.string() << " (" << reason << "); set aside as "
-              << aside.filename().string() << ", starting with no record" << std::endl;
+    reportFailure("Could not read the records " + file.string() + " (" + reason + "); set aside as "
+        + aside.filename().string() + ", starting with no record");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "level/LevelChecker.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
+#include "platform/ReportFailure.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -70,7 +71,7 @@ bool LevelChoice::startPlay()
         MapLoader::Level level = MapLoader::readLevel(getMapFile());
         const LevelChecker::Report report = checkLevel(level);
         if (report.status != LevelChecker::Playable) {
-            std::cerr << reasonLine(getMapFile(), report) << std::endl;
+            reportFailure(reasonLine(getMapFile(), report));
             refusal = report.problems.empty() ? kNoReason : report.problems.front();
             sinceRefusal.restart();
             states.setState("MenuState");

@@ -7,6 +7,7 @@
 #include "level/LevelChecker.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
+#include "platform/ReportFailure.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace {
 using namespace loam::autoplay;
 namespace fs = std::filesystem;
 
+constexpr const char* kTool = "peaflare-autoplay";
 constexpr const char* kUsage =
     "usage: peaflare-autoplay FILE [--games N] [--jobs N] [--minutes N]\n"
     "Plays the Tiled map FILE with an idle and with a strong scripted farmer, N games each\n"
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
     // SFML aborts when it cannot reach an X server, and every texture needs one.
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        std::cerr << "peaflare-autoplay: no DISPLAY; run it under X or Xvfb" << std::endl;
+        loam::reportFailure(kTool, "no DISPLAY; run it under X or Xvfb");
         return 1;
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
     const fs::path level = fs::absolute(options.file, error).lexically_normal();
     const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argv[0]), "");
     if (!data.found) {
-        std::cerr << "peaflare-autoplay: " << loam::GameFolder::notFoundMessage(data) << std::endl;
+        loam::reportFailure(kTool, loam::GameFolder::notFoundMessage(data));
         return 1;
     }
     loam::GameFolder::set(data.folder);
@@ -118,13 +120,13 @@ int main(int argc, char** argv)
         return 2;
     }
     for (const std::string& problem : check.problems)
-        std::cerr << "peaflare-autoplay: " << problem << std::endl;
+        loam::reportFailure(kTool, problem);
 
     // A game that reaches the end screen adds itself to the player's records; these games are
     // not the player's, so they keep their records in a folder of their own, removed at the end.
     char records[] = "/tmp/peaflare-autoplay-XXXXXX";
     if (!mkdtemp(records)) {
-        std::cerr << "peaflare-autoplay: cannot make a folder for the games' records in /tmp" << std::endl;
+        loam::reportFailure(kTool, "cannot make a folder for the games' records in /tmp");
         return 1;
     }
     setenv("XDG_DATA_HOME", records, 1);
@@ -165,7 +167,7 @@ int main(int argc, char** argv)
     std::snprintf(text, sizeof text, "%.1f", wall);
     std::cout << "wall_s: " << text << std::endl;
     if (failed > 0) {
-        std::cerr << "peaflare-autoplay: " << failed << " games ended without an answer" << std::endl;
+        loam::reportFailure(kTool, std::to_string(failed) + " games ended without an answer");
         return 1;
     }
     return 0;
