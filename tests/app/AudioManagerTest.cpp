@@ -1,6 +1,7 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/SoundEffect.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/MixerHold.hpp"
 #include "support/TestSupport.hpp"
 
@@ -44,10 +45,10 @@ protected:
     }
 
     /// Gives the device up as a missing or broken one makes the game do;
-    /// returns what went to standard error meanwhile.
+    /// returns the failure lines it reported meanwhile.
     std::string giveUpDevice()
     {
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         audio.playWithoutSound("a test took the device away");
         return errors.text();
     }
@@ -73,7 +74,7 @@ TEST_F(AudioManagerTest, WithoutADeviceOneLineSaysSoAndNothingPlaysAfterIt)
     EXPECT_EQ(tone.sound->getStatus(), sf::Sound::Stopped) << "what played stops";
     EXPECT_EQ(music->getStatus(), sf::Music::Stopped);
 
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     test::CaptureStream sfmlErrors(sf::err());
     tone.sound->play();
     audio.play(music);

@@ -1,4 +1,5 @@
 #include "app/RecordStore.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ protected:
 TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
 {
     const RecordStore store(file);
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     EXPECT_FALSE(store.load().best.has_value()) << "a first game finds no record";
 
     const std::vector<int> seconds {40, 12, 75, 75, 3, 9, 60, 1, 2, 8, 30, 11};
@@ -129,7 +130,7 @@ TEST_F(RecordStoreTest, TheFileLivesInTheDataHomeOrTheHomesLocalShare)
             + (c.home ? c.home : "unset"));
         const test::ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
         const test::ScopedEnvironment home("HOME", c.home);
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         EXPECT_EQ(RecordStore::defaultFile(), fs::path(c.expected));
         EXPECT_EQ(errors.text(), "");
     }
@@ -191,7 +192,7 @@ TEST_F(RecordStoreTest, AStoreWithoutAFileKeepsNothingAnywhere)
     const fs::path previous = fs::current_path();
     fs::current_path(startedIn);
     const RecordStore store {fs::path()};
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     const RecordedGame recorded = store.add(game(12));
     const Records loaded = store.load();
     fs::current_path(previous);
@@ -253,7 +254,7 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         const std::string before = wasFolder ? "" : contents(file);
 
         const RecordStore store(file);
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         const Records records = store.load();
         EXPECT_FALSE(records.best.has_value());
         EXPECT_TRUE(records.recent.empty());
@@ -321,7 +322,7 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
         const Entry before = entryAt(file);
 
         const RecordStore store(file);
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         const auto records = test::finishedWithin<Records>([store] { return store.load(); });
         ASSERT_TRUE(records.has_value()) << "the start is still reading the records after 30 s";
         EXPECT_FALSE(records->best.has_value());
@@ -361,7 +362,7 @@ TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAsTheFile)
     fs::create_directories(folder);
     fs::create_symlink(elsewhere, file);
 
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     const Records records = RecordStore(file).load();
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(records.best->seconds, 80);
@@ -379,7 +380,7 @@ TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
     writeFile(file, kGood);
     fs::permissions(file, fs::perms::none);
 
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     EXPECT_FALSE(RecordStore(file).load().best.has_value());
     EXPECT_NE(errors.text().find("set aside"), std::string::npos) << errors.text();
     EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
@@ -391,7 +392,7 @@ TEST_F(RecordStoreTest, AnUnwritableFolderCostsOneLinePerGameAndTheGameGoesOn)
     writeFile(folder, "not a folder");
     const RecordStore store(file);
     for (int played = 1; played <= 2; ++played) {
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         const RecordedGame recorded = store.add(game(30 * played));
         EXPECT_TRUE(recorded.newBest);
         EXPECT_FALSE(recorded.saved);
@@ -426,7 +427,7 @@ TEST_F(RecordStoreTest, GamesEndingAtOnceLoseNoneOfTheirRecords)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     const Records records = RecordStore(file).load();
     EXPECT_EQ(errors.text(), "");
     ASSERT_TRUE(records.best.has_value());
@@ -463,7 +464,7 @@ TEST_F(RecordStoreTest, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
         ASSERT_TRUE(WIFSIGNALED(status));
         ++kills;
 
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         const Records records = store.load();
         ASSERT_EQ(errors.text(), "") << "after kill " << kills;
         ASSERT_TRUE(filesStartingWith("records.json.bad-").empty()) << "after kill " << kills;

@@ -7,6 +7,7 @@
 #include "states/EndState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -130,7 +131,7 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
 
         Game game;
         test::CaptureStream sfmlErrors(sf::err());
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         test::CaptureStream out(std::cout);
         ASSERT_TRUE(game.init());
 

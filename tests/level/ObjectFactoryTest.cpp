@@ -19,6 +19,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -236,7 +237,7 @@ TEST_F(ObjectFactoryTest, APlayerOfAnotherNameGetsItsBodyAndOneWarning)
 {
     const std::string sheet = dir.addImage("Farmer.png", 256, 768, sf::Color::Green);
     const std::size_t before = colliders();
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     ObjectFactory::createObject(mapObject("Farmer2", "Player", 100, 200, 33, 47, {text("Texture", sheet)}), kLayer);
 
     const auto body = find("Farmer2");

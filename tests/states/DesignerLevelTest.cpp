@@ -6,6 +6,7 @@
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
+#include "support/CapturedFailures.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -354,7 +355,7 @@ TEST_F(DesignerLevelPointerTest, PlayOnALevelThatCannotBePlayedShowsItsFirstProb
     const sf::Image before = screen();
 
     sf::Mouse::setPosition({560, 490}, *window);
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     pressButton();
     test::runFrames(1);
     releaseButton();

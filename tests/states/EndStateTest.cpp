@@ -1,4 +1,5 @@
 #include "states/PlayScenarioFixture.hpp"
+#include "support/CapturedFailures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(EndStateTest, AGameTheRecordsCouldNotTakeIsNotCalledTheBest)
         // A file where the records' folder belongs stops even root from saving.
         if (blocked)
             std::ofstream(dataHome / "peaflare") << "not a folder";
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         playAndLose(sf::seconds(3.f));
         EXPECT_EQ(end->bestLine(), blocked ? "" : "New best!");
         EXPECT_EQ(errors.text().find("Could not save the records") != std::string::npos, blocked) << errors.text();
