@@ -1,5 +1,6 @@
 #include "app/WindowIcon.hpp"
 #include "platform/GameFolder.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -40,7 +41,7 @@ TEST(WindowIconTest, WithoutTheIconFileTheWindowKeepsItsDefaultAndOneLineNamesTh
     fs::create_directories(empty / "bin");
     GameFolder::set(empty / "bin");
     sf::RenderWindow& window = test::openGameWindow();
-    test::CaptureStream err(std::cerr);
+    test::CapturedFailures err;
     test::CaptureStream sfmlErr(sf::err());
     EXPECT_FALSE(WindowIcon::apply(window));
     EXPECT_NE(err.text().find("../Engine/Assets/Icons/peaflare-64.png: could not load the window icon"),

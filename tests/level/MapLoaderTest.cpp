@@ -16,6 +16,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 
 namespace loam {
@@ -116,7 +117,7 @@ TEST(MapLoaderWalkGrid, HasOneCellPerTileOfTheMapUpTo256EachWay)
         const TiledMap parsed = TiledReader::parseText(map.dump(), "");
         ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
 
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         MapLoader::loadMap(parsed, "");
         ASSERT_EQ(WalkGrid.size(), c.rows);
         int walkable = 0;
@@ -142,7 +143,7 @@ TEST(MapLoaderWalkGrid, MissingOrShortLayersCountAsEmptyWithOneLineEach)
     const TiledMap parsed = TiledReader::parseText(map.dump(), "");
     ASSERT_EQ(parsed.status, ParseStatus::OK);
 
-    test::CaptureStream errors(std::cerr);
+    test::CapturedFailures errors;
     MapLoader::loadMap(parsed, "");
     EXPECT_EQ(WalkGrid[0][0], 1);
     EXPECT_EQ(WalkGrid[1][39], 1);
@@ -336,10 +337,10 @@ TEST_F(MapLoaderTextures, SkipsTilesItCannotDrawWithOneLinePerLayer)
         {
             test::CaptureStream out(std::cout);
             test::CaptureStream loadLines(sf::err());
-            test::CaptureStream walkGridLines(std::cerr);
+            test::CapturedFailures walkGridLines;
             MapLoader::loadMap(parsed, dir.path().string());
         }
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         const std::vector<TileLayerData> layers = MapLoader::buildTileLayers(parsed);
         ASSERT_EQ(layers.size(), 1u);
         EXPECT_EQ(layers[0].tiles.size(), skip.drawn);
@@ -461,7 +462,7 @@ TEST_F(MapLoaderTextures, AKindsFileThatCannotBeUsedIsKeptWithTheLevelAndToldWhe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::resetGame();
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         const MapLoader::Level level = MapLoader::readLevel(file, c.types);
         ASSERT_EQ(level.map.status, ParseStatus::OK) << level.map.statusMessage;
         EXPECT_EQ(errors.text(), "");
