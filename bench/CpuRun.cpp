@@ -2,9 +2,9 @@
 
 #include "ResidentMemory.hpp"
 #include "Route.hpp"
-#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 

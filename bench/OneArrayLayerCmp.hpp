@@ -5,8 +5,8 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
-#include "scene/TileLayerCmp.hpp"
 #include "scene/IRenderComponent.hpp"
+#include "scene/TileLayerCmp.hpp"
 
 namespace loam::bench {
 

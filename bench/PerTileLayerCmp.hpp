@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "scene/TileLayerCmp.hpp"
 #include "scene/IRenderComponent.hpp"
+#include "scene/TileLayerCmp.hpp"
 
 namespace loam::bench {
 

@@ -34,10 +34,9 @@
 #include "ResidentMemory.hpp"
 #include "Route.hpp"
 #include "TimedPlayState.hpp"
-#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
-#include "scene/TileLayerCmp.hpp"
+#include "game/Game.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/GraphicsDriver.hpp"
 #include "platform/ReportFailure.hpp"
@@ -46,6 +45,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "states/LevelChoice.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
-#include "scene/TileLayerCmp.hpp"
 #include "level/TiledMap.hpp"
+#include "scene/TileLayerCmp.hpp"
 
 namespace loam {
 

@@ -1,7 +1,7 @@
 #include "app/AssetManager.hpp"
-#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "support/TestSupport.hpp"

@@ -1,9 +1,9 @@
-#include "game/Game.hpp"
 #include "app/InputManager.hpp"
+#include "game/Game.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "physics/MoveCmp.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "physics/PhysicsFixtures.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/TestSupport.hpp"
 

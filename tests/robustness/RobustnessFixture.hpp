@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
+#include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/TestSupport.hpp"
 

@@ -10,9 +10,9 @@
 #include "app/AssetManager.hpp"
 #include "level/LevelFixtures.hpp"
 #include "level/MapLoader.hpp"
-#include "scene/TileLayerCmp.hpp"
 #include "level/TiledReader.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "support/TestSupport.hpp"
 
 namespace loam {

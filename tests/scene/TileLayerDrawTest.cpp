@@ -16,10 +16,10 @@
 
 #include "level/LevelFixtures.hpp"
 #include "level/MapLoader.hpp"
-#include "scene/TileLayerCmp.hpp"
 #include "level/TiledReader.hpp"
 #include "scene/DrawStats.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/TileLayerCmp.hpp"
 #include "scene/ViewArea.hpp"
 #include "support/TestSupport.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
+#include "game/Game.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"

@@ -1,8 +1,8 @@
 #include "GameRun.hpp"
 
 #include "StrongPlayer.hpp"
-#include "game/Game.hpp"
 #include "app/GameStateManager.hpp"
+#include "game/Game.hpp"
 #include "gameplay/PlantAICmp.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"
