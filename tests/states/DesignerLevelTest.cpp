@@ -216,7 +216,7 @@ TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyI
         level = playable;
         breakIt();
         enter("MenuState");
-        test::CaptureStream errors(std::cerr);
+        test::CapturedFailures errors;
         EXPECT_FALSE(LevelChoice::getInstance().startPlay());
         EXPECT_TRUE(current(menu));
         const std::string text = errors.text();
