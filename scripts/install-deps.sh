@@ -9,7 +9,7 @@ packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev libopena
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri python3 desktop-file-utils appstream)
 elif [[ "${1:-}" == "--package" ]]; then
-  packages+=(dpkg-dev debootstrap)
+  packages+=(dpkg-dev debhelper lintian debootstrap)
 fi
 
 missing=()
