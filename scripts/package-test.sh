@@ -124,7 +124,7 @@ say "made $debname (kept in $cache)"
 
 say "lintian $debname"
 status=0
-as_builder lintian --fail-on error,warning --no-tag-display-limit "/home/builder/$debname" >"$cache/lintian.txt" 2>&1 \
+as_builder lintian --fail-on error,warning --tag-display-limit 0 "/home/builder/$debname" >"$cache/lintian.txt" 2>&1 \
   || status=$?
 cat "$cache/lintian.txt" >>"$log"
 if ((status != 0)) || grep -E -q '^[EW]: ' "$cache/lintian.txt"; then
@@ -147,8 +147,9 @@ chroot "$root" dpkg-query -L peaflare >"$cache/package-files.txt" || fail "dpkg 
 say "installed: $(grep -c . "$cache/package-files.txt") paths"
 
 data=/usr/share/games/peaflare/Engine/Assets
-font=$(readlink "$root$data/Fonts/arial.ttf") || fail "the package's font is not a link"
-[[ $font == /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf && -s $root$font ]] \
+[[ -L $root$data/Fonts/arial.ttf ]] || fail "the package's font is not a link"
+font=$(chroot "$root" readlink -e "$data/Fonts/arial.ttf") || fail "the package's font links to nothing"
+[[ $font == /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf ]] \
   || fail "the package's font links to '$font', which is not fonts-liberation's file"
 say "the font links to $font, from fonts-liberation"
 
