@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
 # Runs the benchmark once in each of its modes on the build in BUILD (default
 # build/) and prints the tables of docs/performance.md from that run, with its
-# date and the machine's load before and after, ready to paste.
-#   scripts/bench-figures.sh [BUILD]
+# date and the machine's load before and after; with --update it writes them
+# into docs/performance.md in place of the last run's.
+#   scripts/bench-figures.sh [--update] [BUILD]
 # Takes two to three minutes. Needs a display, or starts a virtual one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
+if [[ ${1:-} == --update ]]; then
+  shift
+  doc=$repo/docs/performance.md
+  start='<!-- From here to the end of the section: the output of scripts/bench-figures.sh. -->'
+  end='<!-- End of the output of scripts/bench-figures.sh. -->'
+  grep -qxF "$start" "$doc" && grep -qxF "$end" "$doc" \
+    || { echo "bench-figures: $doc has lost the markers around the figures" >&2; exit 1; }
+  tables=$(mktemp)
+  trap 'rm -f "$tables" "$tables.doc"' EXIT
+  "$0" "$@" >"$tables"
+  awk -v start="$start" -v end="$end" -v tables="$tables" '
+    $0 == start { print; print ""; while ((getline line < tables) > 0) print line; print ""; skipping = 1; next }
+    $0 == end { skipping = 0 }
+    !skipping { print }
+  ' "$doc" >"$tables.doc"
+  mv "$tables.doc" "$doc"
+  echo "bench-figures: $doc holds the figures of this run" >&2
+  exit 0
+fi
 build=$(cd "${1:-build}" && pwd)
 bench=$build/bin/peaflare-bench
 [[ -x $bench ]] || { echo "bench-figures: no $bench; build first (scripts/build.sh)" >&2; exit 1; }
