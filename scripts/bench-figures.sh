@@ -4,7 +4,7 @@
 # date and the machine's load before and after; with --update it writes them
 # into docs/performance.md in place of the last run's.
 #   scripts/bench-figures.sh [--update] [BUILD]
-# Takes two to three minutes. Needs a display, or starts a virtual one.
+# Takes three to four minutes. Needs a display, or starts a virtual one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
