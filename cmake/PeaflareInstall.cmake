@@ -24,7 +24,6 @@ foreach(tool IN ITEMS peaflare-levelcheck peaflare-autoplay)
 endforeach()
 install(TARGETS ${PEAFLARE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-set(PEAFLARE_FONT Engine/Assets/Fonts/arial.ttf)
 if(PEAFLARE_SYSTEM_FONT)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine/Assets
     DESTINATION ${PEAFLARE_INSTALL_DATADIR}/Engine
