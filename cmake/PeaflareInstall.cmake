@@ -1,21 +1,47 @@
-# Where `cmake --install` puts the game, after GNUInstallDirs: the binaries in
-# bin/, the game's files under share/peaflare/ (the game finds them there from
-# its own folder, so the tree can be installed under any prefix), the desktop
-# entry, icons and AppStream metadata where desktops and software centres look,
-# and the licences and the level guide in the documentation folder. CPack
-# turns the same tree into a Debian package.
+# Where `cmake --install` puts the game, after GNUInstallDirs: the programs in
+# bin/ (games/ in Debian's layout), the game's files in PEAFLARE_INSTALL_DATADIR
+# (the game finds them there from its own folder, so the tree can be installed
+# under any prefix), the manual pages, the desktop entry, icons and AppStream
+# metadata where desktops and software centres look, and the licences and the
+# level guide in the documentation folder. debian/rules builds the package
+# from these same rules.
 
 set(PEAFLARE_HOMEPAGE "https://github.com/peaflare/peaflare")
-# The day this version was released, for the AppStream release entry.
-set(PEAFLARE_RELEASE_DATE "2026-12-18")
+# The day this version was released, for the AppStream release entry and the manual pages.
+set(PEAFLARE_RELEASE_DATE "2026-12-19")
 
-install(TARGETS peaflare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET peaflare-levelcheck)
-  install(TARGETS peaflare-levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A distribution that packages Liberation Sans names its file here; the data
+# folder then links to it rather than carrying a copy of it and its licence.
+set(PEAFLARE_SYSTEM_FONT "" CACHE FILEPATH "Liberation Sans Regular to link instead of installing the copy")
+# Off where the distribution's copyright file holds the licences.
+option(PEAFLARE_INSTALL_LICENCES "Install the licence files in the documentation folder" ON)
+
+set(PEAFLARE_PROGRAMS peaflare)
+foreach(tool IN ITEMS peaflare-levelcheck peaflare-autoplay)
+  if(TARGET ${tool})
+    list(APPEND PEAFLARE_PROGRAMS ${tool})
+  endif()
+endforeach()
+install(TARGETS ${PEAFLARE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(PEAFLARE_SYSTEM_FONT)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine/Assets
+    DESTINATION ${PEAFLARE_INSTALL_DATADIR}/Engine
+    PATTERN arial.ttf EXCLUDE
+    PATTERN LICENSE-LiberationSans.txt EXCLUDE)
+  set(font_link ${CMAKE_BINARY_DIR}/font-link/arial.ttf)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/font-link)
+  file(CREATE_LINK ${PEAFLARE_SYSTEM_FONT} ${font_link} SYMBOLIC)
+  install(FILES ${font_link} DESTINATION ${PEAFLARE_INSTALL_DATADIR}/Engine/Assets/Fonts)
+else()
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine/Assets
+    DESTINATION ${PEAFLARE_INSTALL_DATADIR}/Engine)
 endif()
 
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine/Assets
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/peaflare/Engine)
+foreach(page IN LISTS PEAFLARE_PROGRAMS)
+  configure_file(${CMAKE_SOURCE_DIR}/data/man/${page}.6.in ${CMAKE_BINARY_DIR}/man/${page}.6 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/peaflare.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -32,32 +58,20 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/peaflare.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES
-  ${CMAKE_SOURCE_DIR}/LICENSE
-  ${CMAKE_SOURCE_DIR}/Engine/Assets/ASSETS-LICENSE.md
-  ${CMAKE_SOURCE_DIR}/Engine/Assets/Fonts/LICENSE-LiberationSans.txt
-  ${CMAKE_SOURCE_DIR}/docs/levels.md
+install(FILES ${CMAKE_SOURCE_DIR}/docs/levels.md ${CMAKE_SOURCE_DIR}/Engine/Assets/ASSETS-LICENSE.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(PEAFLARE_INSTALL_LICENCES)
+  install(FILES
+    ${CMAKE_SOURCE_DIR}/LICENSE
+    ${CMAKE_SOURCE_DIR}/Engine/Assets/Fonts/LICENSE-LiberationSans.txt
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME peaflare)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Peaflare developers")
-set(CPACK_PACKAGE_CONTACT "The Peaflare developers <peaflare@users.noreply.github.com>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${PEAFLARE_HOMEPAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "top-down garden game of restless, exploding plants")
-set(CPACK_PACKAGE_DESCRIPTION [[
-A farmer walks a tile-map garden, waters and pets restless plants before
-they lose their sanity and explode, and drives hungry cows away with an axe.
-The garden cannot be won: the end screen shows how many seconds it lasted.
-Includes peaflare-levelcheck, which says whether a level made in the Tiled
-editor can be played.]])
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps (from dpkg-dev) turns the libraries the binaries link into the package's Depends.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-include(CPack)
+# Removes what the last install put down, as its manifest lists it; the
+# player's records and settings, never installed, stay.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+    -DOWN_FOLDERS=${PEAFLARE_INSTALL_DATADIR}$<SEMICOLON>${CMAKE_INSTALL_DOCDIR}
+    -P ${CMAKE_SOURCE_DIR}/cmake/PeaflareUninstall.cmake
+  COMMENT "Removing the installed files"
+  VERBATIM)

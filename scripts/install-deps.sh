@@ -7,9 +7,9 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev libopenal-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri python3 desktop-file-utils appstream)
+  packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri python3 desktop-file-utils appstream man-db groff-base)
 elif [[ "${1:-}" == "--package" ]]; then
-  packages+=(dpkg-dev debootstrap)
+  packages+=(build-essential dpkg-dev debhelper lintian debootstrap)
 fi
 
 missing=()

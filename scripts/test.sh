@@ -6,6 +6,13 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 scripts/build.sh -DPEAFLARE_TESTS=ON
 export ALSOFT_DRIVERS=null
+# The tests move the pointer and open windows: they run on a virtual display of
+# their own, unless PEAFLARE_TEST_DISPLAY names the display to use.
+if [[ -n "${PEAFLARE_TEST_DISPLAY:-}" ]]; then
+  export DISPLAY=$PEAFLARE_TEST_DISPLAY
+else
+  unset DISPLAY
+fi
 # Tests that move the one mouse pointer take the display to themselves;
 # everything else runs in parallel. Each end-to-end run of the real binary
 # starts virtual displays of its own, so they run side by side too.

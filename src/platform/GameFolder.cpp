@@ -64,6 +64,8 @@ GameFolder::Search GameFolder::find(const fs::path& executable, const std::strin
         const fs::path binaries = executable.parent_path();
         candidates.push_back((binaries / "..").lexically_normal());
         candidates.push_back((binaries / ".." / "share" / "peaflare").lexically_normal());
+        // Debian's games layout: the programs in <prefix>/games.
+        candidates.push_back((binaries / ".." / "share" / "games" / "peaflare").lexically_normal());
 #ifdef PEAFLARE_INSTALL_DATADIR
         candidates.push_back(fs::path(PEAFLARE_INSTALL_DATADIR));
 #endif

@@ -40,7 +40,8 @@ public:
     /// Looks for the folder holding Engine/Assets: `dataDir` when given (the
     /// --datadir option: that folder, or an Engine/Assets folder itself), else
     /// beside the executable's folder (the build tree), else the installed data
-    /// folders (<prefix>/share/peaflare, relative to the executable and as
+    /// folders (<prefix>/share/peaflare and, for programs in <prefix>/games,
+    /// <prefix>/share/games/peaflare, relative to the executable; then as
     /// configured).
     static Search find(const std::filesystem::path& executable, const std::string& dataDir);
 

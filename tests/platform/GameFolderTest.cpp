@@ -74,6 +74,11 @@ TEST_F(GameFolderTest, FindsTheBuildTreeThenTheInstalledLayout)
     search = GameFolder::find(root / "prefix" / "bin" / "peaflare", "");
     ASSERT_TRUE(search.found);
     EXPECT_EQ(search.folder, root / "prefix" / "share" / "peaflare" / "bin");
+
+    makeAssets(root / "usr" / "share" / "games" / "peaflare");
+    search = GameFolder::find(root / "usr" / "games" / "peaflare", "");
+    ASSERT_TRUE(search.found);
+    EXPECT_EQ(search.folder, root / "usr" / "share" / "games" / "peaflare" / "bin");
 }
 
 TEST_F(GameFolderTest, TheDataDirOptionNamesTheFolderOrItsAssets)

@@ -1,0 +1,66 @@
+# cmake -DMANIFEST=FILE -DOWN_FOLDERS="share/peaflare;share/doc/peaflare" -P PeaflareUninstall.cmake
+# Removes every file the install manifest lists, then the folders of the game's
+# own (OWN_FOLDERS, below any prefix) that this leaves empty. Nothing else is
+# touched: the records, the settings and the renamed .bad-* files, which the
+# game writes beside its files, keep their folder.
+
+cmake_minimum_required(VERSION 3.16)
+
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build folder")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+
+function(is_own_folder folder result)
+  set(${result} FALSE PARENT_SCOPE)
+  foreach(own IN LISTS OWN_FOLDERS)
+    string(FIND "${folder}/" "/${own}/" at)
+    if(at GREATER -1)
+      set(${result} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+set(removed 0)
+set(folders "")
+foreach(file IN LISTS installed)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    if(IS_DIRECTORY "${file}" AND NOT IS_SYMLINK "${file}")
+      message(WARNING "Left ${file}: it is a folder now")
+      continue()
+    endif()
+    file(REMOVE "${file}")
+    math(EXPR removed "${removed} + 1")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+
+# Deepest first, so a folder is looked at once its subfolders are gone.
+list(REMOVE_DUPLICATES folders)
+set(parents "")
+foreach(folder IN LISTS folders)
+  while(TRUE)
+    is_own_folder("${folder}" own)
+    if(NOT own)
+      break()
+    endif()
+    list(APPEND parents "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES parents)
+list(SORT parents ORDER DESCENDING)
+foreach(folder IN LISTS parents)
+  if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+    file(GLOB left LIST_DIRECTORIES TRUE "${folder}/*" "${folder}/.*")
+    if(left)
+      message(STATUS "Kept ${folder}: it holds files that were not installed")
+    else()
+      # rmdir removes a folder only when it is empty.
+      execute_process(COMMAND rmdir "${folder}")
+    endif()
+  endif()
+endforeach()
+list(LENGTH installed listed)
+message(STATUS "Removed ${removed} of the ${listed} installed files")
