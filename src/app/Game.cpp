@@ -3,6 +3,7 @@
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
@@ -47,11 +48,27 @@ DisplayConnection connectToDisplay()
     return DisplayConnection(&unchecked, [](void*) {});
 }
 
+SettingsOverrides overridesOf(const Options& options)
+{
+    SettingsOverrides overrides;
+    if (options.muted)
+        overrides.muted = true;
+    overrides.fullscreen = options.fullScreen;
+    overrides.volume = options.volume;
+    overrides.level = options.level;
+    return overrides;
+}
+
 }
 
 Game::Game(Options options)
     : options(std::move(options))
 {
+}
+
+Game::~Game()
+{
+    PlayerSettings::getInstance().setFollower(nullptr);
 }
 
 void Game::bindActions()
@@ -89,7 +106,8 @@ bool Game::init()
         windowFailure();
         return false;
     }
-    if (!screen.open(!options.windowed)) {
+    PlayerSettings& settings = PlayerSettings::getInstance();
+    if (!screen.open(options.fullScreen.value_or(settings.get().fullscreen))) {
         windowFailure();
         return false;
     }
@@ -97,9 +115,9 @@ bool Game::init()
 
     // Before anything that makes a sound, so its one line about the device
     // comes first and the player's volume holds from the first note.
-    AudioManager& audio = AudioManager::getInstance();
-    audio.setMuted(options.muted);
-    audio.setVolume(options.volume);
+    AudioManager::getInstance().setVolume(options.volume.value_or(100));
+    settings.setFollower([this](const Settings& inEffect) { screen.follow(inEffect); });
+    settings.setOverrides(overridesOf(options));
 
     InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
     bindActions();
@@ -151,6 +169,7 @@ bool Game::runFrame()
         gate.noteExposed();
     gate.setHidden(!watch.isMapped());
     const bool presented = stepGated(deltaTime);
+    screen.keepSettledSize(!window.isOpen());
     if (!window.isOpen())
         return false;
     if (paced)
@@ -227,7 +246,7 @@ void Game::handleEvent(const sf::Event& event)
     if (keyEvent && event.key.code == sf::Keyboard::Escape)
         states.shutdown();
     if (input.isNewPress(event, "mute"))
-        AudioManager::getInstance().toggleMute();
+        PlayerSettings::getInstance().change([](Settings& settings) { settings.muted = !settings.muted; });
     if (states.isCloseRequested())
         window.close();
 }
