@@ -96,6 +96,8 @@ void GameWindow::handleEvent(const sf::Event& event)
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     if (event.type == sf::Event::KeyPressed && isSwitchKey(event.key)) {
+        // A switch ends a resize, however soon after it comes: the window comes back at that size.
+        keepSettledSize(true);
         if (open(!fullScreen))
             PlayerSettings::getInstance().change([this](Settings& settings) { settings.fullscreen = fullScreen; });
     } else if (event.type == sf::Event::Resized) {
