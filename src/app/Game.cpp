@@ -114,7 +114,7 @@ bool Game::init()
     pacer = FramePacer(watch.refreshHz());
 
     // Before anything that makes a sound, so its one line about the device
-    // comes first and the player's volume holds from the first note.
+    // comes first and the player's volumes and mute hold from the first note.
     AudioManager::getInstance().setVolume(options.volume.value_or(100));
     settings.setFollower([this](const Settings& inEffect) { screen.follow(inEffect); });
     settings.setOverrides(overridesOf(options));
