@@ -79,7 +79,7 @@ std::string usageText()
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"
            "  --window         play in a resizable window\n"
-           "  --fullscreen     play full screen at the desktop's resolution (the default)\n"
+           "  --fullscreen     play full screen at the desktop's resolution (the first start's default)\n"
            "  --datadir DIR    take the game's files from DIR (the folder holding Engine/Assets)\n"
            "  --level FILE     play the Tiled map FILE (.tmj) instead of the shipped level\n"
            "  --mute           play with the sound off (M turns it on)\n"
