@@ -261,7 +261,8 @@ bool SettingsFile::save(const Settings& settings) const
     }
     // A folder that takes no file refuses every change alike; once is enough until one succeeds.
     if (!failureTold)
-        reportFailure(PrintedName::of(file.string()), "could not save the settings (" + failure + "); playing on with them");
+        reportFailure(
+            PrintedName::of(file.string()), "could not save the settings (" + failure + "); playing on with them");
     failureTold = true;
     return false;
 }

@@ -175,7 +175,8 @@ TEST_F(SettingsFileTest, EachFileGivesTheSettingsItHoldsAndABadValueOnlyCostsIts
             EXPECT_EQ(lineCount(report), 1u) << report;
             ASSERT_EQ(aside.size(), 1u) << report;
             EXPECT_NE(report.find(file.string()), std::string::npos) << report;
-            EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
+            EXPECT_NE(report.find(aside.front()), std::string::npos)
+                << "the line does not say where it went: " << report;
             if (fs::is_regular_file(folder / aside.front()))
                 EXPECT_EQ(contents(folder / aside.front()), before) << "what was set aside is not the file as it was";
             EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
