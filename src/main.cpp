@@ -1,9 +1,12 @@
 #include "app/CommandLine.hpp"
+#include "app/PlayerSettings.hpp"
+#include "app/SettingsFile.hpp"
 #include "game/Game.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/GraphicsDriver.hpp"
 #include "platform/ReportFailure.hpp"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -32,6 +35,8 @@ int main(int argc, char** argv)
         return 1;
     }
     loam::GameFolder::set(data.folder);
+    loam::PlayerSettings::getInstance().load(loam::SettingsFile(
+        options.configDir.empty() ? loam::SettingsFile::defaultFolder() : std::filesystem::path(options.configDir)));
 
     auto game = std::make_unique<loam::Game>(options);
     const int status = game->run();

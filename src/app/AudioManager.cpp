@@ -114,12 +114,14 @@ void AudioManager::play(SoundEffect& sound)
         sound.sound->play();
 }
 
-void AudioManager::play(const std::shared_ptr<sf::Music>& stream)
+void AudioManager::play(const std::shared_ptr<sf::Music>& stream, float ownVolume)
 {
     if (!available || !stream)
         return;
     music = stream;
+    musicOwnVolume = ownVolume;
     musicPaused = false;
+    applyMusicVolume();
     stream->play();
 }
 
@@ -176,6 +178,33 @@ void AudioManager::setVolume(int percent)
 {
     volume = std::clamp(percent, 0, 100);
     applyVolume();
+}
+
+void AudioManager::setMusicVolume(int percent)
+{
+    musicVolume = std::clamp(percent, 0, 100);
+    applyMusicVolume();
+}
+
+void AudioManager::setEffectsVolume(int percent)
+{
+    effectsVolume = std::clamp(percent, 0, 100);
+    // A change reaches the sounds that are playing.
+    for (SoundEffect* sound : soundTable.alive) {
+        if (sound->sound)
+            sound->sound->setVolume(effectSourceVolume(sound->volume));
+    }
+}
+
+float AudioManager::effectSourceVolume(float ownVolume) const
+{
+    return ownVolume * static_cast<float>(effectsVolume) / 100.f;
+}
+
+void AudioManager::applyMusicVolume() const
+{
+    if (const auto stream = music.lock())
+        stream->setVolume(musicOwnVolume * static_cast<float>(musicVolume) / 100.f);
 }
 
 float AudioManager::getScale() const

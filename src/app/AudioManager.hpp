@@ -18,8 +18,9 @@ class SoundEffect;
 /// asks SFML's device once whether it opened. Without one, or once it stops
 /// working, it writes one line to standard error and from then on plays
 /// nothing, and no sound object is made, so nothing touches OpenAL again.
-/// Mute and volume apply to everything at once, every sound and the music
-/// keeping their own volumes in proportion.
+/// Mute and the master volume apply to everything at once through the
+/// listener; the music and the sound effects each have a volume of their own
+/// on top, the effects keeping their own volumes in proportion.
 class AudioManager {
 public:
     static AudioManager& getInstance();
@@ -38,9 +39,10 @@ public:
 
     /// Plays the sound from its start; does nothing without a device.
     void play(SoundEffect& sound);
-    /// Plays the music and keeps a weak handle to it, so that stopping and
-    /// pausing reach it; does nothing without a device.
-    void play(const std::shared_ptr<sf::Music>& music);
+    /// Plays the music at its own volume (0 to 100) times the music volume,
+    /// and keeps a weak handle to it, so that stopping, pausing and volume
+    /// changes reach it; does nothing without a device.
+    void play(const std::shared_ptr<sf::Music>& music, float ownVolume = 100.f);
     /// Pauses every sound and the music that are playing; resumeAll plays on
     /// exactly those.
     void pauseAll();
@@ -52,8 +54,14 @@ public:
     /// The player's volume, 0 to 100 (clamped): scales every sound's own volume.
     void setVolume(int percent);
     int getVolume() const { return volume; }
-    /// The factor every sound's own volume is heard with: 0 when muted.
+    /// The factor every sound's own volume is heard with through the listener: 0 when muted.
     float getScale() const;
+    /// The music's volume, 0 to 100 (clamped): scales the music's own volume.
+    void setMusicVolume(int percent);
+    int getMusicVolume() const { return musicVolume; }
+    /// The sound effects' volume, 0 to 100 (clamped): scales every effect's own volume.
+    void setEffectsVolume(int percent);
+    int getEffectsVolume() const { return effectsVolume; }
 
     /// Visits every sound effect alive.
     static void forEachSound(const std::function<void(const SoundEffect&)>& visit);
@@ -68,11 +76,17 @@ private:
     AudioManager();
     bool openDevice();
     void applyVolume() const;
+    void applyMusicVolume() const;
+    /// What a sound of this own volume is given as the volume of its source.
+    float effectSourceVolume(float ownVolume) const;
     void stopAll();
 
     bool available = false;
     bool muted = false;
     int volume = 100;
+    int musicVolume = 100;
+    int effectsVolume = 100;
+    float musicOwnVolume = 100.f;
     /// SFML opens its device with its first audio object and closes it with
     /// its last; this one keeps it open for the whole game.
     std::optional<sf::SoundBuffer> deviceHold;

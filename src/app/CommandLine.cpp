@@ -9,7 +9,7 @@
 namespace loam {
 namespace {
 
-bool parseVolume(const std::string& text, int& volume)
+bool parseVolume(const std::string& text, std::optional<int>& volume)
 {
     int value = 0;
     const char* const end = text.data() + text.size();
@@ -45,12 +45,13 @@ Options parseCommandLine(const std::vector<std::string>& arguments)
             return options;
         }
         if (argument == "--window") {
-            options.windowed = true;
+            options.fullScreen = false;
         } else if (argument == "--fullscreen") {
-            options.windowed = false;
+            options.fullScreen = true;
         } else if (argument == "--mute") {
             options.muted = true;
-        } else if (argument == "--datadir" || argument == "--level" || argument == "--volume") {
+        } else if (argument == "--datadir" || argument == "--level" || argument == "--volume"
+            || argument == "--config-dir") {
             if (!hasValue || arguments[i + 1].empty())
                 return invalid(argument + " needs a value");
             const std::string& value = arguments[++i];
@@ -58,6 +59,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments)
                 options.dataDir = value;
             else if (argument == "--level")
                 options.level = value;
+            else if (argument == "--config-dir")
+                options.configDir = value;
             else if (!parseVolume(value, options.volume))
                 return invalid("--volume takes a whole number from 0 to 100, not '" + value + "'");
         } else {
@@ -76,11 +79,15 @@ std::string usageText()
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"
            "  --window         play in a resizable window\n"
-           "  --fullscreen     play full screen at the desktop's resolution (the default)\n"
+           "  --fullscreen     play full screen at the desktop's resolution (the first start's default)\n"
            "  --datadir DIR    take the game's files from DIR (the folder holding Engine/Assets)\n"
            "  --level FILE     play the Tiled map FILE (.tmj) instead of the shipped level\n"
-           "  --mute           start with the sound off\n"
-           "  --volume N       sound and music volume, 0 to 100 (default 100)\n"
+           "  --mute           play with the sound off (M turns it on)\n"
+           "  --volume N       master volume over the music and the effects, 0 to 100 (default 100)\n"
+           "  --config-dir DIR read and write the settings in DIR instead of ~/.config/peaflare\n"
+           "\n"
+           "--window, --fullscreen, --mute, --volume and --level hold for this run only;\n"
+           "the settings file keeps what you change while playing.\n"
            "\n"
            "controls:\n"
            "  W A S D, arrows  walk\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,20 @@ struct Options {
 
     Action action = Action::Play;
     std::string error;
-    /// Full screen at the desktop's own mode unless --window is given; the last of the two wins.
-    bool windowed = false;
+    /// --fullscreen (true) or --window (false), the last of the two; none when
+    /// neither is given and the settings decide.
+    std::optional<bool> fullScreen;
     /// --datadir: a folder holding Engine/Assets; empty when not given.
     std::string dataDir;
     /// --level: a map file to play in place of the shipped level, as given; empty when not given.
     std::string level;
+    /// --mute: the sound off for this run.
     bool muted = false;
-    /// --volume, 0 to 100: scales every sound's and the music's own volume.
-    int volume = 100;
+    /// --volume, 0 to 100: the master volume over the music's and the
+    /// effects'; none when not given.
+    std::optional<int> volume;
+    /// --config-dir: the folder the settings are read from and written to; empty when not given.
+    std::string configDir;
 };
 
 /// Reads the arguments after the program name. Never prints; a bad option

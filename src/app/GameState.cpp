@@ -46,8 +46,7 @@ void GameState::loadMusic()
 void GameState::startMusic()
 {
     if (const auto music = AssetManager::getInstance().getMusic(kMusicKey)) {
-        music->setVolume(kMusicVolume);
-        AudioManager::getInstance().play(music);
+        AudioManager::getInstance().play(music, kMusicVolume);
         music->setLoop(true);
     }
 }

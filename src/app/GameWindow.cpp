@@ -1,6 +1,7 @@
 #include "app/GameWindow.hpp"
 
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/WindowIcon.hpp"
 #include "platform/WindowIdentity.hpp"
 #include "scene/DesignSpace.hpp"
@@ -11,15 +12,22 @@
 namespace loam {
 namespace {
 
-const sf::Vector2u kWindowedSize(1280, 720);
 const char* const kTitle = "Peaflare";
+/// How long a new size stands before the settings take it.
+constexpr float kSettledSeconds = 0.5f;
+
+bool isSaneSize(sf::Vector2u size)
+{
+    const auto sane = [](unsigned side) { return side >= Settings::windowSideMin && side <= Settings::windowSideMax; };
+    return sane(size.x) && sane(size.y);
+}
 
 }
 
-sf::Vector2u GameWindow::windowedSize(sf::Vector2u desktop)
+sf::Vector2u GameWindow::windowedSize(sf::Vector2u desktop, sf::Vector2u wanted)
 {
-    if (desktop.x >= kWindowedSize.x && desktop.y >= kWindowedSize.y)
-        return kWindowedSize;
+    if (desktop.x >= wanted.x && desktop.y >= wanted.y)
+        return wanted;
     const unsigned steps = std::max(1u, std::min(desktop.x / 16, desktop.y / 9));
     return {16 * steps, 9 * steps};
 }
@@ -41,13 +49,16 @@ bool GameWindow::open(bool fullScreenWanted)
     if (fullScreenWanted) {
         window.create(desktop, kTitle, sf::Style::Fullscreen);
     } else {
-        const sf::Vector2u size = windowedSize({desktop.width, desktop.height});
+        const sf::Vector2u size
+            = windowedSize({desktop.width, desktop.height}, PlayerSettings::getInstance().get().windowSize);
         window.create(sf::VideoMode(size.x, size.y, desktop.bitsPerPixel), kTitle, sf::Style::Default);
+        madeAt = size;
         // Where a window manager places windows itself, this is only a hint.
         window.setPosition(
             sf::Vector2i(static_cast<int>(desktop.width - size.x) / 2, static_cast<int>(desktop.height - size.y) / 2));
     }
     fullScreen = fullScreenWanted;
+    resizedTo.reset();
     // The old window's focus goes with it, and a full-screen window takes the keyboard: the
     // new window's focus events are the switch's.
     awaitingFocus = reopening;
@@ -84,10 +95,36 @@ void GameWindow::setCursor(const sf::Image& pixels)
 void GameWindow::handleEvent(const sf::Event& event)
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    if (event.type == sf::Event::KeyPressed && isSwitchKey(event.key))
-        open(!fullScreen);
-    else if (event.type == sf::Event::Resized)
+    if (event.type == sf::Event::KeyPressed && isSwitchKey(event.key)) {
+        // A switch ends a resize, however soon after it comes: the window comes back at that size.
+        keepSettledSize(true);
+        if (open(!fullScreen))
+            PlayerSettings::getInstance().change([this](Settings& settings) { settings.fullscreen = fullScreen; });
+    } else if (event.type == sf::Event::Resized) {
         window.setView(DesignSpace::fittedView(window.getView(), window.getSize()));
+        const sf::Vector2u size = window.getSize();
+        if (fullScreen || size == madeAt || !isSaneSize(size)) {
+            resizedTo.reset();
+        } else {
+            resizedTo = size;
+            sinceResize.restart();
+        }
+    }
+}
+
+void GameWindow::follow(const Settings& settings)
+{
+    if (settings.fullscreen != fullScreen && RenderManager::getInstance().getWindow().isOpen())
+        open(settings.fullscreen);
+}
+
+void GameWindow::keepSettledSize(bool closing)
+{
+    if (!resizedTo || (!closing && sinceResize.getElapsedTime().asSeconds() < kSettledSeconds))
+        return;
+    const sf::Vector2u size = *resizedTo;
+    resizedTo.reset();
+    PlayerSettings::getInstance().change([size](Settings& settings) { settings.windowSize = size; });
 }
 
 bool GameWindow::isOwnFocusChange(const sf::Event& event)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/Settings.hpp"
+#include "platform/Clock.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Cursor.hpp>
 #include <SFML/Window/Event.hpp>
@@ -13,12 +16,15 @@ namespace loam {
 /// own mode (the monitor's mode is never switched) or a resizable window.
 /// Switching recreates the same sf::RenderWindow object, so the input
 /// manager's handle stays valid and textures survive; the icon, the cursor,
-/// vertical sync and the current view are applied again.
+/// vertical sync and the current view are applied again. The mode the player
+/// switches to and the size they give the window are kept in the player's
+/// settings.
 class GameWindow {
 public:
-    /// The size a window opens at: 1280 x 720, or the largest 16:9 size
+    /// The size a window opens at: `wanted` (the settings' size, 1280 x 720
+    /// unless the player gave the window another), or the largest 16:9 size
     /// that fits a smaller desktop.
-    static sf::Vector2u windowedSize(sf::Vector2u desktop);
+    static sf::Vector2u windowedSize(sf::Vector2u desktop, sf::Vector2u wanted = Settings().windowSize);
     /// True for the keys that switch modes: F11, and Enter with Alt held.
     static bool isSwitchKey(const sf::Event::KeyEvent& key);
 
@@ -29,9 +35,16 @@ public:
     /// The mouse cursor from these pixels, hot spot top-left; kept for every reopening.
     void setCursor(const sf::Image& pixels);
 
-    /// A switch key pressed switches modes; a resize fits the view's area
-    /// into the new size. Every other event is left alone.
+    /// A switch key pressed switches modes and keeps the new one in the
+    /// settings; a resize fits the view's area into the new size. Every other
+    /// event is left alone.
     void handleEvent(const sf::Event& event);
+    /// Switches to the mode `settings` ask for, when the window is open in the other.
+    void follow(const Settings& settings);
+    /// Called every frame: keeps the size the player gave the window in the
+    /// settings once it has stood for a moment, since dragging an edge
+    /// resizes it many times; at once when `closing`.
+    void keepSettledSize(bool closing);
     /// Whether `event` is a focus change that a switch of ours made rather than the player: after
     /// a switch, the new window's focus losses and gains up to and including its first gain. To be
     /// asked of every event, in order; such events are for nobody else.
@@ -41,6 +54,11 @@ private:
     bool fullScreen = true;
     /// A switch recreated the window, and the new one has not gained the focus yet.
     bool awaitingFocus = false;
+    /// A size the player gave the window that the settings do not hold yet.
+    std::optional<sf::Vector2u> resizedTo;
+    /// The size the window was made at; a resize to it is the window manager's answer, not the player's.
+    sf::Vector2u madeAt;
+    Clock sinceResize;
     /// Made once the window is open: on X11 an sf::Cursor connects to the
     /// display as it is constructed, and SFML aborts when there is none.
     std::optional<sf::Cursor> cursor;

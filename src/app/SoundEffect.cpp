@@ -6,8 +6,11 @@ namespace loam {
 
 SoundEffect::SoundEffect()
 {
-    if (AudioManager::getInstance().isAvailable())
+    AudioManager& audio = AudioManager::getInstance();
+    if (audio.isAvailable()) {
         sound.emplace();
+        sound->setVolume(audio.effectSourceVolume(volume));
+    }
     AudioManager::add(*this);
 }
 
@@ -32,7 +35,7 @@ void SoundEffect::setVolume(float newVolume)
 {
     volume = newVolume;
     if (sound)
-        sound->setVolume(newVolume);
+        sound->setVolume(AudioManager::getInstance().effectSourceVolume(newVolume));
 }
 
 void SoundEffect::play()

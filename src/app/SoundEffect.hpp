@@ -21,9 +21,11 @@ public:
     /// The buffer must outlive the sound's use of it, as with sf::Sound.
     void setBuffer(const sf::SoundBuffer& buffer);
     void resetBuffer();
-    /// The sound's own volume, 0 to 100; the player's volume and mute apply on top.
+    /// The sound's own volume, 0 to 100; the player's effects volume, master
+    /// volume and mute apply on top.
     void setVolume(float volume);
-    /// As OpenAL has it, when there is a source.
+    /// As OpenAL has it, the effects volume included, when there is a
+    /// source; the own volume when there is none.
     float getVolume() const;
 
     /// Plays from the start, unless the AudioManager plays nothing.

@@ -4,6 +4,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/DisplayConnection.hpp"
+#include "app/PlayerSettings.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
@@ -23,11 +24,27 @@ namespace {
 
 const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
 
+SettingsOverrides overridesOf(const Options& options)
+{
+    SettingsOverrides overrides;
+    if (options.muted)
+        overrides.muted = true;
+    overrides.fullscreen = options.fullScreen;
+    overrides.volume = options.volume;
+    overrides.level = options.level;
+    return overrides;
+}
+
 }
 
 Game::Game(Options options)
     : options(std::move(options))
 {
+}
+
+Game::~Game()
+{
+    PlayerSettings::getInstance().setFollower(nullptr);
 }
 
 void Game::bindActions()
@@ -64,17 +81,18 @@ bool Game::init()
         windowFailure();
         return false;
     }
-    if (!screen.open(!options.windowed)) {
+    PlayerSettings& settings = PlayerSettings::getInstance();
+    if (!screen.open(options.fullScreen.value_or(settings.get().fullscreen))) {
         windowFailure();
         return false;
     }
     pacer = FramePacer(watch.refreshHz());
 
     // Before anything that makes a sound, so its one line about the device
-    // comes first and the player's volume holds from the first note.
-    AudioManager& audio = AudioManager::getInstance();
-    audio.setMuted(options.muted);
-    audio.setVolume(options.volume);
+    // comes first and the player's volumes and mute hold from the first note.
+    AudioManager::getInstance().setVolume(options.volume.value_or(100));
+    settings.setFollower([this](const Settings& inEffect) { screen.follow(inEffect); });
+    settings.setOverrides(overridesOf(options));
 
     InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
     bindActions();
@@ -126,6 +144,7 @@ bool Game::runFrame()
         gate.noteExposed();
     gate.setHidden(!watch.isMapped());
     const bool presented = stepGated(deltaTime);
+    screen.keepSettledSize(!window.isOpen());
     if (!window.isOpen())
         return false;
     if (paced)
@@ -202,7 +221,7 @@ void Game::handleEvent(const sf::Event& event)
     if (keyEvent && event.key.code == sf::Keyboard::Escape)
         states.shutdown();
     if (input.isNewPress(event, "mute"))
-        AudioManager::getInstance().toggleMute();
+        PlayerSettings::getInstance().change([](Settings& settings) { settings.muted = !settings.muted; });
     if (states.isCloseRequested())
         window.close();
 }

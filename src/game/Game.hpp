@@ -21,6 +21,9 @@ class PlayState;
 class Game {
 public:
     explicit Game(Options options = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     /// Returns the process exit status: 0 after a normal quit, 1 when no
     /// window could be opened.

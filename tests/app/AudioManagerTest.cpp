@@ -5,9 +5,11 @@
 #include "support/MixerHold.hpp"
 #include "support/TestSupport.hpp"
 
+#include <SFML/Audio/Listener.hpp>
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -39,6 +41,9 @@ protected:
     }
     void TearDown() override
     {
+        audio.setMusicVolume(100);
+        audio.setEffectsVolume(100);
+        audio.setVolume(100);
         AssetManager::getInstance().clear();
         audio.resumeAll();
         ASSERT_TRUE(audio.retryDevice());
@@ -154,6 +159,44 @@ TEST_F(AudioManagerTest, PauseAllPausesWhatPlaysAndResumeAllPlaysOnExactlyThat)
     EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Playing);
     EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+}
+
+TEST_F(AudioManagerTest, MusicAndEffectsHaveVolumesOfTheirOwnThatReachWhatPlaysAndWhatComesLater)
+{
+    Tone loud(dir);
+    loud.sound->setVolume(100.f);
+    Tone quiet(dir);
+    quiet.sound->setVolume(50.f);
+    auto music = std::make_shared<sf::Music>();
+    ASSERT_TRUE(music->openFromFile(dir.addSound("music.wav", 2.f)));
+    audio.setVolume(80);
+    audio.play(music, 40.f);
+    loud.sound->play();
+
+    struct Case {
+        int music;
+        int effects;
+    };
+    for (const Case c : {Case {100, 100}, Case {0, 100}, Case {100, 0}, Case {30, 60}, Case {150, -5}}) {
+        SCOPED_TRACE(std::to_string(c.music) + " / " + std::to_string(c.effects));
+        audio.setMusicVolume(c.music);
+        audio.setEffectsVolume(c.effects);
+        const float musicShare = static_cast<float>(std::clamp(c.music, 0, 100)) / 100.f;
+        const float effectsShare = static_cast<float>(std::clamp(c.effects, 0, 100)) / 100.f;
+        EXPECT_FLOAT_EQ(music->getVolume(), 40.f * musicShare);
+        EXPECT_FLOAT_EQ(loud.sound->getVolume(), 100.f * effectsShare) << "the playing sound";
+        EXPECT_FLOAT_EQ(quiet.sound->getVolume(), 50.f * effectsShare) << "the effects kept their proportion";
+        SoundEffect later;
+        later.setBuffer(*loud.buffer);
+        EXPECT_FLOAT_EQ(later.getVolume(), 100.f * effectsShare) << "a sound made afterwards";
+        EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 80.f) << "the listener stays the master";
+    }
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    EXPECT_EQ(loud.sound->getStatus(), sf::Sound::Playing);
+
+    audio.setMuted(true);
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.f) << "mute silences music and effects alike";
+    audio.setMuted(false);
 }
 
 }

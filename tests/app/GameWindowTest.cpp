@@ -1,5 +1,7 @@
 #include "app/GameWindow.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
+#include "platform/TimeSource.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/RenderManager.hpp"
 #include "support/TestSupport.hpp"
@@ -8,6 +10,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -163,6 +167,51 @@ TEST_F(GameWindowTest, AResizeFitsTheShownAreaIntoTheNewSizeAndOtherKeysChangeNo
     screen.handleEvent(keyPress(sf::Keyboard::Enter));
     screen.handleEvent(keyPress(sf::Keyboard::F10, true));
     EXPECT_FALSE(screen.isFullScreen());
+}
+
+TEST_F(GameWindowTest, TheModeSwitchedToAndASizeThePlayerSettledOnAreKeptAndTheWindowComesBackAtThatSize)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "peaflare-window-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    PlayerSettings& settings = PlayerSettings::getInstance();
+    settings.load(SettingsFile(folder));
+    settings.setFollower([this](const Settings& inEffect) { screen.follow(inEffect); });
+    const auto storedSize = [&] { return SettingsFile(folder).load().windowSize; };
+    // As the game starts with --window.
+    ASSERT_TRUE(screen.open(false));
+    SettingsOverrides windowed;
+    windowed.fullscreen = false;
+    settings.setOverrides(windowed);
+    sf::Event resized;
+    resized.type = sf::Event::Resized;
+    for (const sf::Vector2u size : {sf::Vector2u(900, 500), sf::Vector2u(1000, 700)}) {
+        window.setSize(size);
+        resized.size = {size.x, size.y};
+        screen.handleEvent(resized);
+        screen.keepSettledSize(false);
+        TimeSource::advance(sf::seconds(0.1f));
+    }
+    EXPECT_EQ(storedSize(), sf::Vector2u(1280, 720)) << "a size was kept while the edge was still being dragged";
+    TimeSource::advance(sf::seconds(1.f));
+    screen.keepSettledSize(false);
+    EXPECT_EQ(storedSize(), sf::Vector2u(1000, 700));
+    EXPECT_EQ(settings.get().windowSize, sf::Vector2u(1000, 700));
+
+    screen.handleEvent(keyPress(sf::Keyboard::F11));
+    ASSERT_TRUE(screen.isFullScreen());
+    EXPECT_TRUE(SettingsFile(folder).load().fullscreen);
+    screen.handleEvent(resized);
+    screen.keepSettledSize(true);
+    screen.handleEvent(keyPress(sf::Keyboard::F11));
+    ASSERT_FALSE(screen.isFullScreen());
+    EXPECT_FALSE(SettingsFile(folder).load().fullscreen);
+    EXPECT_EQ(window.getSize(), sf::Vector2u(1000, 700)) << "the window did not come back at the player's size";
+
+    settings.change([](Settings& s) { s.fullscreen = true; });
+    EXPECT_TRUE(screen.isFullScreen()) << "a change of the setting did not reach the window";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }

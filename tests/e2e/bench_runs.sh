@@ -13,7 +13,8 @@ bin=$(cd "${1:?usage: bench_runs.sh BIN_DIR}" && pwd)
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # Nothing of the player's data may land in the real home.
 data_home=$(mktemp -d)
-export XDG_DATA_HOME=$data_home
+export XDG_DATA_HOME=$data_home/data
+export XDG_CONFIG_HOME=$data_home/config
 trap 'rm -rf "$data_home"' EXIT
 
 fail() {

@@ -165,6 +165,8 @@ listen() {
   local name=$1 file=$work/$1.wav
   shift
   wave_to "$file"
+  # The game remembers M; every listening run starts from the default settings.
+  rm -rf "$XDG_CONFIG_HOME"
   start_game ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/wave.conf" -- "$@"
   case $name in
     muted) wait_for_wave "$file" '$1 >= 2' ;;

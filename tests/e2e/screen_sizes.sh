@@ -3,7 +3,8 @@
 # its own: it fills the screen at the screen's own size, shows the whole start
 # screen scaled (the 1920 x 1080 screenshot, scaled), and Play and Exit work at
 # their scaled places. --window opens a 1280 x 720 window showing the same; a
-# resized window keeps the fit between dark bars; F11 makes it full screen.
+# resized window keeps the fit between dark bars; F11 makes it full screen, and
+# Alt+Enter brings the window back at the size it was given.
 #   tests/e2e/screen_sizes.sh BIN_DIR
 # Needs Xvfb, xdotool and ImageMagick.
 set -uo pipefail
@@ -124,9 +125,9 @@ wait_for_screen start-2560x1440 0.03
 pass "F11 switches the window to full screen, still showing the start screen (difference $shown_difference)"
 
 xdotool keydown alt key Return keyup alt
-wait_for_geometry "1280 720" "Alt+Enter did not switch back to a 1280x720 window"
-wait_for_screen start-window 0.03 window
-pass "Alt+Enter switches back to a 1280x720 window showing the start screen (difference $shown_difference)"
+wait_for_geometry "1280 900" "Alt+Enter did not switch back to the 1280x900 window the player made"
+wait_for_screen start-tall 0.03 window
+pass "Alt+Enter switches back to the 1280x900 window showing the start screen (difference $shown_difference)"
 xdotool key Escape
 expect_clean_exit "Escape after switching modes on the start screen"
 

@@ -7,6 +7,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "game/Game.hpp"
+#include "app/PlayerSettings.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/ProgramWide.hpp"
@@ -30,8 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Every run of the tests keeps the player's records in a fresh folder of
-/// its own, never in the real home; so do the game binaries it starts.
+/// Every run of the tests keeps the player's records and settings in a
+/// fresh folder of its own, never in the real home; so do the game binaries
+/// it starts.
 class PrivateDataHome {
 public:
     PrivateDataHome()
@@ -40,7 +42,8 @@ public:
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a data folder for the tests");
         folder = pattern;
-        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     }
     ~PrivateDataHome()
     {
@@ -142,6 +145,7 @@ void resetGame()
     InputManager::getInstance().releaseAll();
     InputManager::getInstance().forgetPresses();
     resetProgramWide();
+    PlayerSettings::getInstance().reset();
 }
 
 sf::RenderWindow& openGameWindow()

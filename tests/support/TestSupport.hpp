@@ -97,8 +97,9 @@ private:
 };
 
 /// Empties every registry and state table, puts the program-wide values back (the walk grid
-/// among them), releases all input and
-/// clears the bindings, and switches the time source to the manual clock with play time running.
+/// among them), releases all input and clears the bindings, puts the player settings back to
+/// their defaults without a file, and switches the time source to the manual clock with play
+/// time running.
 void resetGame();
 
 /// Opens the render manager's window (1920 x 1080, undecorated) if it is not

@@ -3,8 +3,9 @@
 # their comparison. Sourced, not run, after the script has set `bin`.
 
 work=$(mktemp -d)
-# The game's records go to the test's own folder, never to the real home.
+# The game's records and settings go to the test's own folder, never to the real home.
 export XDG_DATA_HOME=$work/data
+export XDG_CONFIG_HOME=$work/config
 game_pid=""
 xvfb_pid=""
 cleanup() {

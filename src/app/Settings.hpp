@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace loam {
+
+/// What the player has set, as the settings file holds it. Volumes are 0 to
+/// 100; an empty language means the system's. The bindings under `keys` and
+/// `pad` are always JSON objects here; their contents are the input's to judge.
+struct Settings {
+    /// The sides a window size may have.
+    static constexpr unsigned windowSideMin = 64;
+    static constexpr unsigned windowSideMax = 16384;
+
+    int musicVolume = 100;
+    int effectsVolume = 100;
+    bool muted = false;
+    bool fullscreen = true;
+    /// The window's size when not full screen.
+    sf::Vector2u windowSize {1280, 720};
+    bool holdToPet = true;
+    bool holdToRefill = true;
+    std::string language;
+    nlohmann::json keys = nlohmann::json::object();
+    nlohmann::json pad = nlohmann::json::object();
+    bool hints = true;
+    std::vector<std::string> hintsSeen;
+    /// The keys of the file that this version does not know, written back as
+    /// they were, so that a newer version's settings survive this one.
+    nlohmann::json unknownKeys = nlohmann::json::object();
+
+    bool operator==(const Settings& other) const
+    {
+        const auto fields = [](const Settings& s) {
+            return std::tie(s.musicVolume, s.effectsVolume, s.muted, s.fullscreen, s.windowSize, s.holdToPet,
+                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.unknownKeys);
+        };
+        return fields(*this) == fields(other);
+    }
+    bool operator!=(const Settings& other) const { return !(*this == other); }
+};
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Settings.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace loam {
+
+/// The player's settings file, "settings.json" in its folder. Every read and
+/// write happens under an advisory lock on the folder; a write replaces the
+/// file atomically, creating the folder first. Only a regular file of a sane
+/// size is read (`SmallFile`). A file that is not a JSON object is renamed
+/// aside as "settings.json.bad-<UTC time>" (never deleted) with one line on
+/// standard error, and the defaults are used; a value of the wrong type or out
+/// of range costs one line and falls back to its default, the rest being kept.
+class SettingsFile {
+public:
+    static constexpr const char* fileName = "settings.json";
+
+    /// A file in `folder`; an empty folder keeps no settings: loads give the
+    /// defaults and saves do nothing.
+    explicit SettingsFile(std::filesystem::path folder);
+
+    /// "$XDG_CONFIG_HOME/peaflare"; "<home>/.config/peaflare" when
+    /// XDG_CONFIG_HOME is unset or not an absolute path, the home as
+    /// `HomeFolder::find` gives it. Empty when there is no home either, which
+    /// one line on standard error says.
+    static std::filesystem::path defaultFolder();
+
+    /// The file's path; empty when no settings are kept.
+    const std::filesystem::path& path() const { return file; }
+
+    /// The settings the file holds; the defaults when it is missing.
+    Settings load();
+
+    /// Writes `settings`, unknown keys included. Returns false, with one line
+    /// on standard error, when it could not; the file is then as it was. A
+    /// file that load could neither read nor set aside is never replaced.
+    bool save(const Settings& settings) const;
+
+private:
+    std::filesystem::path file;
+    /// The file is there, unreadable, and could not be set aside.
+    bool keepAsItIs = false;
+    /// A failed save has been reported and none has succeeded since.
+    mutable bool failureTold = false;
+};
+
+}

@@ -1,0 +1,158 @@
+#include "app/AudioManager.hpp"
+#include "app/Game.hpp"
+#include "app/PlayerSettings.hpp"
+#include "support/TestSupport.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace loam {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+/// A settings folder of its own for each test, and the player settings back
+/// at their defaults around it.
+class PlayerSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetGame();
+        std::string pattern = (fs::temp_directory_path() / "peaflare-player-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder / "settings.json";
+    }
+    void TearDown() override
+    {
+        test::resetGame();
+        AudioManager::getInstance().setMuted(false);
+        AudioManager::getInstance().setMusicVolume(100);
+        AudioManager::getInstance().setEffectsVolume(100);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    void writeSettings(const json& root) const { std::ofstream(file) << root.dump(); }
+    json saved() const
+    {
+        std::ifstream in(file);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return json::parse(bytes.str(), nullptr, false);
+    }
+
+    static void tapM()
+    {
+        sf::Event event;
+        event.key = {sf::Keyboard::M, false, false, false, false};
+        event.type = sf::Event::KeyPressed;
+        Game::handleEvent(event);
+        event.type = sf::Event::KeyReleased;
+        Game::handleEvent(event);
+    }
+
+    PlayerSettings& settings = PlayerSettings::getInstance();
+    AudioManager& audio = AudioManager::getInstance();
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(PlayerSettingsTest, TheCommandLineHoldsForTheRunAndIsNeverWritten)
+{
+    writeSettings({{"muted", false}, {"fullscreen", true}, {"musicVolume", 70}, {"sparkles", 3}});
+    settings.load(SettingsFile(folder));
+    SettingsOverrides overrides;
+    overrides.muted = true;
+    overrides.fullscreen = false;
+    overrides.volume = 30;
+    overrides.level = "mine.tmj";
+    settings.setOverrides(overrides);
+
+    EXPECT_TRUE(settings.get().muted);
+    EXPECT_FALSE(settings.get().fullscreen);
+    EXPECT_EQ(settings.get().musicVolume, 70);
+    EXPECT_TRUE(audio.isMuted());
+    EXPECT_EQ(audio.getMusicVolume(), 70);
+
+    settings.change([](Settings& s) { s.musicVolume = 40; });
+    const json written = saved();
+    EXPECT_EQ(written["musicVolume"], 40);
+    EXPECT_EQ(written["muted"], false) << "--mute went into the file";
+    EXPECT_EQ(written["fullscreen"], true) << "--window went into the file";
+    EXPECT_EQ(written["sparkles"], 3);
+    for (const char* runOnly : {"volume", "level"})
+        EXPECT_FALSE(written.contains(runOnly)) << runOnly;
+    EXPECT_TRUE(settings.get().muted) << "a change of another setting ended the override";
+    EXPECT_FALSE(settings.get().fullscreen);
+    EXPECT_EQ(audio.getMusicVolume(), 40);
+    EXPECT_EQ(settings.getOverrides().volume, 30);
+    EXPECT_EQ(settings.getOverrides().level, "mine.tmj");
+}
+
+TEST_F(PlayerSettingsTest, MAfterMuteBringsTheSoundBackAndTheNextMIsWrittenAsAnyChange)
+{
+    settings.load(SettingsFile(folder));
+    SettingsOverrides overrides;
+    overrides.muted = true;
+    settings.setOverrides(overrides);
+    Game::bindActions();
+    ASSERT_TRUE(audio.isMuted());
+
+    tapM();
+    EXPECT_FALSE(audio.isMuted()) << "M did not bring the sound back";
+    EXPECT_FALSE(fs::exists(file)) << "the file already held the sound on: there was nothing to write";
+
+    tapM();
+    EXPECT_TRUE(audio.isMuted());
+    EXPECT_EQ(saved()["muted"], true) << "the player's own M is remembered";
+
+    tapM();
+    EXPECT_FALSE(audio.isMuted());
+    EXPECT_EQ(saved()["muted"], false);
+}
+
+TEST_F(PlayerSettingsTest, AMissingFileIsWrittenAtTheFirstChangeOnlyAndWithoutAFileNothingIsWritten)
+{
+    settings.load(SettingsFile(folder));
+    settings.setOverrides({});
+    settings.change([](Settings& s) { s.effectsVolume = 100; });
+    EXPECT_FALSE(fs::exists(file)) << "a change to what was set already wrote the file";
+
+    settings.change([](Settings& s) { s.effectsVolume = 20; });
+    EXPECT_EQ(saved()["effectsVolume"], 20);
+    EXPECT_EQ(audio.getEffectsVolume(), 20);
+
+    test::resetGame();
+    EXPECT_TRUE(settings.getFile().empty());
+    EXPECT_EQ(settings.get().effectsVolume, 100);
+    settings.change([](Settings& s) { s.musicVolume = 5; });
+    EXPECT_EQ(settings.get().musicVolume, 5) << "without a file the change still holds for the run";
+    EXPECT_EQ(audio.getMusicVolume(), 5);
+    EXPECT_EQ(saved()["musicVolume"], 100) << "a change without a file reached the old one";
+    EXPECT_FALSE(fs::exists(SettingsFile::defaultFolder())) << "a change without a file went to the default folder";
+}
+
+TEST_F(PlayerSettingsTest, TheFollowerSeesEveryChangeAndFullScreenChangedInTheGameEndsTheOverride)
+{
+    writeSettings({{"fullscreen", false}});
+    settings.load(SettingsFile(folder));
+    std::vector<bool> followed;
+    settings.setFollower([&](const Settings& s) { followed.push_back(s.fullscreen); });
+    SettingsOverrides overrides;
+    overrides.fullscreen = true;
+    settings.setOverrides(overrides);
+
+    settings.change([](Settings& s) { s.fullscreen = false; });
+    settings.change([](Settings& s) { s.fullscreen = true; });
+    EXPECT_EQ(followed, (std::vector<bool> {true, false, true}));
+    EXPECT_EQ(saved()["fullscreen"], true);
+    EXPECT_FALSE(settings.getOverrides().fullscreen.has_value());
+}
+
+}
+}
