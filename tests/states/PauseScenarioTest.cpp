@@ -252,7 +252,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     EXPECT_EQ(end->getSecondsSurvived(), 3);
     EXPECT_EQ(end->bestLine(), "New best!");
 
-    const Records records = RecordStore().load();
+    const Records records = RecordStore().load("game.tmj");
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(records.best->seconds, 3);
     EXPECT_EQ(records.best->level, "game.tmj");
@@ -269,7 +269,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     ASSERT_TRUE(current(end));
     EXPECT_EQ(end->getSecondsSurvived(), 1);
     EXPECT_EQ(end->bestLine(), "Best: 3");
-    EXPECT_EQ(RecordStore().load().recent.size(), 2u);
+    EXPECT_EQ(RecordStore().load("game.tmj").recent.size(), 2u);
 }
 
 }
