@@ -1,4 +1,5 @@
 #include "level/LevelFixtures.hpp"
+#include "level/ShippedLevels.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -45,20 +46,18 @@ double number(const std::map<std::string, std::string>& report, const std::strin
     return value;
 }
 
-// One game of each player, from another working directory: the figures themselves are the
-// designer's to judge, but each player's must be there and agree with one another.
-TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
+void playsOneGameOfEachPlayer(const std::string& level)
 {
     const test::TempDir home;
     const auto started = std::chrono::steady_clock::now();
     const test::ProgramResult result = test::runProgram(
-        "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " " + kLevel + " --games 1 --jobs 2");
+        "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " " + level + " --games 1 --jobs 2");
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(result.status, 0) << result.output;
     // The games reach the end screen, which records them; they are not the player's games.
     EXPECT_FALSE(fs::exists(home.path() / "peaflare")) << "the player's records were written";
     const auto report = figures(result.output);
-    EXPECT_EQ(report.at("level"), fs::absolute(kLevel).string());
+    EXPECT_EQ(report.at("level"), fs::absolute(level).string());
     for (const std::string player : {"idle", "strong"}) {
         SCOPED_TRACE(player);
         EXPECT_EQ(number(report, player + "_games"), 1.0);
@@ -75,6 +74,16 @@ TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
     }
     // The time on the wall, not the games' own nor the processor's over both jobs, which run side by side.
     EXPECT_LE(number(report, "wall_s"), waited + 0.05);
+}
+
+// One game of each player on every shipped level, from another working directory: the figures
+// themselves are the designer's to judge, but each player's must be there and agree with one another.
+TEST(AutoplayTest, PlaysOneGameOfEachPlayerOnEachShippedLevelAndReportsEveryFigure)
+{
+    for (const char* name : ShippedLevels::kFileNames) {
+        SCOPED_TRACE(name);
+        playsOneGameOfEachPlayer((fs::path(PEAFLARE_SOURCE_DIR) / "Engine/Assets/Tiled" / name).string());
+    }
 }
 
 TEST(AutoplayTest, RefusesWhatItCannotPlay)
