@@ -4,7 +4,8 @@ from map import Layout
 
 SHIPPED = Layout()
 
-# Four beds hug the pond, so every trip to the water is a few steps, and the one cow starts at
+# Three beds hug the pond and a fourth is across the path, so every trip to the water is a few
+# steps, and the one cow starts at
 # the far end of the pasture. Three beds would be the fewest the game plays (it ends below 12
 # plants), but then the first plant lost ends the game, long before an untended garden of four.
 GENTLE = Layout(
@@ -12,11 +13,14 @@ GENTLE = Layout(
     title='The Kitchen Garden',
     description='Four beds by the pond and one sleepy cow: a first garden.',
     patches=[
-        ('Patch1', 'Pea', 15, 34),
-        ('Patch2', 'Pumpkin', 39, 33),
+        ('Patch1', 'Pea', 17, 33),
+        ('Patch2', 'Pumpkin', 36, 33),
         ('Patch3', 'Rose', 27, 47),
         ('Patch4', 'Thistle', 28, 21),
     ],
+    # the two by the dock would lie on the beds' edges
+    flower_beds=[(33, 26, 3, 1), (11, 32, 3, 1), (17, 39, 3, 1), (17, 16, 2, 2), (40, 24, 2, 1),
+                 (47, 31, 4, 1)],
     cows=[('Cow1', 48, 17)],
     player_start=(472, 520),
 )
