@@ -1,13 +1,13 @@
-"""The shipped levels, gentle to hard. The game's list of them (src/level/ShippedLevels.cpp)
+"""The shipped levels, gentle to hard. The game's list of them (src/level/ShippedLevels.hpp)
 names the same files in the same order."""
 from map import Layout
 
 SHIPPED = Layout()
 
 # Three beds hug the pond and a fourth is across the path, so every trip to the water is a few
-# steps, and the one cow starts at
-# the far end of the pasture. Three beds would be the fewest the game plays (it ends below 12
-# plants), but then the first plant lost ends the game, long before an untended garden of four.
+# steps, and the one cow starts at the far end of the pasture. Three beds would be the fewest the
+# game plays (it ends below 12 plants), but then the first plant lost ends the game, long before
+# an untended garden of four.
 GENTLE = Layout(
     file='gentle.tmj',
     title='The Kitchen Garden',
