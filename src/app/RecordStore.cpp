@@ -44,6 +44,14 @@ json toJson(const Records& records)
     return root;
 }
 
+json toJson(const RecordBook& book)
+{
+    json levels = json::object();
+    for (const auto& [level, records] : book)
+        levels[level] = toJson(records);
+    return {{"levels", levels}};
+}
+
 std::optional<GameRecord> gameFromJson(const json& value)
 {
     if (!value.is_object())
@@ -86,19 +94,57 @@ std::optional<Records> recordsFromJson(const json& root)
     return records;
 }
 
-void addTo(RecordedGame& result, const GameRecord& game)
+std::optional<RecordBook> bookFromJson(const json& root)
 {
-    Records& records = result.records;
+    if (!root.is_object())
+        return std::nullopt;
+    RecordBook book;
+    const auto levels = root.find("levels");
+    if (levels != root.end()) {
+        if (!levels->is_object())
+            return std::nullopt;
+        for (const auto& [level, entry] : levels->items()) {
+            auto records = recordsFromJson(entry);
+            if (!records)
+                return std::nullopt;
+            book[level] = std::move(*records);
+        }
+        return book;
+    }
+
+    // The first version's file: every level's games in one list.
+    const auto all = recordsFromJson(root);
+    if (!all)
+        return std::nullopt;
+    for (const GameRecord& game : all->recent) {
+        Records& records = book[game.level];
+        records.recent.push_back(game);
+        // Newest first: of games of one length, the oldest set the best.
+        if (!records.best || game.seconds >= records.best->seconds)
+            records.best = game;
+    }
+    if (all->best) {
+        Records& records = book[all->best->level];
+        if (!records.best || all->best->seconds >= records.best->seconds)
+            records.best = all->best;
+    }
+    return book;
+}
+
+void addTo(RecordedGame& result, RecordBook& book, const GameRecord& game)
+{
+    Records& records = book[game.level];
     result.newBest = !records.best || game.seconds > records.best->seconds;
     if (result.newBest)
         records.best = game;
     records.recent.insert(records.recent.begin(), game);
     if (records.recent.size() > RecordStore::recentGames)
         records.recent.resize(RecordStore::recentGames);
+    result.records = records;
 }
 
-/// Why the file cannot be taken as records; empty when `records` holds them.
-std::string parse(const fs::path& file, Records& records)
+/// Why the file cannot be taken as records; empty when `book` holds them.
+std::string parse(const fs::path& file, RecordBook& book)
 {
     std::string bytes;
     const std::string problem = SmallFile::read(file, bytes);
@@ -107,10 +153,10 @@ std::string parse(const fs::path& file, Records& records)
     const json root = json::parse(bytes, nullptr, false);
     if (root.is_discarded())
         return "it is not valid JSON";
-    const auto parsed = recordsFromJson(root);
+    auto parsed = bookFromJson(root);
     if (!parsed)
         return "it does not hold records";
-    records = *parsed;
+    book = std::move(*parsed);
     return "";
 }
 
@@ -145,38 +191,46 @@ std::string RecordStore::now()
     return utcTime("%Y-%m-%dT%H:%M:%SZ");
 }
 
-Records RecordStore::load() const
+RecordBook RecordStore::loadAll() const
 {
-    Records records;
+    RecordBook book;
     if (file.empty())
-        return records;
+        return book;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error)))
-        return records;
+        return book;
     const FolderLock lock(file.parent_path());
-    read(records);
-    return records;
+    read(book);
+    return book;
+}
+
+Records RecordStore::load(const std::string& level) const
+{
+    const RecordBook book = loadAll();
+    const auto found = book.find(level);
+    return found == book.end() ? Records() : found->second;
 }
 
 RecordedGame RecordStore::add(const GameRecord& game) const
 {
     RecordedGame result;
+    RecordBook book;
     if (file.empty()) {
-        addTo(result, game);
+        addTo(result, book, game);
         return result;
     }
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     const FolderLock lock(file.parent_path());
 
-    const bool replaceable = read(result.records);
-    addTo(result, game);
+    const bool replaceable = read(book);
+    addTo(result, book, game);
     if (!replaceable)
         return result;
     std::string failure = error ? "cannot create the folder: " + error.message() : lock.getError();
     if (failure.empty()) {
         AtomicFile::removeLeftovers(file);
-        failure = AtomicFile::write(file, toJson(result.records).dump(2) + "\n");
+        failure = AtomicFile::write(file, toJson(book).dump(2) + "\n");
     }
     result.saved = failure.empty();
     if (!result.saved)
@@ -184,15 +238,15 @@ RecordedGame RecordStore::add(const GameRecord& game) const
     return result;
 }
 
-bool RecordStore::read(Records& records) const
+bool RecordStore::read(RecordBook& book) const
 {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error)))
         return true;
-    const std::string reason = parse(file, records);
+    const std::string reason = parse(file, book);
     if (reason.empty())
         return true;
-    records = Records();
+    book = RecordBook();
 
     const std::string stamp = utcTime("%Y%m%dT%H%M%SZ");
     fs::path aside = file.string() + ".bad-" + stamp;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,16 +24,20 @@ struct GameRecord {
     }
 };
 
-/// The player's records: the longest game and the latest games, newest first.
+/// The player's records on one level: its longest game and its latest games, newest first.
 struct Records {
     std::optional<GameRecord> best;
     std::vector<GameRecord> recent;
 };
 
+/// Every level's records, keyed by the level's file name.
+using RecordBook = std::map<std::string, Records>;
+
 /// A game as the records took it.
 struct RecordedGame {
+    /// Its level's records, with it.
     Records records;
-    /// It lasted longer than every game before it.
+    /// It lasted longer than every game before it on its level.
     bool newBest = false;
     /// It is in the records file. When it is not (no home folder, a file
     /// that could not be set aside, a failed write), nothing may call it the
@@ -40,7 +45,10 @@ struct RecordedGame {
     bool saved = false;
 };
 
-/// The records file of the player's data. Every read and write happens under
+/// The records file of the player's data: {"levels": {"game.tmj": {"best": ..., "recent": [...]}}}.
+/// A file of the first version, one "best" and one "recent" for all levels, is read as each of
+/// its games' levels: a level's recent games in their order, and the old best as its level's best
+/// (any other level's best is its longest recent game). Every read and write happens under
 /// an advisory lock on its folder, so games that end at once take turns; a
 /// write replaces the file atomically. Only a regular file of a sane size is
 /// read (`SmallFile`); anything else, or a file that cannot be read, is
@@ -60,11 +68,13 @@ public:
     /// error says the first time.
     static std::filesystem::path defaultFile();
 
-    /// The records; none when there is no file or it could not be read.
-    Records load() const;
+    /// The records of every level; none when there is no file or it could not be read.
+    RecordBook loadAll() const;
+    /// The records of one level, by its file name.
+    Records load(const std::string& level) const;
 
-    /// Adds a game (reads, merges, writes, all under the lock). Returns the
-    /// records with it, also when they could not be written (`saved` says
+    /// Adds a game to its level's records (reads, merges, writes, all under the lock). Returns
+    /// its level's records with it, also when they could not be written (`saved` says
     /// which); a failed write leaves the old file and prints one line on
     /// standard error.
     RecordedGame add(const GameRecord& game) const;
@@ -75,7 +85,7 @@ public:
 private:
     /// Reads the file; the caller holds the lock. Unreadable files are set
     /// aside; false when one could not be set aside (it must not be replaced).
-    bool read(Records& records) const;
+    bool read(RecordBook& book) const;
 
     std::filesystem::path file;
 };

@@ -58,6 +58,11 @@ const std::string& LevelChoice::getMapFile() const
     return isDesignerLevel() ? chosenFile : shipped;
 }
 
+std::string LevelChoice::getLevelName() const
+{
+    return std::filesystem::path(getMapFile()).filename().string();
+}
+
 std::string LevelChoice::whyNotPlayable() const
 {
     const LevelChecker::Report report = checkLevel(MapLoader::readLevel(getMapFile()));

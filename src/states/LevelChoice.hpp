@@ -24,6 +24,8 @@ public:
     void chooseFile(const std::string& mapFile);
     /// The shipped level unless a file was chosen.
     const std::string& getMapFile() const;
+    /// The map's file name, as "game.tmj": what its records are kept under.
+    std::string getLevelName() const;
     /// Only a designer's level is checked before it is played, and reloaded by F5.
     bool isDesignerLevel() const { return !chosenFile.empty(); }
 

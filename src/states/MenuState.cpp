@@ -57,7 +57,8 @@ void MenuState::init()
     assets.loadTexture("startButton", "../Engine/Assets/Play.png");
     loadMusic();
 
-    const Records records = RecordStore().load();
+    // The level Play starts, which is also the one just played.
+    const Records records = RecordStore().load(LevelChoice::getInstance().getLevelName());
     bestSeconds.reset();
     if (records.best)
         bestSeconds = records.best->seconds;

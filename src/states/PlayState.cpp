@@ -77,7 +77,7 @@ float PlayState::distanceSquared(const GameObject& a, const GameObject& b)
 
 std::string PlayState::levelFileName()
 {
-    return std::filesystem::path(LevelChoice::getInstance().getMapFile()).filename().string();
+    return LevelChoice::getInstance().getLevelName();
 }
 
 void PlayState::init()

@@ -1,5 +1,5 @@
 #include "app/AudioManager.hpp"
-#include "app/Game.hpp"
+#include "game/Game.hpp"
 #include "app/PlayerSettings.hpp"
 #include "support/TestSupport.hpp"
 

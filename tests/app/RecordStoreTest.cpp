@@ -75,7 +75,7 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
 {
     const RecordStore store(file);
     test::CapturedFailures errors;
-    EXPECT_FALSE(store.load().best.has_value()) << "a first game finds no record";
+    EXPECT_FALSE(store.load("level.tmj").best.has_value()) << "a first game finds no record";
 
     const std::vector<int> seconds {40, 12, 75, 75, 3, 9, 60, 1, 2, 8, 30, 11};
     const std::vector<bool> newBest {true, false, true, false, false, false, false, false, false, false, false, false};
@@ -87,7 +87,7 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
         ASSERT_TRUE(recorded.records.best.has_value());
     }
 
-    const Records records = store.load();
+    const Records records = store.load("level.tmj");
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(*records.best, (GameRecord {75, "2026-12-18T21:00:12Z", "level.tmj"})) << "a tie is not a new best";
     ASSERT_EQ(records.recent.size(), 10u);
@@ -98,9 +98,10 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
 
     // The file is plain JSON a player can read.
     const nlohmann::json saved = nlohmann::json::parse(contents(file));
-    EXPECT_EQ(saved["best"]["seconds"], 75);
-    EXPECT_EQ(saved["recent"].size(), 10u);
-    EXPECT_EQ(saved["recent"][0]["level"], "level.tmj");
+    const nlohmann::json& level = saved["levels"]["level.tmj"];
+    EXPECT_EQ(level["best"]["seconds"], 75);
+    EXPECT_EQ(level["recent"].size(), 10u);
+    EXPECT_EQ(level["recent"][0]["level"], "level.tmj");
 }
 
 TEST_F(RecordStoreTest, TheFileLivesInTheDataHomeOrTheHomesLocalShare)
@@ -162,7 +163,7 @@ TEST_F(RecordStoreTest, WithNoHomeAtAllNoRecordIsKeptAndOneLineSaysSo)
         for (int visit = 0; visit < 3; ++visit) {
             const RecordStore store;
             faults |= RecordStore::defaultFile().empty() ? 0 : 1;
-            faults |= store.load().best ? 2 : 0;
+            faults |= store.load("game.tmj").best ? 2 : 0;
             const RecordedGame recorded = store.add(game(40 + visit));
             faults |= recorded.saved ? 4 : 0;
             faults |= recorded.newBest ? 0 : 8;
@@ -194,7 +195,7 @@ TEST_F(RecordStoreTest, AStoreWithoutAFileKeepsNothingAnywhere)
     const RecordStore store {fs::path()};
     test::CapturedFailures errors;
     const RecordedGame recorded = store.add(game(12));
-    const Records loaded = store.load();
+    const Records loaded = store.load("game.tmj");
     fs::current_path(previous);
 
     EXPECT_TRUE(recorded.newBest);
@@ -204,6 +205,90 @@ TEST_F(RecordStoreTest, AStoreWithoutAFileKeepsNothingAnywhere)
     EXPECT_FALSE(loaded.best.has_value());
     EXPECT_TRUE(fs::is_empty(startedIn));
     EXPECT_EQ(errors.text(), "") << "the missing home is told once, where the file is chosen";
+}
+
+TEST_F(RecordStoreTest, EachLevelHasItsOwnBestAndItsOwnLatestTenGames)
+{
+    const RecordStore store(file);
+    struct Played {
+        int seconds;
+        const char* level;
+        bool newBest;
+    };
+    // A first game on a level is its best however short; a game is measured by its level's
+    // best only, not by a longer one on another level.
+    const std::vector<Played> games {
+        {300, "game.tmj", true},
+        {90, "gentle.tmj", true},
+        {200, "game.tmj", false},
+        {120, "gentle.tmj", true},
+        {45, "hard.tmj", true},
+        {301, "game.tmj", true},
+        {120, "gentle.tmj", false},
+    };
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const Played& played = games[i];
+        const RecordedGame recorded
+            = store.add({played.seconds, "2026-12-19T08:00:" + std::to_string(10 + i) + "Z", played.level});
+        SCOPED_TRACE(std::to_string(played.seconds) + " s on " + played.level);
+        EXPECT_EQ(recorded.newBest, played.newBest);
+        ASSERT_TRUE(recorded.records.best.has_value());
+        EXPECT_EQ(recorded.records.best->level, played.level) << "the end screen would show another level's best";
+    }
+    for (int i = 0; i < 12; ++i)
+        store.add({10 + i, "2026-12-19T09:00:00Z", "gentle.tmj"});
+
+    const RecordBook book = store.loadAll();
+    ASSERT_EQ(book.size(), 3u);
+    EXPECT_EQ(book.at("game.tmj").best->seconds, 301);
+    EXPECT_EQ(book.at("game.tmj").recent.size(), 3u);
+    EXPECT_EQ(book.at("hard.tmj").best->seconds, 45);
+    EXPECT_EQ(book.at("hard.tmj").recent.size(), 1u) << "another level's games pushed this one's out";
+    const Records gentle = store.load("gentle.tmj");
+    ASSERT_TRUE(gentle.best.has_value());
+    EXPECT_EQ(*gentle.best, (GameRecord {120, "2026-12-19T08:00:13Z", "gentle.tmj"})) << "a tie is not a new best";
+    ASSERT_EQ(gentle.recent.size(), RecordStore::recentGames);
+    EXPECT_EQ(gentle.recent.front().seconds, 21);
+    EXPECT_FALSE(store.load("never played.tmj").best.has_value());
+}
+
+// A file the first version wrote: one best and one list of games, whatever their levels.
+TEST_F(RecordStoreTest, AFileWithOneListForAllLevelsIsReadWithoutLoss)
+{
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(PEAFLARE_SOURCE_DIR) / "tests/fixtures/records/one-list.json", file);
+    const RecordStore store(file);
+    test::CaptureStream errors(std::cerr);
+
+    const auto check = [&](const RecordBook& book, const std::string& when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(book.size(), 2u);
+        const Records& shipped = book.at("game.tmj");
+        ASSERT_TRUE(shipped.best.has_value());
+        EXPECT_EQ(*shipped.best, (GameRecord {612, "2026-11-02T19:04:51Z", "game.tmj"}));
+        ASSERT_EQ(shipped.recent.size(), 2u);
+        EXPECT_EQ(shipped.recent[0], (GameRecord {431, "2026-12-18T21:30:05Z", "game.tmj"}));
+        EXPECT_EQ(shipped.recent[1], (GameRecord {77, "2026-12-17T18:01:13Z", "game.tmj"}));
+        const Records& mine = book.at("my garden.tmj");
+        ASSERT_TRUE(mine.best.has_value());
+        // Of two games of one length, the first to reach it.
+        EXPECT_EQ(*mine.best, (GameRecord {95, "2026-12-17T17:55:02Z", "my garden.tmj"}));
+        ASSERT_EQ(mine.recent.size(), 3u);
+        EXPECT_EQ(mine.recent[0].date, "2026-12-18T20:12:40Z");
+        EXPECT_EQ(mine.recent[2].seconds, 60);
+    };
+    check(store.loadAll(), "as read");
+
+    const RecordedGame recorded = store.add({95, "2026-12-19T08:00:00Z", "my garden.tmj"});
+    EXPECT_FALSE(recorded.newBest) << "the old list's best of the level was lost";
+    EXPECT_TRUE(recorded.saved);
+    RecordBook after = store.loadAll();
+    ASSERT_EQ(after.at("my garden.tmj").recent.size(), 4u);
+    after.at("my garden.tmj").recent.erase(after.at("my garden.tmj").recent.begin());
+    check(after, "written again with a game more");
+    EXPECT_TRUE(nlohmann::json::parse(contents(file)).contains("levels"));
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_TRUE(filesStartingWith("records.json.").empty());
 }
 
 struct UnreadableCase {
@@ -241,6 +326,8 @@ const std::vector<UnreadableCase> kUnreadable {
     {"a game without a level",
         [](const fs::path& f) { writeFile(f, R"({"recent": [{"seconds": 80, "date": "2026-12-01T10:00:00Z"}]})"); }},
     {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+    {"levels as a list", [](const fs::path& f) { writeFile(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
+    {"a level's records as text", [](const fs::path& f) { writeFile(f, R"({"levels": {"game.tmj": "none yet"}})"); }},
 };
 
 TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
@@ -255,7 +342,7 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
 
         const RecordStore store(file);
         test::CapturedFailures errors;
-        const Records records = store.load();
+        const Records records = store.load("game.tmj");
         EXPECT_FALSE(records.best.has_value());
         EXPECT_TRUE(records.recent.empty());
         const std::string report = errors.text();
@@ -273,8 +360,8 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
 
         const RecordedGame recorded = store.add(game(20));
         EXPECT_TRUE(recorded.newBest);
-        ASSERT_TRUE(store.load().best.has_value());
-        EXPECT_EQ(store.load().best->seconds, 20);
+        ASSERT_TRUE(store.load("game.tmj").best.has_value());
+        EXPECT_EQ(store.load("game.tmj").best->seconds, 20);
         EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
     }
 }
@@ -323,7 +410,7 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
 
         const RecordStore store(file);
         test::CapturedFailures errors;
-        const auto records = test::finishedWithin<Records>([store] { return store.load(); });
+        const auto records = test::finishedWithin<Records>([store] { return store.load("game.tmj"); });
         ASSERT_TRUE(records.has_value()) << "the start is still reading the records after 30 s";
         EXPECT_FALSE(records->best.has_value());
         EXPECT_TRUE(records->recent.empty());
@@ -347,8 +434,8 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
         EXPECT_TRUE(recorded->newBest);
         EXPECT_TRUE(recorded->saved);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
-        ASSERT_TRUE(store.load().best.has_value());
-        EXPECT_EQ(store.load().best->seconds, 20);
+        ASSERT_TRUE(store.load("game.tmj").best.has_value());
+        EXPECT_EQ(store.load("game.tmj").best->seconds, 20);
         EXPECT_FALSE(fs::exists(elsewhere / "gone.json")) << "the save went through the old link";
         EXPECT_EQ(errors.text(), report) << "the fresh record cost another line";
     }
@@ -363,7 +450,7 @@ TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAsTheFile)
     fs::create_symlink(elsewhere, file);
 
     test::CapturedFailures errors;
-    const Records records = RecordStore(file).load();
+    const Records records = RecordStore(file).load("game.tmj");
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(records.best->seconds, 80);
     EXPECT_EQ(records.recent.size(), 1u);
@@ -381,7 +468,7 @@ TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
     fs::permissions(file, fs::perms::none);
 
     test::CapturedFailures errors;
-    EXPECT_FALSE(RecordStore(file).load().best.has_value());
+    EXPECT_FALSE(RecordStore(file).load("game.tmj").best.has_value());
     EXPECT_NE(errors.text().find("set aside"), std::string::npos) << errors.text();
     EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
 }
@@ -428,7 +515,7 @@ TEST_F(RecordStoreTest, GamesEndingAtOnceLoseNoneOfTheirRecords)
     }
 
     test::CapturedFailures errors;
-    const Records records = RecordStore(file).load();
+    const Records records = RecordStore(file).load("game.tmj");
     EXPECT_EQ(errors.text(), "");
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(records.best->seconds, (writers - 1) * 1000 + gamesEach);
@@ -465,7 +552,7 @@ TEST_F(RecordStoreTest, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew)
         ++kills;
 
         test::CapturedFailures errors;
-        const Records records = store.load();
+        const Records records = store.load("game.tmj");
         ASSERT_EQ(errors.text(), "") << "after kill " << kills;
         ASSERT_TRUE(filesStartingWith("records.json.bad-").empty()) << "after kill " << kills;
         ASSERT_TRUE(records.best.has_value()) << "after kill " << kills;

@@ -1,16 +1,21 @@
 #include "gameplay/PatchCmp.hpp"
+#include "level/ShippedLevels.hpp"
 #include "level/TiledReader.hpp"
 #include "physics/PathSearch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "physics/WalkGrid.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace loam {
@@ -131,12 +136,39 @@ TEST_F(ShippedLevelPlayTest, EveryCowCanWalkToEveryPlantWhereverItWanders)
     }
 }
 
-TEST(ShippedLevelTest, TheLevelCheckerCallsItPlayable)
+TEST(ShippedLevelTest, TheLevelCheckerCallsEveryShippedLevelPlayable)
 {
     const fs::path checker = fs::path(PEAFLARE_BIN_DIR) / "peaflare-levelcheck";
     ASSERT_TRUE(fs::exists(checker)) << checker;
-    const test::ProgramResult result = test::runProgram(checker.string() + " " + kMapFile.string() + " 2>&1");
-    EXPECT_EQ(result.status, 0) << result.output;
+    for (const char* name : ShippedLevels::kFileNames) {
+        const std::string file = ShippedLevels::pathOf(name);
+        const test::ProgramResult result = test::runProgram(checker.string() + " " + file + " 2>&1");
+        EXPECT_EQ(result.status, 0) << file << "\n" << result.output;
+        EXPECT_NE(result.output.find("Objects: "), std::string::npos) << file << "\n" << result.output;
+    }
+    EXPECT_EQ(ShippedLevels::pathOf(ShippedLevels::kFileNames[1]), LevelChoice::kShippedLevel)
+        << "the game starts on another level than the shipped list's middle one";
+}
+
+// The level choice shows them by title, and translations are made of them.
+TEST(ShippedLevelTest, EveryShippedLevelHasItsOwnTitleAndDescription)
+{
+    std::set<std::string> titles;
+    for (const char* name : ShippedLevels::kFileNames) {
+        SCOPED_TRACE(name);
+        std::ifstream in(ShippedLevels::pathOf(name));
+        const nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(map.is_discarded());
+        std::map<std::string, std::string> texts;
+        for (const nlohmann::json& property : map.value("properties", nlohmann::json::array())) {
+            EXPECT_EQ(property.value("type", ""), "string") << property.dump();
+            texts[property.value("name", "")] = property.value("value", "");
+        }
+        EXPECT_FALSE(texts["title"].empty());
+        EXPECT_FALSE(texts["description"].empty());
+        EXPECT_EQ(texts["description"].find('\n'), std::string::npos) << "a description is one line";
+        EXPECT_TRUE(titles.insert(texts["title"]).second) << "two levels are called " << texts["title"];
+    }
 }
 
 }

@@ -1,8 +1,10 @@
 #include "robustness/RobustnessFixture.hpp"
 
 #include "app/AssetManager.hpp"
+#include "level/ShippedLevels.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
@@ -24,9 +26,19 @@ namespace {
 const std::set<std::string> kNotRead {"ASSETS-LICENSE.md", "Fonts/LICENSE-LiberationSans.txt",
                                       "Tiled/peaflare.tiled-project"};
 
+/// The other shipped levels are opened only when one is chosen; the visit plays the default one.
+bool isOtherLevel(const std::string& file)
+{
+    for (const char* name : ShippedLevels::kFileNames) {
+        if ("../Engine/Assets/" + file == ShippedLevels::pathOf(name))
+            return ShippedLevels::pathOf(name) != LevelChoice::kShippedLevel;
+    }
+    return false;
+}
+
 bool isRead(const std::string& file)
 {
-    return !kNotRead.count(file) && file.rfind("Tiled/templates/", 0) != 0;
+    return !kNotRead.count(file) && file.rfind("Tiled/templates/", 0) != 0 && !isOtherLevel(file);
 }
 
 /// SFML's note that Xvfb's GL cannot wait for the vertical blank.

@@ -1,13 +1,16 @@
 #include "app/AssetManager.hpp"
+#include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/MoveCmp.hpp"
+#include "level/ShippedLevels.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "states/PlayState.hpp"
 
@@ -253,7 +256,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     EXPECT_EQ(end->getSecondsSurvived(), 3);
     EXPECT_EQ(end->bestLine(), "New best!");
 
-    const Records records = RecordStore().load();
+    const Records records = RecordStore().load("game.tmj");
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(records.best->seconds, 3);
     EXPECT_EQ(records.best->level, "game.tmj");
@@ -270,7 +273,27 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     ASSERT_TRUE(current(end));
     EXPECT_EQ(end->getSecondsSurvived(), 1);
     EXPECT_EQ(end->bestLine(), "Best: 3");
-    EXPECT_EQ(RecordStore().load().recent.size(), 2u);
+    EXPECT_EQ(RecordStore().load("game.tmj").recent.size(), 2u);
+}
+
+// A long game on another level neither hides this level's first best nor stands in for it.
+TEST_F(PauseScenarioTest, TheScreensShowTheBestOfTheLevelPlayedNotOfAnother)
+{
+    ASSERT_TRUE(RecordStore().add({900, "2026-12-19T08:00:00Z", "hard.tmj"}).saved);
+    test::runFrames(180);
+    removePlants(kShippedPlants - 11);
+    test::runFrames(1);
+    ASSERT_TRUE(current(end));
+    EXPECT_EQ(end->bestLine(), "New best!");
+
+    ASSERT_TRUE(runUntil([&] { return current(menu); }, 7.1f));
+    EXPECT_EQ(menu->bestLine(), "Best: 3");
+
+    LevelChoice::getInstance().chooseFile(ShippedLevels::pathOf("hard.tmj"));
+    GameStateManager::getInstance().restartState("MenuState");
+    const std::string onHard = menu->bestLine();
+    LevelChoice::getInstance().chooseFile("");
+    EXPECT_EQ(onHard, "Best: 900");
 }
 
 }

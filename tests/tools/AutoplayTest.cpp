@@ -1,4 +1,5 @@
 #include "level/LevelFixtures.hpp"
+#include "level/ShippedLevels.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -45,20 +46,9 @@ double number(const std::map<std::string, std::string>& report, const std::strin
     return value;
 }
 
-// One game of each player, from another working directory: the figures themselves are the
-// designer's to judge, but each player's must be there and agree with one another.
-TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
+/// The figures of one player in one level's report must be there and agree with one another.
+void expectFiguresOfOneGameEach(const std::map<std::string, std::string>& report)
 {
-    const test::TempDir home;
-    const auto started = std::chrono::steady_clock::now();
-    const test::ProgramResult result = test::runProgram(
-        "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " " + kLevel + " --games 1 --jobs 2");
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_EQ(result.status, 0) << result.output;
-    // The games reach the end screen, which records them; they are not the player's games.
-    EXPECT_FALSE(fs::exists(home.path() / "peaflare")) << "the player's records were written";
-    const auto report = figures(result.output);
-    EXPECT_EQ(report.at("level"), fs::absolute(kLevel).string());
     for (const std::string player : {"idle", "strong"}) {
         SCOPED_TRACE(player);
         EXPECT_EQ(number(report, player + "_games"), 1.0);
@@ -73,8 +63,51 @@ TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
         EXPECT_LE(loss, survived);
         EXPECT_NEAR(number(report, player + "_loss_to_end_median_s"), survived - loss, 0.11);
     }
+}
+
+// One game of each player, from another working directory: the figures themselves are the
+// designer's to judge.
+TEST(AutoplayTest, PlaysOneGameOfEachPlayerAndReportsEveryFigure)
+{
+    const test::TempDir home;
+    const auto started = std::chrono::steady_clock::now();
+    const test::ProgramResult result = test::runProgram(
+        "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " " + kLevel + " --games 1 --jobs 2");
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(result.status, 0) << result.output;
+    // The games reach the end screen, which records them; they are not the player's games.
+    EXPECT_FALSE(fs::exists(home.path() / "peaflare")) << "the player's records were written";
+    const auto report = figures(result.output);
+    EXPECT_EQ(report.at("level"), fs::absolute(kLevel).string());
+    expectFiguresOfOneGameEach(report);
     // The time on the wall, not the games' own nor the processor's over both jobs, which run side by side.
     EXPECT_LE(number(report, "wall_s"), waited + 0.05);
+}
+
+// The levels the game ships, in the game's own order, each with its figures after its name.
+TEST(AutoplayTest, PlaysEachShippedLevelInTurn)
+{
+    const test::TempDir home;
+    const test::ProgramResult result = test::runProgram(
+        "cd / && XDG_DATA_HOME=" + home.path().string() + " " + kTool + " --shipped --games 1 --jobs 2");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_FALSE(fs::exists(home.path() / "peaflare")) << "the player's records were written";
+    std::vector<std::string> blocks;
+    for (std::size_t at = result.output.find("level: "); at != std::string::npos;) {
+        const std::size_t next = result.output.find("\nlevel: ", at);
+        blocks.push_back(result.output.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    ASSERT_EQ(blocks.size(), ShippedLevels::kFileNames.size()) << result.output;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(ShippedLevels::kFileNames[i]);
+        const auto report = figures(blocks[i]);
+        const fs::path shown = report.at("level");
+        EXPECT_EQ(shown.filename(), ShippedLevels::kFileNames[i]);
+        EXPECT_TRUE(fs::equivalent(shown, fs::path(PEAFLARE_SOURCE_DIR) / "Engine/Assets/Tiled" / ShippedLevels::kFileNames[i]))
+            << shown;
+        expectFiguresOfOneGameEach(report);
+    }
 }
 
 TEST(AutoplayTest, RefusesWhatItCannotPlay)
@@ -88,6 +121,7 @@ TEST(AutoplayTest, RefusesWhatItCannotPlay)
         {kLevel + " --games", "usage: peaflare-autoplay FILE"},
         {kLevel + " --jobs x", "usage: peaflare-autoplay FILE"},
         {kLevel + " --fast", "usage: peaflare-autoplay FILE"},
+        {kLevel + " --shipped", "usage: peaflare-autoplay FILE"},
         {"/nonexistent/level.tmj", "level.tmj"},
     };
     for (const auto& c : cases) {

@@ -78,9 +78,16 @@ def cell_of(x, y):
     return int(int(y) / TS) + 1, int(int(x) / TS) + 1
 
 
-def check_level(root):
+def check_levels(root, layouts):
     out = []
-    path = os.path.join(root, 'Tiled', 'game.tmj')
+    for layout in layouts:
+        out += ['%s: %s' % (layout.file, p) for p in check_level(root, layout)]
+    return out
+
+
+def check_level(root, layout):
+    out = []
+    path = os.path.join(root, 'Tiled', layout.file)
     with open(path) as f:
         m = json.load(f)
     if (m.get('width'), m.get('height'), m.get('tilewidth'), m.get('tileheight')) != (N, N, TS, TS):
@@ -140,12 +147,12 @@ def check_level(root):
     dup = {i for i in ids if ids.count(i) > 1}
     if dup:
         out.append('object ids used twice: ' + ', '.join(sorted(dup)))
-    if len(patches) < 4 or len({t for _, t, _ in patches}) != len(patches):
-        out.append('need at least four patches with distinct Type')
-    if 4 * len(patches) < 16:
-        out.append('fewer than 16 plants')
-    if not 2 <= len(cows) <= 3:
-        out.append('need two or three cows')
+    if len(patches) != len(layout.patches) or len({t for _, t, _ in patches}) != len(patches):
+        out.append('need %d patches with distinct Type' % len(layout.patches))
+    if 4 * len(patches) < 12:
+        out.append('fewer than 12 plants')
+    if len(cows) != len(layout.cows):
+        out.append('need %d cows' % len(layout.cows))
     if len(triggers) != 1:
         out.append('need exactly one Trigger')
     for i in range(len(solids)):

@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 import check  # noqa: E402
 import icons  # noqa: E402
 import images  # noqa: E402
+import levels  # noqa: E402
 import map as level  # noqa: E402
 import music  # noqa: E402
 import sounds  # noqa: E402
@@ -51,15 +52,17 @@ def main():
         if 'level' in only:
             save_png(lv.terrain_img, os.path.join(out, 'Tiled', 'terrain.png'))
             save_png(lv.props_img, os.path.join(out, 'Tiled', 'props.png'))
-            with open(os.path.join(out, 'Tiled', 'game.tmj'), 'w') as f:
-                f.write(level.dump(lv.tmj()))
+            for layout in levels.LEVELS:
+                made = lv if layout is levels.SHIPPED else level.Level(layout)
+                with open(os.path.join(out, 'Tiled', layout.file), 'w') as f:
+                    f.write(level.dump(made.tmj()))
         if 'images' in only:
             images.write_all(out, lv)
         if 'sounds' in only:
             sounds.write_all(os.path.join(out, 'Sounds'))
         if 'music' in only:
             music.write_all(os.path.join(out, 'Sounds'))
-    problems = check.check_images(out) + check.check_icons(os.path.abspath(args.icons)) + check.check_level(out)
+    problems = check.check_images(out) + check.check_icons(os.path.abspath(args.icons)) + check.check_levels(out, levels.LEVELS)
     for p in problems:
         print('problem: ' + p)
     print('assets in %s: %s' % (out, 'ok' if not problems else '%d problems' % len(problems)))

@@ -14,30 +14,66 @@ LAYERS = ('Ground', 'Cows', 'Collider', 'Decor', 'Objects', 'Treetops')
 TILE_LAYERS = ('Ground', 'Cows', 'Collider', 'Decor', 'Treetops')
 
 PLANT_TEXTURE = '../Engine/Assets/Thornpop/%s.png'
-PATCHES = [
+PATCH_W, PATCH_H = 6, 4
+
+
+class Layout:
+    """What one level places where; every level is the same fenced garden in the same forest,
+    and only its beds, water, paths, cows and props move. The defaults are the shipped level."""
+    file = 'game.tmj'
+    title = 'The Pond Garden'
+    description = 'Six beds ring the pond and two cows graze by the barn.'
     # name, plant kind, tile column, tile row (top-left of the 6 x 4 bed area); six beds ring the
     # pond, none more than a short walk from the dock, so the can's trips stay short while the
     # work presses from the first minute, and the end takes thirteen losses, not a bed and one
-    ('Patch1', 'Pea', 14, 21),
-    ('Patch2', 'Rose', 28, 21),
-    ('Patch3', 'Pumpkin', 15, 34),
-    ('Patch4', 'Thistle', 39, 33),
-    ('Patch5', 'Bluebell', 27, 47),
-    ('Patch6', 'Marigold', 40, 45),
-]
-PATCH_W, PATCH_H = 6, 4
-COWS = [('Cow1', 39, 15), ('Cow2', 48, 17)]
-PLAYER_START = (456, 440)
+    patches = [
+        ('Patch1', 'Pea', 14, 21),
+        ('Patch2', 'Rose', 28, 21),
+        ('Patch3', 'Pumpkin', 15, 34),
+        ('Patch4', 'Thistle', 39, 33),
+        ('Patch5', 'Bluebell', 27, 47),
+        ('Patch6', 'Marigold', 40, 45),
+    ]
+    cows = [('Cow1', 39, 15), ('Cow2', 48, 17)]
+    player_start = (456, 440)
+    fence_outer = (6, 53)
+    pasture = dict(col=36, row=21, gate=(43, 45))
+    barn_at = (41, 7)
+    pond = dict(row=40.0, col=30.0, rr=4.6, rc=6.6)
+    dock_at = (29, 34)
+    # column0, row0, column1, row1 of each path, on the corner grid
+    paths = [
+        (7, 28, 53, 30),      # the long east-west path
+        (23, 8, 25, 28),      # north between the first two beds
+        (43, 19, 46, 28),     # up through the pasture gate
+        (29, 30, 31, 34),     # down to the pond's dock
+    ]
+    trees = [('oak', 7, 7), ('apple', 31, 7), ('pine', 8, 13), ('oak', 7, 20), ('apple', 7, 31),
+             ('pine', 12, 40), ('oak', 48, 22), ('apple', 37, 22), ('pine', 50, 34), ('oak', 20, 49),
+             ('apple', 48, 40), ('pine', 9, 44)]
+    small = [('bush', 18, 8), ('berrybush', 8, 26), ('bluebush', 41, 26), ('rock', 11, 18),
+             ('mossrock', 51, 33), ('bush', 24, 50), ('berrybush', 40, 51), ('rock', 10, 36),
+             ('hay', 38, 9), ('hay', 39, 9), ('hay', 51, 11), ('bush', 28, 9), ('rock', 52, 48),
+             ('mossrock', 23, 47), ('bluebush', 12, 51), ('hay', 38, 18)]
+    boulders = [(15, 44), (15, 8)]
+    trough = (48, 13)
+    # flower beds the cows keep out of: column, row, width, height
+    flower_beds = [(33, 26, 3, 1), (11, 32, 3, 1), (32, 31, 4, 1), (23, 31, 4, 1),
+                   (17, 16, 2, 2), (40, 24, 2, 1), (47, 31, 4, 1)]
+    sign = (27, 26)
+    pond_decor = [('lily', 27, 38), ('lily', 33, 41), ('lily', 28, 42), ('reeds', 25, 38),
+                  ('reeds', 35, 40), ('lily', 34, 38), ('reeds', 32, 44)]
 
-FENCE_OUTER = (6, 53)
-PASTURE = dict(col=36, row=21, gate=(43, 45))
-BARN_AT = (41, 7)
-POND = dict(row=40.0, col=30.0, rr=4.6, rc=6.6)
-DOCK_AT = (29, 34)
+    def __init__(self, **changes):
+        for key, value in changes.items():
+            if not hasattr(Layout, key):
+                raise AttributeError(key)
+            setattr(self, key, value)
 
 
 class Level:
-    def __init__(self):
+    def __init__(self, layout=None):
+        self.L = layout or Layout()
         self.terrain_img, self.tidx = tiles.terrain_sheet()
         self.props_img, self.pidx = tiles.props_sheet()
         self.terrain_count = (self.terrain_img.w // TS) * (self.terrain_img.h // TS)
@@ -102,20 +138,18 @@ class Level:
                 self.vert[kind][r][c] = True
 
     def _paths(self):
-        self._vrect('path', 7, 28, 53, 30)      # the long east-west path
-        self._vrect('path', 23, 8, 25, 28)      # north between the first two beds
-        self._vrect('path', 43, 19, 46, 28)     # up through the pasture gate
-        self._vrect('path', 29, 30, 31, 34)     # down to the pond's dock
+        for rect in self.L.paths:
+            self._vrect('path', *rect)
 
     def _soil(self):
-        for _, _, c, r in PATCHES:
+        for _, _, c, r in self.L.patches:
             self._vrect('soil', c - 1, r - 1, c + PATCH_W + 1, r + PATCH_H + 1)
 
     def _pond(self):
         for r in range(N + 1):
             for c in range(N + 1):
-                dr = (r - POND['row']) / POND['rr']
-                dc = (c - POND['col']) / POND['rc']
+                dr = (r - self.L.pond['row']) / self.L.pond['rr']
+                dc = (c - self.L.pond['col']) / self.L.pond['rc']
                 wob = 0.08 * math.sin(c * 1.3) + 0.06 * math.cos(r * 1.7)
                 if dr * dr + dc * dc <= 1.0 + wob:
                     self.vert['water'][r][c] = True
@@ -151,12 +185,12 @@ class Level:
                         self.claim(r, c, kind)
 
     def _fence_cells(self):
-        lo, hi = FENCE_OUTER
+        lo, hi = self.L.fence_outer
         cells = set()
         for i in range(lo, hi + 1):
             cells |= {(lo, i), (hi, i), (i, lo), (i, hi)}
-        pc, pr = PASTURE['col'], PASTURE['row']
-        g0, g1 = PASTURE['gate']
+        pc, pr = self.L.pasture['col'], self.L.pasture['row']
+        g0, g1 = self.L.pasture['gate']
         for c in range(pc, hi + 1):
             if not g0 <= c <= g1:
                 cells.add((pr, c))
@@ -173,16 +207,12 @@ class Level:
             self.set('Collider', r, c, self.p('fence%d' % m))
             self.claim(r, c, 'fence')
 
-    TREES = [('oak', 7, 7), ('apple', 31, 7), ('pine', 8, 13), ('oak', 7, 20), ('apple', 7, 31),
-             ('pine', 12, 40), ('oak', 48, 22), ('apple', 37, 22), ('pine', 50, 34), ('oak', 20, 49),
-             ('apple', 48, 40), ('pine', 9, 44)]
-
     def _props(self):
         self.solid = []
-        bc, br = BARN_AT
+        bc, br = self.L.barn_at
         self.prop('Collider', 'barn', bc, br)
         self.solid.append(('Barn', (bc * TS + 2, br * TS, 92, 78)))
-        for i, (kind, c, r) in enumerate(self.TREES):
+        for i, (kind, c, r) in enumerate(self.L.trees):
             # canopy over everything, the trunk blocks, its shadow is decoration
             for dy in range(3):
                 for dx in range(3):
@@ -194,33 +224,30 @@ class Level:
                 for dx in range(3):
                     self.claim(r + dy, c + dx, 'tree')
             self.solid.append(('Tree%02d' % (i + 1), ((c + 1) * TS + 3, (r + 3) * TS, 10, 10)))
-        small = [('bush', 18, 8), ('berrybush', 8, 26), ('bluebush', 41, 26), ('rock', 11, 18),
-                 ('mossrock', 51, 33), ('bush', 24, 50), ('berrybush', 40, 51), ('rock', 10, 36),
-                 ('hay', 38, 9), ('hay', 39, 9), ('hay', 51, 11), ('bush', 28, 9), ('rock', 52, 48),
-                 ('mossrock', 23, 47), ('bluebush', 12, 51), ('hay', 38, 18)]
-        for i, (name, c, r) in enumerate(small):
+        for i, (name, c, r) in enumerate(self.L.small):
             self.prop('Collider', name, c, r)
             self.solid.append(('%s%02d' % (name.capitalize(), i + 1), (c * TS + 2, r * TS + 4, 12, 10)))
-        for i, (name, c, r) in enumerate([('boulder', 15, 44), ('boulder', 15, 8)]):
-            self.prop('Collider', name, c, r)
+        for i, (c, r) in enumerate(self.L.boulders):
+            self.prop('Collider', 'boulder', c, r)
             self.solid.append(('Boulder%02d' % (i + 1), (c * TS + 3, r * TS + 10, 26, 18)))
-        self.prop('Collider', 'trough', 48, 13)
-        self.solid.append(('Trough', (48 * TS + 2, 13 * TS + 4, 28, 10)))
+        if self.L.trough:
+            tc, tr = self.L.trough
+            self.prop('Collider', 'trough', tc, tr)
+            self.solid.append(('Trough', (tc * TS + 2, tr * TS + 4, 28, 10)))
         # flower beds the cows keep out of
         self.beds = []
-        for k, (c, r, w, h) in enumerate([(33, 26, 3, 1), (11, 32, 3, 1), (32, 31, 4, 1), (23, 31, 4, 1),
-                                          (17, 16, 2, 2), (40, 24, 2, 1), (47, 31, 4, 1)]):
+        for k, (c, r, w, h) in enumerate(self.L.flower_beds):
             for dy in range(h):
                 for dx in range(w):
                     self.set('Cows', r + dy, c + dx, self.p('bed%d' % ((k + dx + dy) % 6)))
                     self.claim(r + dy, c + dx, 'bed')
-        self.prop('Decor', 'sign', 27, 26)
+        if self.L.sign:
+            self.prop('Decor', 'sign', *self.L.sign)
 
     def _decor(self, rnd):
-        dc, dr = DOCK_AT
+        dc, dr = self.L.dock_at
         self.prop('Decor', 'dock', dc, dr, claim=False)
-        for name, c, r in [('lily', 27, 38), ('lily', 33, 41), ('lily', 28, 42), ('reeds', 25, 38),
-                           ('reeds', 35, 40), ('lily', 34, 38), ('reeds', 32, 44)]:
+        for name, c, r in self.L.pond_decor:
             self.prop('Decor', name, c, r, claim=False)
         names = ['tallgrass', 'stones', 'mushrooms'] + ['flowers%d' % k for k in range(6)]
         for r in range(7, 53):
@@ -238,7 +265,7 @@ class Level:
         """Solid boxes over the water, on an 8 px grid, leaving the dock free."""
         G = 8
         n = N * TS // G
-        dc, dr = DOCK_AT
+        dc, dr = self.L.dock_at
         dock = (dc * TS, dr * TS, 2 * TS, 3 * TS)
         mask = [[False] * n for _ in range(n)]
         for by in range(n):
@@ -278,7 +305,7 @@ class Level:
         return [tuple(r) for r in rects], dock, top
 
     def _fence_rects(self):
-        lo, hi = FENCE_OUTER
+        lo, hi = self.L.fence_outer
         out = []
         cells = self.fence
         horiz = set()
@@ -316,12 +343,12 @@ class Level:
 
     def _objects(self):
         self.objects = []
-        self.objects.append(dict(name='Player', type='Player', x=PLAYER_START[0], y=PLAYER_START[1], w=32, h=32,
+        self.objects.append(dict(name='Player', type='Player', x=self.L.player_start[0], y=self.L.player_start[1], w=32, h=32,
                                  props=[('Texture', '../Engine/Assets/Characters/Farmer.png')]))
-        for name, kind, c, r in PATCHES:
+        for name, kind, c, r in self.L.patches:
             self.objects.append(dict(name=name, type='Patch', x=c * TS, y=r * TS, w=PATCH_W * TS, h=PATCH_H * TS,
                                      props=[('Texture', PLANT_TEXTURE % kind), ('Type', kind)]))
-        for name, c, r in COWS:
+        for name, c, r in self.L.cows:
             self.objects.append(dict(name=name, type='Cow', x=c * TS, y=r * TS, w=32, h=32,
                                      props=[('Texture', '../Engine/Assets/Characters/Cow.png')]))
         for i, rect in enumerate(self._fence_rects()):
@@ -366,9 +393,12 @@ class Level:
             tilesets.append({'columns': cols, 'firstgid': first, 'image': name + '.png',
                              'imageheight': img.h, 'imagewidth': img.w, 'margin': 0, 'name': name,
                              'spacing': 0, 'tilecount': cols * (img.h // TS), 'tileheight': TS, 'tilewidth': TS})
+        # Tiled keeps a map's properties sorted by name
+        properties = [{'name': 'description', 'type': 'string', 'value': self.L.description},
+                      {'name': 'title', 'type': 'string', 'value': self.L.title}]
         return {'compressionlevel': -1, 'height': N, 'infinite': False, 'layers': layers,
                 'nextlayerid': lid, 'nextobjectid': oid, 'orientation': 'orthogonal',
-                'renderorder': 'right-down', 'tiledversion': '1.8.2', 'tileheight': TS,
+                'properties': properties, 'renderorder': 'right-down', 'tiledversion': '1.8.2', 'tileheight': TS,
                 'tilesets': tilesets, 'tilewidth': TS, 'type': 'map', 'version': '1.8', 'width': N}
 
     def render(self, upto='Treetops', sprites=None):

@@ -5,6 +5,7 @@
 #include "Summary.hpp"
 #include "WorkerPool.hpp"
 #include "level/LevelChecker.hpp"
+#include "level/ShippedLevels.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
@@ -28,12 +29,15 @@ namespace fs = std::filesystem;
 constexpr const char* kTool = "peaflare-autoplay";
 constexpr const char* kUsage =
     "usage: peaflare-autoplay FILE [--games N] [--jobs N] [--minutes N]\n"
-    "Plays the Tiled map FILE with an idle and with a strong scripted farmer, N games each\n"
-    "(default 12) on up to --jobs processes (default: one per core), each game stopped after\n"
-    "--minutes of game time (default 30), and prints the figures as name: value lines.\n";
+    "       peaflare-autoplay --shipped [--games N] [--jobs N] [--minutes N]\n"
+    "Plays the Tiled map FILE (or each level the game ships, gentle to hard) with an idle and\n"
+    "with a strong scripted farmer, N games each (default 12) on up to --jobs processes\n"
+    "(default: one per core), each game stopped after --minutes of game time (default 30), and\n"
+    "prints the figures as name: value lines, each level's after its level: line.\n";
 
 struct Options {
     std::string file;
+    bool shipped = false;
     int games = 12;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int minutes = 30;
@@ -62,13 +66,15 @@ bool readArguments(int argc, char** argv, Options& options)
         } else if (std::strcmp(argv[i], "--minutes") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.minutes))
                 return false;
+        } else if (std::strcmp(argv[i], "--shipped") == 0) {
+            options.shipped = true;
         } else if (argv[i][0] != '-' && options.file.empty()) {
             options.file = argv[i];
         } else {
             return false;
         }
     }
-    return !options.file.empty();
+    return options.file.empty() == options.shipped;
 }
 
 std::string encode(const PlayedGame& record)
@@ -85,52 +91,9 @@ bool decode(const std::string& text, PlayedGame& record)
     return static_cast<bool>(in >> record.survived >> record.firstWarning >> record.firstLoss >> record.ended);
 }
 
-}
-
-int main(int argc, char** argv)
+/// Plays the games on one level and prints its figures; the exit status they come to.
+int playLevel(const fs::path& level, const Options& options)
 {
-    Options options;
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (!readArguments(argc, argv, options)) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    // SFML aborts when it cannot reach an X server, and every texture needs one.
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        loam::reportFailure(kTool, "no DISPLAY; run it under X or Xvfb");
-        return 1;
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-
-    std::error_code error;
-    const fs::path level = fs::absolute(options.file, error).lexically_normal();
-    const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argv[0]), "");
-    if (!data.found) {
-        loam::reportFailure(kTool, loam::GameFolder::notFoundMessage(data));
-        return 1;
-    }
-    loam::GameFolder::set(data.folder);
-    const loam::LevelChecker::Report check = loam::LevelChecker::check(level, data.folder);
-    if (check.status == loam::LevelChecker::Unreadable) {
-        loam::LevelChecker::print(check, std::cerr);
-        return 2;
-    }
-    for (const std::string& problem : check.problems)
-        loam::reportFailure(kTool, problem);
-
-    // A game that reaches the end screen adds itself to the player's records; these games are
-    // not the player's, so they keep their records in a folder of their own, removed at the end.
-    char records[] = "/tmp/peaflare-autoplay-XXXXXX";
-    if (!mkdtemp(records)) {
-        loam::reportFailure(kTool, "cannot make a folder for the games' records in /tmp");
-        return 1;
-    }
-    setenv("XDG_DATA_HOME", records, 1);
-
     const auto start = std::chrono::steady_clock::now();
     const int games = options.games;
     const double maxSeconds = options.minutes * 60.0;
@@ -144,8 +107,6 @@ int main(int argc, char** argv)
         return encode(GameRun::play(level.string(), strong ? GameRun::Player::Strong : GameRun::Player::Idle,
             maxSeconds));
     });
-
-    fs::remove_all(records, error);
 
     std::vector<PlayedGame> strong;
     std::vector<PlayedGame> idle;
@@ -171,4 +132,65 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!readArguments(argc, argv, options)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    // SFML aborts when it cannot reach an X server, and every texture needs one.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        loam::reportFailure(kTool, "no DISPLAY; run it under X or Xvfb");
+        return 1;
+    }
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argv[0]), "");
+    if (!data.found) {
+        loam::reportFailure(kTool, loam::GameFolder::notFoundMessage(data));
+        return 1;
+    }
+    loam::GameFolder::set(data.folder);
+    std::vector<fs::path> levels;
+    std::error_code error;
+    if (options.shipped) {
+        for (const char* name : loam::ShippedLevels::kFileNames)
+            levels.push_back(fs::path(loam::GameFolder::resolve(loam::ShippedLevels::pathOf(name))).lexically_normal());
+    } else {
+        levels.push_back(fs::absolute(options.file, error).lexically_normal());
+    }
+    for (const fs::path& level : levels) {
+        const loam::LevelChecker::Report check = loam::LevelChecker::check(level, data.folder);
+        if (check.status == loam::LevelChecker::Unreadable) {
+            loam::LevelChecker::print(check, std::cerr);
+            return 2;
+        }
+        for (const std::string& problem : check.problems)
+            loam::reportFailure(kTool, problem);
+    }
+
+    // A game that reaches the end screen adds itself to the player's records; these games are
+    // not the player's, so they keep their records in a folder of their own, removed at the end.
+    char records[] = "/tmp/peaflare-autoplay-XXXXXX";
+    if (!mkdtemp(records)) {
+        loam::reportFailure(kTool, "cannot make a folder for the games' records in /tmp");
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", records, 1);
+
+    int status = 0;
+    for (const fs::path& level : levels)
+        status = std::max(status, playLevel(level, options));
+    fs::remove_all(records, error);
+    return status;
 }
