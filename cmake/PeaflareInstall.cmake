@@ -17,11 +17,10 @@ endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine/Assets
   DESTINATION ${CMAKE_INSTALL_DATADIR}/peaflare/Engine)
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/peaflare.desktop
+# Both made translated by PeaflareTranslations.cmake.
+install(FILES ${PEAFLARE_DESKTOP_FILE}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(${CMAKE_SOURCE_DIR}/data/io.github.peaflare.Peaflare.metainfo.xml.in
-  ${CMAKE_BINARY_DIR}/io.github.peaflare.Peaflare.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/io.github.peaflare.Peaflare.metainfo.xml
+install(FILES ${PEAFLARE_METAINFO_FILE}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 foreach(size IN ITEMS 16 32 48 64 128 256)

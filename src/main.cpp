@@ -2,6 +2,7 @@
 #include "app/Game.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/GraphicsDriver.hpp"
+#include "platform/Translation.hpp"
 #include "platform/ReportFailure.hpp"
 
 #include <iostream>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
     }
     loam::GameFolder::set(data.folder);
+    loam::Translation::setLanguage("");
 
     auto game = std::make_unique<loam::Game>(options);
     const int status = game->run();
