@@ -146,15 +146,24 @@ std::string trLevel(const std::string& text)
     return text.empty() ? text : tr(text.c_str());
 }
 
-std::string fillIn(std::string pattern, const std::vector<std::string>& values)
+std::string fillIn(const std::string& pattern, const std::vector<std::string>& values)
 {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string place = "{" + std::to_string(i + 1) + "}";
-        for (std::size_t at = pattern.find(place); at != std::string::npos;
-             at = pattern.find(place, at + values[i].size()))
-            pattern.replace(at, place.size(), values[i]);
+    // One pass, so that a value holding "{2}" is not filled in again.
+    std::string filled;
+    for (std::size_t at = 0; at < pattern.size();) {
+        const std::size_t close = pattern[at] == '{' ? pattern.find('}', at) : std::string::npos;
+        if (close != std::string::npos && close > at + 1 && close - at <= 3
+            && pattern.find_first_not_of("0123456789", at + 1) == close) {
+            const std::size_t place = std::stoul(pattern.substr(at + 1, close - at - 1));
+            if (place >= 1 && place <= values.size()) {
+                filled += values[place - 1];
+                at = close + 1;
+                continue;
+            }
+        }
+        filled += pattern[at++];
     }
-    return pattern;
+    return filled;
 }
 
 }

@@ -50,6 +50,6 @@ std::string trLevel(const std::string& text);
 
 /// `pattern` with each "{1}", "{2}"... replaced by the value of that place:
 /// a translation moves the numbers and keys where its language puts them.
-std::string fillIn(std::string pattern, const std::vector<std::string>& values);
+std::string fillIn(const std::string& pattern, const std::vector<std::string>& values);
 
 }

@@ -5,6 +5,8 @@
 work=$(mktemp -d)
 # The game's records go to the test's own folder, never to the real home.
 export XDG_DATA_HOME=$work/data
+# The game speaks English here, whatever the machine's language, unless a test says otherwise.
+export LANGUAGE=en
 game_pid=""
 xvfb_pid=""
 cleanup() {
@@ -202,12 +204,16 @@ game_still_runs() {
   fi
 }
 
-# The start screen as the game composes it: the picture with the two buttons on it.
+# The start screen as the game shows it in English on a 1920x1080 screen,
+# with no best time yet: the picture, the two signs and the words on them.
+# Taken from the game itself (tests/e2e/screens/); the assets' folder $1 must
+# hold the pictures it was taken with.
 compose_start_screen() {
-  local assets=$1 out=$2
-  composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/compose-1.png" \
-    && composite -geometry +350+650 "$assets/Exit.png" "$work/compose-1.png" "$out" \
-    || fail "cannot compose the expected start screen from $assets"
+  local assets=$1 out=$2 reference
+  reference="$(dirname "${BASH_SOURCE[0]}")/../screens/start-en.png"
+  [[ -f $assets/Startscreen.png && -f $assets/Play.png && -f $assets/Exit.png ]] \
+    || fail "no start screen's pictures in $assets"
+  cp "$reference" "$out" || fail "cannot copy the expected start screen $reference"
 }
 
 # Clicks the left button at ($1, $2) until the command after them succeeds:
