@@ -59,4 +59,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (from dpkg-dev) turns the libraries the binaries link into the package's Depends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Chinese translation is written with a font of the system, found through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
 include(CPack)
