@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 // gettext keeps the translations it looked up; changing LANGUAGE is only
@@ -102,7 +103,16 @@ std::string Translation::catalogueFolder()
 
 void Translation::setLanguage(const std::string& code)
 {
+    // The choice is handed to gettext through LANGUAGE, so the player's own
+    // is kept while it holds ours: "" must find the system's again later.
+    static std::string playersLanguage;
+    static std::optional<std::string> ours;
+    const char* now = std::getenv("LANGUAGE");
+    if (!ours || *ours != (now ? now : ""))
+        playersLanguage = now ? now : "";
     std::string language = choose(code, [](const char* name) {
+        if (std::string(name) == "LANGUAGE")
+            return playersLanguage;
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     });
@@ -116,7 +126,8 @@ void Translation::setLanguage(const std::string& code)
     // are read the same in every locale.
     if (!std::setlocale(LC_MESSAGES, "C.UTF-8"))
         std::setlocale(LC_MESSAGES, "");
-    setenv("LANGUAGE", language == "en" ? "" : language.c_str(), 1);
+    ours = language == "en" ? "" : language;
+    setenv("LANGUAGE", ours->c_str(), 1);
     bindtextdomain(kDomain, catalogueFolder().c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
     ++_nl_msg_cat_cntr;

@@ -141,6 +141,10 @@ TEST_F(TranslationCatalogueTest, AnEmptyChoiceIsTheSystemsLanguage)
     Translation::setLanguage("");
     EXPECT_EQ(Translation::current(), "es");
     EXPECT_EQ(tr("Exit"), "Salir");
+    // Another choice, then the system's again: still the player's LANGUAGE, not the one handed to gettext.
+    Translation::setLanguage("fr");
+    Translation::setLanguage("");
+    EXPECT_EQ(Translation::current(), "es");
 }
 
 TEST(FontLookupTest, LatinAndCyrillicAreTheGamesOwnFontAndChineseASystemFont)
