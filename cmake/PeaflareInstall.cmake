@@ -17,10 +17,13 @@ endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Engine/Assets
   DESTINATION ${CMAKE_INSTALL_DATADIR}/peaflare/Engine)
 
-# Both made translated by PeaflareTranslations.cmake.
-install(FILES ${PEAFLARE_DESKTOP_FILE}
+# Both made translated by PeaflareTranslations.cmake, the metadata from the
+# one configured here.
+configure_file(${CMAKE_SOURCE_DIR}/data/io.github.peaflare.Peaflare.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/metainfo-template/io.github.peaflare.Peaflare.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/peaflare.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PEAFLARE_METAINFO_FILE}
+install(FILES ${CMAKE_BINARY_DIR}/io.github.peaflare.Peaflare.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 foreach(size IN ITEMS 16 32 48 64 128 256)

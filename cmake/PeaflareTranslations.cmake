@@ -29,10 +29,9 @@ add_custom_command(OUTPUT ${PEAFLARE_DESKTOP_FILE}
   DEPENDS ${CMAKE_SOURCE_DIR}/data/peaflare.desktop ${PEAFLARE_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS
   COMMENT "Translating the desktop entry")
 
-# The configured metadata, named as AppStream's rules for msgfmt expect.
+# The metadata PeaflareInstall.cmake configured, named as AppStream's rules for msgfmt expect.
 set(PEAFLARE_METAINFO_TEMPLATE ${CMAKE_BINARY_DIR}/metainfo-template/io.github.peaflare.Peaflare.metainfo.xml)
 set(PEAFLARE_METAINFO_FILE ${CMAKE_BINARY_DIR}/io.github.peaflare.Peaflare.metainfo.xml)
-configure_file(${CMAKE_SOURCE_DIR}/data/io.github.peaflare.Peaflare.metainfo.xml.in ${PEAFLARE_METAINFO_TEMPLATE} @ONLY)
 add_custom_command(OUTPUT ${PEAFLARE_METAINFO_FILE}
   COMMAND ${MSGFMT_EXECUTABLE} --xml --template=${PEAFLARE_METAINFO_TEMPLATE}
     -d ${CMAKE_SOURCE_DIR}/po -o ${PEAFLARE_METAINFO_FILE}

@@ -160,16 +160,21 @@ below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 # Takes screenshots until one differs from picture $1 by less than $2; fails
 # after screen_wait seconds (20 unless set), or when the game has ended.
 # With a third argument, compares only the game window's part of the screen.
+# Where $work/$1.mask exists, what it names is left out of the comparison.
 wait_for_screen() {
   local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + ${screen_wait:-20}))
   while :; do
     screenshot screen
+    local shown=screen
     if [[ -n $part ]]; then
       crop_window
-      shown_difference=$(difference window "$expected")
-    else
-      shown_difference=$(difference screen "$expected")
+      shown=window
     fi
+    # Parts the expected picture leaves out, as ImageMagick rectangles in $expected.mask.
+    if [[ -f $work/$expected.mask ]]; then
+      convert "$work/$shown.png" -fill black -draw "$(cat "$work/$expected.mask")" "$work/$shown.png"
+    fi
+    shown_difference=$(difference "$shown" "$expected")
     [[ -n $shown_difference ]] && below "$shown_difference" "$limit" && return
     game_still_runs "waiting for the $expected screen"
     ((SECONDS < deadline)) || fail "the screen never showed $expected (difference ${shown_difference:-none})"
