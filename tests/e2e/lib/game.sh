@@ -212,7 +212,9 @@ game_still_runs() {
 # The start screen as the game shows it in English on a 1920x1080 screen,
 # with no best time yet: the picture, the two signs and the words on them.
 # Taken from the game itself (tests/e2e/screens/); the assets' folder $1 must
-# hold the pictures it was taken with.
+# hold the pictures it was taken with. After changing the start screen, take
+# it again: on a 1920x1080 Xvfb, LANGUAGE=en XDG_DATA_HOME=<an empty folder>
+# build/bin/peaflare, then import -window root tests/e2e/screens/start-en.png.
 compose_start_screen() {
   local assets=$1 out=$2 reference
   reference="$(dirname "${BASH_SOURCE[0]}")/../screens/start-en.png"
