@@ -1,11 +1,14 @@
 #include "platform/FontLookup.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace loam {
 namespace {
@@ -145,6 +148,25 @@ TEST_F(TranslationCatalogueTest, AnEmptyChoiceIsTheSystemsLanguage)
     Translation::setLanguage("fr");
     Translation::setLanguage("");
     EXPECT_EQ(Translation::current(), "es");
+}
+
+TEST(TranslationTest, TheCataloguesAreBesideTheBuildTreesBinariesOrInTheInstalledLocaleFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path tree = fs::temp_directory_path() / ("peaflare-locale-" + std::to_string(getpid()));
+    fs::create_directories(tree / "build" / "bin");
+    fs::create_directories(tree / "build" / "locale");
+    fs::create_directories(tree / "usr" / "share" / "peaflare" / "Engine" / "Assets");
+    const fs::path saved = GameFolder::get();
+
+    GameFolder::set(tree / "build" / "bin");
+    EXPECT_EQ(Translation::catalogueFolder(), (tree / "build" / "locale").string());
+    // Installed, the game folder is <prefix>/share/peaflare/bin, which need not exist.
+    GameFolder::set(tree / "usr" / "share" / "peaflare" / "bin");
+    EXPECT_EQ(Translation::catalogueFolder(), (tree / "usr" / "share" / "locale").string());
+
+    GameFolder::set(saved);
+    fs::remove_all(tree);
 }
 
 TEST(FontLookupTest, LatinAndCyrillicAreTheGamesOwnFontAndChineseASystemFont)
