@@ -18,8 +18,11 @@ def main(folder):
             if not name.endswith('.tmj'):
                 continue
             path = os.path.join(folder, name)
-            with open(path, encoding='utf-8') as f:
-                level = json.load(f)
+            try:
+                with open(path, encoding='utf-8') as f:
+                    level = json.load(f)
+            except (OSError, ValueError) as error:
+                sys.exit('map-strings: cannot read %s: %s' % (path, error))
             for prop in level.get('properties') or []:
                 if prop.get('name') in ('title', 'description') and isinstance(prop.get('value'), str) \
                         and prop['value']:
