@@ -43,10 +43,12 @@ foreach(page IN LISTS PEAFLARE_PROGRAMS)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/peaflare.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Both made translated by PeaflareTranslations.cmake, the metadata from the
+# one configured here.
 configure_file(${CMAKE_SOURCE_DIR}/data/io.github.peaflare.Peaflare.metainfo.xml.in
-  ${CMAKE_BINARY_DIR}/io.github.peaflare.Peaflare.metainfo.xml @ONLY)
+  ${CMAKE_BINARY_DIR}/metainfo-template/io.github.peaflare.Peaflare.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/peaflare.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/io.github.peaflare.Peaflare.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -2,6 +2,8 @@
 
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
+#include "platform/FontLookup.hpp"
+#include "platform/Translation.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -9,7 +11,6 @@ namespace loam {
 namespace {
 
 const char* const kFontKey = "font";
-const char* const kFontPath = "../Engine/Assets/Fonts/arial.ttf";
 const char* const kMusicKey = "BackGround";
 const char* const kMusicPath = "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3";
 constexpr float kMusicVolume = 40.f;
@@ -30,7 +31,9 @@ void GameState::clearRegistries()
 
 void GameState::loadFont()
 {
-    AssetManager::getInstance().loadFont(kFontKey, kFontPath);
+    // The language was only chosen where some font has its letters.
+    const auto file = FontLookup::forLanguage(Translation::current());
+    AssetManager::getInstance().loadFont(kFontKey, file ? *file : FontLookup::ownFont);
 }
 
 std::shared_ptr<sf::Font> GameState::getFont()

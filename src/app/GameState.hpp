@@ -36,7 +36,8 @@ public:
     static void clearRegistries();
 
 protected:
-    /// Caches the font every screen writes with, under "font".
+    /// Caches the font every screen writes with, under "font": the one that
+    /// has the letters of the player's language.
     static void loadFont();
     /// The font loadFont cached; none when it did not load.
     static std::shared_ptr<sf::Font> getFont();

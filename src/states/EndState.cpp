@@ -2,8 +2,8 @@
 
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
+#include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
-#include "scene/DrawStats.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -12,6 +12,7 @@
 
 #include <SFML/Graphics/Text.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace loam {
@@ -55,27 +56,11 @@ void EndState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-
-    // Without its font the number cannot be drawn; the picture still is.
-    const auto font = getFont();
-    sf::Text text;
-    if (font) {
-        text.setFont(*font);
-        text.setCharacterSize(100);
-        text.setFillColor(sf::Color::White);
-        text.setOutlineColor(sf::Color::Black);
-        text.setOutlineThickness(2.f);
-        text.setString(std::to_string(secondsSurvived));
-        const sf::Vector2f viewSize = window.getView().getSize();
-        const sf::FloatRect bounds = text.getGlobalBounds();
-        text.setPosition((viewSize.x - bounds.width) * 0.5f - 50.f, (viewSize.y - bounds.height) * 0.5f + 10.f);
-    }
-
     RenderManager::getInstance().draw();
-    if (font) {
-        window.draw(text, sf::RenderStates::Default);
-        DrawStats::addDrawCall();
-        drawBest(window, *font);
+    // Without its font the words cannot be drawn; the picture still is.
+    if (const auto font = getFont()) {
+        for (const ScreenLine& line : lines())
+            ScreenText::draw(window, *font, line);
     }
     window.display();
     shownSeconds = secondsSurvived;
@@ -87,18 +72,41 @@ std::string EndState::bestLine() const
         return "";
     // A best the file did not take would be gone by the next start.
     if (finishedGame->newBest)
-        return finishedGame->saved ? "New best!" : "";
-    return "Best: " + std::to_string(finishedGame->records.best->seconds);
+        return finishedGame->saved ? tr("New best!") : "";
+    return fillIn(tr("Best: {1}"), {std::to_string(finishedGame->records.best->seconds)});
 }
 
-void EndState::drawBest(sf::RenderWindow& window, const sf::Font& font) const
+std::vector<ScreenLine> EndState::lines() const
 {
-    const std::string line = bestLine();
-    if (line.empty())
-        return;
-    // Between the picture's panel and its closing line.
-    const sf::Vector2f viewSize = window.getView().getSize();
-    ScreenText::draw(window, font, line, 50, sf::Vector2f(viewSize.x * 0.5f, viewSize.y * 0.5f + 300.f));
+    const sf::Color rim(30, 18, 26);
+    Lettering title;
+    title.fill = sf::Color(0xf5, 0x9a, 0x78);
+    title.outline = sf::Color(0x2b, 0x1d, 0x2e);
+    title.outlineThickness = 4.f;
+    title.bold = true;
+    Lettering caption;
+    caption.fill = sf::Color(240, 224, 200);
+    caption.outline = rim;
+    caption.outlineThickness = 3.f;
+    caption.bold = true;
+    Lettering closing;
+    closing.fill = sf::Color(200, 180, 170);
+    closing.outline = rim;
+    const unsigned long seconds = static_cast<unsigned long>(std::max(secondsSurvived, 0));
+    std::vector<ScreenLine> all = {
+        {tr("The garden is lost"), 120, {960.f, 84.f}, 1800.f, title},
+        // In the dark panel the picture leaves in its middle.
+        {std::to_string(secondsSurvived), 100, {912.f, 542.f}, 600.f, Lettering {}},
+        // TRANSLATORS: under the big number of seconds the garden lasted.
+        {trn("second your garden survived", "seconds your garden survived", seconds), 40, {960.f, 707.f}, 600.f,
+            caption},
+        {tr("back to the start in a moment..."), 28, {960.f, 1005.f}, 1800.f, closing},
+    };
+    // Between the panel and the closing line.
+    const std::string best = bestLine();
+    if (!best.empty())
+        all.push_back({best, 50, {960.f, 840.f}, 1800.f, Lettering {}});
+    return all;
 }
 
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/GameState.hpp"
-
-#include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
+#include "states/ScreenText.hpp"
 
 #include <string>
+#include <vector>
 
 namespace loam {
 
@@ -24,10 +23,11 @@ public:
     /// it, else "Best: <seconds>"; empty when no game was recorded, or when
     /// this game beat the best but could not be saved.
     std::string bestLine() const;
+    /// The screen's words as laid out on its picture: the title, the
+    /// seconds and what they are, the best time and the closing line.
+    std::vector<ScreenLine> lines() const;
 
 private:
-    void drawBest(sf::RenderWindow& window, const sf::Font& font) const;
-
     int secondsSurvived = 0;
     float returnTimer = 0.f;
     /// The number last drawn; -1 before the first draw of a visit.

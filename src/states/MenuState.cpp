@@ -4,8 +4,10 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "states/HowToPlay.hpp"
 #include "states/LevelChoice.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -28,6 +30,21 @@ ScreenObject makeScreenObject(const std::string& id, const std::string& textureK
         *object, RenderManager::getInstance().getWindow(), AssetManager::getInstance().getTexture(textureKey));
     object->addComponent(sprite);
     return {object, sprite};
+}
+
+const sf::Vector2f kPlayAt(350.f, 400.f);
+const sf::Vector2f kExitAt(350.f, 650.f);
+const sf::Color kRim(0x2b, 0x1d, 0x2e);
+
+/// A sign's word: in the sign's middle, right of its little picture.
+ScreenLine signLine(const std::string& word, sf::Vector2f sign)
+{
+    Lettering look;
+    look.fill = sf::Color(0xff, 0xf4, 0xc0);
+    look.outline = kRim;
+    look.outlineThickness = 4.f;
+    look.bold = true;
+    return {word, 88, sign + sf::Vector2f(246.f, 40.f), 284.f, look};
 }
 
 bool buttonHit(const std::string& id)
@@ -75,11 +92,11 @@ void MenuState::init()
 
     ScreenObject start = makeScreenObject("StartButton", "startButton");
     start.object->init();
-    start.object->setPosition(350.f, 400.f);
+    start.object->setPosition(kPlayAt.x, kPlayAt.y);
 
     ScreenObject exitButton = makeScreenObject("ExitButton", "exitButtonB");
     exitButton.object->init();
-    exitButton.object->setPosition(350.f, 650.f);
+    exitButton.object->setPosition(kExitAt.x, kExitAt.y);
 
     RenderManager& render = RenderManager::getInstance();
     render.addLayer("hud", 1, false);
@@ -111,10 +128,10 @@ void MenuState::draw()
     DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
     RenderManager::getInstance().draw();
     const auto font = getFont();
-    const std::string best = bestLine();
-    // Under the Exit button.
-    if (font && !best.empty())
-        ScreenText::draw(window, *font, best, 50, sf::Vector2f(560.f, 860.f));
+    if (font) {
+        for (const ScreenLine& line : lines())
+            ScreenText::draw(window, *font, line);
+    }
     drawnNotice = noticeLine();
     // Along the bottom edge, clear of the buttons and the panel.
     if (font && !drawnNotice.empty())
@@ -128,12 +145,33 @@ std::string MenuState::noticeLine() const
     const LevelChoice& choice = LevelChoice::getInstance();
     if (choice.getRefusal().empty() || choice.getRefusalAge() >= sf::seconds(kNoticeSeconds))
         return "";
-    return "Cannot play this level: " + choice.getRefusal();
+    return tr("Cannot play this level: ") + choice.getRefusal();
 }
 
 std::string MenuState::bestLine() const
 {
-    return bestSeconds ? "Best: " + std::to_string(*bestSeconds) : "";
+    return bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*bestSeconds)}) : "";
+}
+
+std::vector<ScreenLine> MenuState::lines() const
+{
+    Lettering under;
+    under.fill = sf::Color(0xfb, 0xf6, 0xea);
+    under.outline = kRim;
+    under.outlineThickness = 4.f;
+    under.bold = true;
+    std::vector<ScreenLine> all = {
+        {tr("a garden that fights back"), 44, {600.f, 256.f}, 560.f, under},
+        signLine(tr("Play"), kPlayAt),
+        signLine(tr("Exit"), kExitAt),
+    };
+    for (ScreenLine& line : HowToPlay::lines())
+        all.push_back(std::move(line));
+    // Under the Exit button.
+    const std::string best = bestLine();
+    if (!best.empty())
+        all.push_back({best, 50, {560.f, 860.f}, 800.f, Lettering {}});
+    return all;
 }
 
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "states/ScreenText.hpp"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace loam {
 
@@ -21,6 +23,10 @@ public:
     /// What the screen says of the best time, "Best: <seconds>"; empty when
     /// there is no record.
     std::string bestLine() const;
+
+    /// The screen's words as laid out on its picture: the line under the
+    /// title, the buttons' words, the How-to-play panel and the best time.
+    std::vector<ScreenLine> lines() const;
 
     /// How long the start screen shows why a designer's level was refused.
     static constexpr float kNoticeSeconds = 5.f;

@@ -1,104 +1,109 @@
 #include "states/PlayHud.hpp"
 
+#include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
+#include "states/BindingNames.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Text.hpp>
 
-#include <cmath>
+#include <string>
 
 namespace loam {
 namespace {
 
-// The panels are drawn at a fraction of the design resolution and scaled up
-// without smoothing, so their letters and edges are as blocky as the garden.
-constexpr float kPixel = 2.f;
-const sf::Vector2u kStripPixels(360, 16);
-const sf::Vector2u kPausePixels(220, 76);
 const sf::Vector2f kStripCorner(24.f, 24.f);
+const sf::Vector2f kStripSize(720.f, 32.f);
+const sf::Vector2f kPauseSize(440.f, 152.f);
+/// The panels' edge, and the room kept between it and the words.
+constexpr float kEdge = 2.f;
+constexpr float kMargin = 10.f;
 const sf::Color kPanel(16, 24, 14, 200);
-const sf::Color kEdge(236, 224, 170, 255);
+const sf::Color kEdgeColour(236, 224, 170, 255);
 const sf::Color kInk(250, 244, 220, 255);
+
+Lettering ink()
+{
+    Lettering look;
+    look.fill = kInk;
+    look.outlineThickness = 0.f;
+    return look;
+}
+
+std::string number(std::size_t value)
+{
+    return std::to_string(value);
+}
 
 }
 
 std::string PlayHud::text() const
 {
-    return "Time " + std::to_string(numbers.seconds) + " s    Plants " + std::to_string(numbers.plantsLeft) + " of "
-        + std::to_string(numbers.plants) + ", game over below " + std::to_string(numbers.plantsNeeded) + "    Water "
-        + std::to_string(numbers.charges) + "/" + std::to_string(numbers.capacity);
+    // TRANSLATORS: the play strip is short: {1} is the seconds so far, in a unit's sign.
+    const std::string time = fillIn(tr("Time {1} s"), {std::to_string(numbers.seconds)});
+    const std::string plants = fillIn(tr("Plants {1} of {2}, game over below {3}"),
+        {number(numbers.plantsLeft), number(numbers.plants), number(numbers.plantsNeeded)});
+    const std::string water
+        = fillIn(tr("Water {1}/{2}"), {std::to_string(numbers.charges), std::to_string(numbers.capacity)});
+    return time + "    " + plants + "    " + water;
 }
 
 sf::FloatRect PlayHud::stripArea()
 {
-    return {kStripCorner, sf::Vector2f(kStripPixels) * kPixel};
+    return {kStripCorner, kStripSize};
 }
 
-void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font)
+sf::FloatRect PlayHud::pauseArea()
 {
-    drawPanel(target, font, strip, kStripPixels, {{text(), 11}}, kStripCorner);
+    return {sf::Vector2f((DesignSpace::width - kPauseSize.x) / 2.f, (DesignSpace::height - kPauseSize.y) / 2.f),
+        kPauseSize};
 }
 
-void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font)
+std::vector<ScreenLine> PlayHud::stripLines() const
 {
-    const sf::Vector2f size = sf::Vector2f(kPausePixels) * kPixel;
-    const sf::Vector2f topLeft((DesignSpace::width - size.x) / 2.f, (DesignSpace::height - size.y) / 2.f);
-    drawPanel(target, font, pause, kPausePixels,
-        {{"Paused", 24}, {"Press P or click to resume", 11}, {"Escape quits", 11}}, topLeft);
+    const sf::FloatRect area = stripArea();
+    const unsigned size = 22;
+    // Capitals about 16 px high, in the middle of the strip.
+    return {{text(), size, sf::Vector2f(area.left + area.width / 2.f, area.top + 8.f),
+        area.width - 2.f * (kEdge + kMargin), ink()}};
 }
 
-void PlayHud::drawPanel(sf::RenderTarget& target, const sf::Font& font, Panel& shown, sf::Vector2u pixels,
-    const std::vector<Line>& lines, sf::Vector2f topLeft)
+std::vector<ScreenLine> PlayHud::pauseLines()
 {
-    sf::RenderTexture& canvas = shown.canvas;
-    if (canvas.getSize() != pixels) {
-        shown.lines.clear();
-        if (!canvas.create(pixels.x, pixels.y))
-            return;
-    }
-    if (shown.lines != lines || shown.font != &font) {
-        drawLines(canvas, font, pixels, lines);
-        shown.lines = lines;
-        shown.font = &font;
-    }
-
-    sf::Sprite picture(canvas.getTexture());
-    picture.setPosition(topLeft);
-    picture.setScale(kPixel, kPixel);
-    target.draw(picture);
-    DrawStats::addDrawCall();
+    const sf::FloatRect area = pauseArea();
+    const float width = area.width - 2.f * (kEdge + kMargin);
+    const float x = area.left + area.width / 2.f;
+    return {
+        {tr("Paused"), 48, sf::Vector2f(x, area.top + 26.f), width, ink()},
+        {fillIn(tr("Press {1} or click to resume"), {boundKeys("pause")}), 22, sf::Vector2f(x, area.top + 90.f),
+            width, ink()},
+        // TRANSLATORS: {1} is the key that quits, Esc.
+        {fillIn(tr("{1} quits"), {boundKeys("Esc")}), 22, sf::Vector2f(x, area.top + 118.f), width, ink()},
+    };
 }
 
-void PlayHud::drawLines(
-    sf::RenderTexture& canvas, const sf::Font& font, sf::Vector2u pixels, const std::vector<Line>& lines)
+void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font) const
 {
-    canvas.setSmooth(false);
-    canvas.clear(sf::Color::Transparent);
+    drawPanel(target, font, stripArea(), stripLines());
+}
 
-    sf::RectangleShape panel(sf::Vector2f(pixels) - sf::Vector2f(2.f, 2.f));
-    panel.setPosition(1.f, 1.f);
+void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const
+{
+    drawPanel(target, font, pauseArea(), pauseLines());
+}
+
+void PlayHud::drawPanel(
+    sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area, const std::vector<ScreenLine>& lines)
+{
+    sf::RectangleShape panel(sf::Vector2f(area.width, area.height) - sf::Vector2f(2.f * kEdge, 2.f * kEdge));
+    panel.setPosition(area.left + kEdge, area.top + kEdge);
     panel.setFillColor(kPanel);
-    panel.setOutlineColor(kEdge);
-    panel.setOutlineThickness(1.f);
-    canvas.draw(panel);
+    panel.setOutlineColor(kEdgeColour);
+    panel.setOutlineThickness(kEdge);
+    target.draw(panel);
     DrawStats::addDrawCall();
-
-    float height = 0.f;
-    for (const Line& line : lines)
-        height += static_cast<float>(line.size) * 1.25f;
-    float y = std::round((static_cast<float>(pixels.y) - height) / 2.f);
-    for (const Line& line : lines) {
-        sf::Text text(line.text, font, line.size);
-        text.setFillColor(kInk);
-        const sf::FloatRect bounds = text.getLocalBounds();
-        text.setPosition(std::round((static_cast<float>(pixels.x) - bounds.width) / 2.f - bounds.left), y);
-        canvas.draw(text);
-        DrawStats::addDrawCall();
-        y += std::round(static_cast<float>(line.size) * 1.25f);
-    }
-    canvas.display();
+    for (const ScreenLine& line : lines)
+        ScreenText::draw(target, font, line);
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "states/ScreenText.hpp"
+
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <cstddef>
 #include <string>
@@ -30,47 +32,31 @@ struct HudNumbers {
 };
 
 /// The strip in the top-left corner during play, and the panel shown while
-/// the game is paused. Both are drawn in the design space (the caller sets
-/// its view), over the world, in chunky pixels like the garden's own.
+/// the game is paused. Both are laid out in the design space (the caller sets
+/// its view) and drawn over the world, their words at the window's own pixels.
 class PlayHud {
 public:
     void show(const HudNumbers& shown) { numbers = shown; }
     const HudNumbers& getNumbers() const { return numbers; }
-    /// The strip's text as the player reads it.
+    /// The strip's text as the player reads it, in the player's language.
     std::string text() const;
 
-    void draw(sf::RenderTarget& target, const sf::Font& font);
-    void drawPausePanel(sf::RenderTarget& target, const sf::Font& font);
+    void draw(sf::RenderTarget& target, const sf::Font& font) const;
+    void drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const;
 
     /// The design-space rectangle the strip covers.
     static sf::FloatRect stripArea();
+    /// The design-space rectangle of the pause panel, in the middle.
+    static sf::FloatRect pauseArea();
+    /// The strip's line and the pause panel's lines, laid out in their panels.
+    std::vector<ScreenLine> stripLines() const;
+    static std::vector<ScreenLine> pauseLines();
 
 private:
-    struct Line {
-        std::string text;
-        unsigned size;
-
-        bool operator==(const Line& other) const { return text == other.text && size == other.size; }
-    };
-    /// A panel's picture and what it was drawn with: its text changes a few
-    /// times a second at most, so it is drawn again only then.
-    struct Panel {
-        sf::RenderTexture canvas;
-        std::vector<Line> lines;
-        const sf::Font* font = nullptr;
-    };
-    /// Draws `lines` centred on a dark panel of `pixels` (before scaling) in
-    /// the panel's canvas unless it holds them already, then the canvas scaled
-    /// up at `topLeft`.
-    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, Panel& panel, sf::Vector2u pixels,
-        const std::vector<Line>& lines, sf::Vector2f topLeft);
-
-    static void drawLines(sf::RenderTexture& canvas, const sf::Font& font, sf::Vector2u pixels,
-        const std::vector<Line>& lines);
+    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area,
+        const std::vector<ScreenLine>& lines);
 
     HudNumbers numbers;
-    Panel strip;
-    Panel pause;
 };
 
 }

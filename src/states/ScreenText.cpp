@@ -3,53 +3,114 @@
 #include "scene/DrawStats.hpp"
 
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/View.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace loam {
 namespace {
 
-sf::Text lettering(const sf::String& text, const sf::Font& font, unsigned size)
+sf::String fromUtf8(const std::string& text)
+{
+    return sf::String::fromUtf8(text.begin(), text.end());
+}
+
+std::string toUtf8(const sf::String& text)
+{
+    const std::basic_string<sf::Uint8> utf8 = text.toUtf8();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+/// The lettering at `size` pixels of the target it is drawn on.
+sf::Text lettering(const sf::String& text, const sf::Font& font, unsigned size, const Lettering& look, float scale)
 {
     sf::Text line(text, font, size);
-    line.setFillColor(sf::Color::White);
-    line.setOutlineColor(sf::Color::Black);
-    line.setOutlineThickness(2.f);
+    line.setFillColor(look.fill);
+    line.setOutlineColor(look.outline);
+    line.setOutlineThickness(std::max(0.f, std::round(look.outlineThickness * scale * 2.f) / 2.f));
+    line.setStyle(look.bold ? sf::Text::Bold : sf::Text::Regular);
     return line;
 }
 
-void place(sf::RenderTarget& target, sf::Text& line, sf::Vector2f centre)
+unsigned pixelSize(unsigned designSize, float scale)
 {
-    const sf::FloatRect bounds = line.getLocalBounds();
-    line.setPosition(std::round(centre.x - bounds.width / 2.f - bounds.left), std::round(centre.y - bounds.top));
-    target.draw(line);
-    DrawStats::addDrawCall();
+    return std::max(1u, static_cast<unsigned>(std::lround(static_cast<float>(designSize) * scale)));
 }
 
+/// Shrinks `line` until it is no wider than `width` or at `smallest`; true
+/// when it fits then.
+bool shrinkToFit(sf::Text& line, unsigned smallest, float width)
+{
+    while (line.getLocalBounds().width > width && line.getCharacterSize() > smallest)
+        line.setCharacterSize(line.getCharacterSize() - 1);
+    return line.getLocalBounds().width <= width;
+}
+
+}
+
+float ScreenText::scaleOf(const sf::RenderTarget& target)
+{
+    const sf::View& view = target.getView();
+    return static_cast<float>(target.getViewport(view).width) / view.getSize().x;
 }
 
 void ScreenText::draw(sf::RenderTarget& target, const sf::Font& font, const std::string& text, unsigned size,
     sf::Vector2f centre)
 {
-    sf::Text line = lettering(text, font, size);
-    place(target, line, centre);
+    drawFitted(target, font, text, size, size, centre, 1e9f);
+}
+
+std::string ScreenText::draw(sf::RenderTarget& target, const sf::Font& font, const ScreenLine& line)
+{
+    return drawLine(target, font, line, kSmallestSize);
 }
 
 std::string ScreenText::drawFitted(sf::RenderTarget& target, const sf::Font& font, const std::string& text,
     unsigned size, unsigned smallest, sf::Vector2f centre, float width)
 {
-    const sf::String whole = sf::String::fromUtf8(text.begin(), text.end());
-    sf::Text line = lettering(whole, font, size);
-    while (line.getLocalBounds().width > width && line.getCharacterSize() > smallest)
-        line.setCharacterSize(line.getCharacterSize() - 1);
+    return drawLine(target, font, ScreenLine {text, size, centre, width, Lettering {}}, smallest);
+}
+
+unsigned ScreenText::fittingSize(const sf::Font& font, const ScreenLine& line)
+{
+    sf::Text text = lettering(fromUtf8(line.text), font, line.size, line.look, 1.f);
+    return shrinkToFit(text, kSmallestSize, line.width) ? text.getCharacterSize() : 0;
+}
+
+std::string ScreenText::drawLine(
+    sf::RenderTarget& target, const sf::Font& font, const ScreenLine& line, unsigned smallest)
+{
+    const sf::View design = target.getView();
+    const float scale = scaleOf(target);
+    const float width = line.width * scale;
+    const sf::String whole = fromUtf8(line.text);
+    sf::Text text = lettering(whole, font, pixelSize(line.size, scale), line.look, scale);
+    shrinkToFit(text, pixelSize(smallest, scale), width);
     sf::String shown = whole;
-    for (std::size_t kept = whole.getSize(); line.getLocalBounds().width > width && kept > 0;) {
+    for (std::size_t kept = whole.getSize(); text.getLocalBounds().width > width && kept > 0;) {
         shown = whole.substring(0, --kept) + "...";
-        line.setString(shown);
+        text.setString(shown);
     }
-    place(target, line, centre);
-    const std::basic_string<sf::Uint8> utf8 = shown.toUtf8();
-    return std::string(utf8.begin(), utf8.end());
+
+    // The design position through the view to a window pixel, where the
+    // letters are placed on whole pixels so that their edges stay sharp.
+    const sf::Vector2f exact = sf::Vector2f(target.getViewport(design).left, target.getViewport(design).top)
+        + (line.at - design.getCenter() + design.getSize() / 2.f) * scale;
+    // Lines are set by the top of a capital, so that lines side by side share
+    // a baseline whatever letters they hold.
+    const sf::FloatRect bounds = text.getLocalBounds();
+    const float left = line.look.centred ? exact.x - bounds.width / 2.f : exact.x;
+    const unsigned pixels = text.getCharacterSize();
+    const float capitalTop = static_cast<float>(pixels) + font.getGlyph('H', pixels, line.look.bold).bounds.top;
+    text.setPosition(std::round(left - bounds.left), std::round(exact.y - capitalTop));
+
+    const sf::Vector2f size(target.getSize());
+    target.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x, size.y)));
+    target.draw(text);
+    DrawStats::addDrawCall();
+    target.setView(design);
+    return toUtf8(shown);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -7,12 +8,39 @@
 
 namespace loam {
 
-/// A line of the screens' own lettering: white with a black outline, as the
-/// end screen writes its number.
+/// How a line of the screens' lettering looks: by default white with a black
+/// outline, as the end screen writes its number, centred on its x.
+struct Lettering {
+    sf::Color fill = sf::Color::White;
+    sf::Color outline = sf::Color::Black;
+    /// In design pixels; 0 for none.
+    float outlineThickness = 2.f;
+    bool bold = false;
+    /// Centred on the line's x, or starting there.
+    bool centred = true;
+};
+
+/// A line a screen writes, laid out in the design space: its UTF-8 words,
+/// its character size, where its letters' top edge goes and the width it
+/// must stay within.
+struct ScreenLine {
+    std::string text;
+    unsigned size = 0;
+    sf::Vector2f at;
+    float width = 0.f;
+    Lettering look;
+};
+
+/// Writes the screens' lines sharp on every screen: a line is laid out in the
+/// target's current view (the design space), and drawn in the target's own
+/// pixels at its size times the view's scale, never scaled as a picture.
 class ScreenText {
 public:
-    /// Draws `text` centred on x = `centre`.x with its top at `centre`.y, in
-    /// the target's current view.
+    /// The least size any line is written at: 18 px of the 1920 x 1080
+    /// design space, 12 px on a 1280 x 800 screen.
+    static constexpr unsigned kSmallestSize = 18;
+
+    /// Draws `text` centred on x = `centre`.x with its top at `centre`.y.
     static void draw(sf::RenderTarget& target, const sf::Font& font, const std::string& text, unsigned size,
         sf::Vector2f centre);
 
@@ -22,6 +50,21 @@ public:
     /// drawn.
     static std::string drawFitted(sf::RenderTarget& target, const sf::Font& font, const std::string& text,
         unsigned size, unsigned smallest, sf::Vector2f centre, float width);
+
+    /// drawFitted for a laid-out line, shrunk no further than kSmallestSize.
+    static std::string draw(sf::RenderTarget& target, const sf::Font& font, const ScreenLine& line);
+
+    /// The size a line is written at in the design space: its own where it
+    /// fits its width, else the largest from kSmallestSize up that does; 0
+    /// when it does not fit even at kSmallestSize.
+    static unsigned fittingSize(const sf::Font& font, const ScreenLine& line);
+
+    /// Window pixels per design pixel in the target's current view.
+    static float scaleOf(const sf::RenderTarget& target);
+
+private:
+    static std::string drawLine(
+        sf::RenderTarget& target, const sf::Font& font, const ScreenLine& line, unsigned smallest);
 };
 
 }

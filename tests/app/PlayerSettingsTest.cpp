@@ -1,6 +1,6 @@
 #include "app/AudioManager.hpp"
-#include "game/Game.hpp"
 #include "app/PlayerSettings.hpp"
+#include "game/Game.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -76,6 +76,16 @@ for size in 16 32 48 64 128 256; do
 done
 pass "desktop entry, metainfo, icons at 16 to 256 px and the scalable one, licences and the level guide"
 
+for lang in de es fr pt_BR ru zh_CN; do
+  [[ -s $prefix/share/locale/$lang/LC_MESSAGES/peaflare.mo ]] || fail "no $lang translation under share/locale"
+done
+grep -qx 'Name\[de\]=Peaflare' "$prefix/share/applications/peaflare.desktop" \
+  && grep -qx 'GenericName\[de\]=Gartenspiel' "$prefix/share/applications/peaflare.desktop" \
+  || fail "the desktop entry has no German name"
+grep -q '<summary xml:lang="ru">' "$prefix/share/metainfo/io.github.peaflare.Peaflare.metainfo.xml" \
+  || fail "the metainfo has no Russian summary"
+pass "the translations under share/locale, and the desktop entry and metainfo translated"
+
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/peaflare.desktop" || fail "the desktop entry is not valid"
   pass "desktop-file-validate accepts the desktop entry"

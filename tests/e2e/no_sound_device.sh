@@ -33,8 +33,8 @@ wave_to() { printf '[wave]\nfile=%s\n' "$1" >"$work/wave.conf"; }
 # screens apart, and quick on a loaded machine.
 screenshot_size=240x135
 
-composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/start-1.png" \
-  && composite -geometry +350+650 "$assets/Exit.png" "$work/start-1.png" -resize "$screenshot_size!" "$work/start.png" \
+compose_start_screen "$assets" "$work/start-1.png"
+convert "$work/start-1.png" -resize "$screenshot_size!" "$work/start.png" \
   && convert "$assets/Endscreen.png" -resize "$screenshot_size!" "$work/end.png" \
   || fail "cannot make the expected screens from $assets"
 

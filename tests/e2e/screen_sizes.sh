@@ -30,8 +30,17 @@ fit() {
 scaled_start_screen() {
   local name=$1 width=$2 height=$3 fw fh left top
   read -r fw fh left top < <(fit "$width" "$height")
+  # The words are drawn at each screen's own size, not scaled with the
+  # picture: their places are left out of the comparison (wait_for_screen
+  # blacks out what $name.mask names in both pictures).
+  awk -v s="$fw" -v l="$left" -v t="$top" 'function p(x, o) { return int(o + x * s / 1920) }
+    BEGIN { n = split("270 230 930 320  440 420 750 570  440 670 750 820  1208 360 1856 1016", r, " ")
+      for (i = 1; i <= n; i += 4)
+        printf "rectangle %d,%d %d,%d\n", p(r[i], l), p(r[i + 1], t), p(r[i + 2], l), p(r[i + 3], t) }' \
+    >"$work/$name.mask"
   convert "$work/full.png" -filter point -resize "${fw}x${fh}!" -background 'rgb(24,24,24)' \
-    -extent "${width}x${height}-${left}-${top}" "$work/$name.png" || fail "cannot scale the start screen"
+    -extent "${width}x${height}-${left}-${top}" -fill black -draw "$(cat "$work/$name.mask")" "$work/$name.png" \
+    || fail "cannot scale the start screen"
 }
 
 # Waits until the game's window has the geometry $1 ("WIDTH HEIGHT" or "WIDTH HEIGHT X Y").

@@ -179,7 +179,9 @@ def styled_text(text, size, fill, fill2, rim=P['ink'], shadow=True):
     return c
 
 
-def button(label, accent):
+def button(accent):
+    """A blank wooden sign with a little sprout (play) or a door (exit) on
+    its left; the game writes the word on it in the player's language."""
     w, h = 105, 45
     c = Canvas(w, h)
     c.ellipse(52.5, 41.5, 46, 3, (20, 30, 20, 90))
@@ -196,12 +198,7 @@ def button(label, accent):
     b.outline(P['ink'])
     b.outline(P['k0'])
     c.blit(b, 0, 0)
-    t = styled_text(label, 22, P['y4'], P['y2'])
-    tx = (w - t.w) // 2 + 6
-    ty = (h - 5 - t.h) // 2 + 1
-    c.blit(t, tx, ty)
-    # a little sprout (play) or a door (exit) on the left
-    ix, iy = tx - 17, ty + 3
+    ix, iy = 10, 13
     icon = Canvas(14, 14)
     if accent == 'sprout':
         icon.vline(6, 6, 12, P['g2'])
@@ -248,15 +245,6 @@ def _panel(c, x0, y0, x1, y1, fill=P['p4'], edge=P['k2']):
         c.put(x, y, (0, 0, 0, 0))
 
 
-def _draw_text(img, xy, text, size, fill, bold=True, outline=None, anchor='la'):
-    d = ImageDraw.Draw(img)
-    font = ImageFont.truetype(FONT_BOLD if bold else FONT_REGULAR, size)
-    if outline:
-        d.text(xy, text, font=font, fill=fill, stroke_width=outline[0], stroke_fill=outline[1], anchor=anchor)
-    else:
-        d.text(xy, text, font=font, fill=fill, anchor=anchor)
-
-
 def start_screen(level, plants, farmer, cow):
     w, h = 480, 270
     x0, y0 = 184, 86
@@ -277,33 +265,9 @@ def start_screen(level, plants, farmer, cow):
     big.outline(P['k0'])
     tx = 150 - big.w // 2
     scene.blit(big, tx, 12)
-    sub = styled_text('a garden that fights back', 11, P['white'], P['st4'], shadow=False)
-    scene.blit(sub, 150 - sub.w // 2, 12 + big.h + 1)
+    # the line under the logo and the How-to-play panel's words are written by the game
     _panel(scene, 300, 88, 466, 254)
-    img = scene.upscale(4).image()
-    lines = [
-        ('W A S D', 'walk'),
-        ('', 'or the arrow keys'),
-        ('E', 'pet the plants'),
-        ('Space', 'water them'),
-        ('', 'hold it at the pond to refill'),
-        ('Left click', 'swing the axe'),
-        ('', 'at cows to send them home'),
-        ('P', 'pause'),
-        ('M', 'sound on / off'),
-        ('Esc', 'quit'),
-    ]
-    ink = tuple(P['k0'][:3])
-    x, y = 300 * 4 + 40, 88 * 4 + 34
-    _draw_text(img, (x, y), 'How to play', 52, tuple(P['r1'][:3]))
-    y += 84
-    for key, what in lines:
-        if key:
-            _draw_text(img, (x, y), key, 38, tuple(P['b1'][:3]))
-        _draw_text(img, (x + 205, y + (3 if key else -8)), what, 32 if key else 26, ink, bold=bool(key))
-        y += 52 if key else 42
-    _draw_text(img, (x, y + 14), 'Keep them happy, or they go bang!', 28, tuple(P['r1'][:3]), bold=False)
-    return img
+    return scene.upscale(4).image()
 
 
 def end_screen(level, plants, cow):
@@ -333,8 +297,7 @@ def end_screen(level, plants, cow):
     xx = np.linspace(-1, 1, w)[None, :, None]
     vign = 1 - 0.35 * (xx ** 2) - 0.3 * ((yy - 0.5) * 2) ** 2
     scene.a[:, :, :3] = np.clip(arr * vign, 0, 255).astype(np.uint8)
-    title = styled_text('The garden is lost', 30, P['r4'], P['r2'])
-    scene.blit(title, (w - title.w) // 2, 18)
+    # the title, the line under the number and the closing line are written by the game
     # the middle stays clear for the seconds the garden lasted
     cx0, cy0, cx1, cy1 = 160, 100, 320, 196
     for y in range(cy0, cy1):
@@ -346,20 +309,15 @@ def end_screen(level, plants, cow):
     scene.rect(cx0 + 1, cy1 - 1, cx1 - 2, cy1 - 1, P['r1'])
     scene.rect(cx0, cy0 + 1, cx0, cy1 - 2, P['r1'])
     scene.rect(cx1 - 1, cy0 + 1, cx1 - 1, cy1 - 2, P['r1'])
-    img = scene.upscale(4).image()
-    _draw_text(img, (960, 700), 'seconds your garden survived', 40, (240, 224, 200), bold=True,
-               outline=(3, (30, 18, 26)), anchor='ma')
-    _draw_text(img, (960, 1000), 'back to the start in a moment...', 28, (200, 180, 170), bold=False,
-               outline=(2, (30, 18, 26)), anchor='ma')
-    return img
+    return scene.upscale(4).image()
 
 
 def write_all(out, level):
     for name, s in icon_sheets().items():
         save_png(s, os.path.join(out, 'Thornpop', name))
     save_png(cursor(), os.path.join(out, 'CatpawMouseScale.png'))
-    save_png(button('Play', 'sprout'), os.path.join(out, 'Play.png'))
-    save_png(button('Exit', 'door'), os.path.join(out, 'Exit.png'))
+    save_png(button('sprout'), os.path.join(out, 'Play.png'))
+    save_png(button('door'), os.path.join(out, 'Exit.png'))
     plants = {k: sprites.plant_sheet(k) for k in sprites.KINDS}
     farmer = sprites.farmer_sheet()
     cow = sprites.cow_sheet()

@@ -6,6 +6,8 @@ work=$(mktemp -d)
 # The game's records and settings go to the test's own folder, never to the real home.
 export XDG_DATA_HOME=$work/data
 export XDG_CONFIG_HOME=$work/config
+# The game speaks English here, whatever the machine's language, unless a test says otherwise.
+export LANGUAGE=en
 game_pid=""
 xvfb_pid=""
 cleanup() {
@@ -159,16 +161,21 @@ below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 # Takes screenshots until one differs from picture $1 by less than $2; fails
 # after screen_wait seconds (20 unless set), or when the game has ended.
 # With a third argument, compares only the game window's part of the screen.
+# Where $work/$1.mask exists, what it names is left out of the comparison.
 wait_for_screen() {
   local expected=$1 limit=$2 part=${3:-} deadline=$((SECONDS + ${screen_wait:-20}))
   while :; do
     screenshot screen
+    local shown=screen
     if [[ -n $part ]]; then
       crop_window
-      shown_difference=$(difference window "$expected")
-    else
-      shown_difference=$(difference screen "$expected")
+      shown=window
     fi
+    # Parts the expected picture leaves out, as ImageMagick rectangles in $expected.mask.
+    if [[ -f $work/$expected.mask ]]; then
+      convert "$work/$shown.png" -fill black -draw "$(cat "$work/$expected.mask")" "$work/$shown.png"
+    fi
+    shown_difference=$(difference "$shown" "$expected")
     [[ -n $shown_difference ]] && below "$shown_difference" "$limit" && return
     game_still_runs "waiting for the $expected screen"
     ((SECONDS < deadline)) || fail "the screen never showed $expected (difference ${shown_difference:-none})"
@@ -203,12 +210,18 @@ game_still_runs() {
   fi
 }
 
-# The start screen as the game composes it: the picture with the two buttons on it.
+# The start screen as the game shows it in English on a 1920x1080 screen,
+# with no best time yet: the picture, the two signs and the words on them.
+# Taken from the game itself (tests/e2e/screens/); the assets' folder $1 must
+# hold the pictures it was taken with. After changing the start screen, take
+# it again: on a 1920x1080 Xvfb, LANGUAGE=en XDG_DATA_HOME=<an empty folder>
+# build/bin/peaflare, then import -window root tests/e2e/screens/start-en.png.
 compose_start_screen() {
-  local assets=$1 out=$2
-  composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/compose-1.png" \
-    && composite -geometry +350+650 "$assets/Exit.png" "$work/compose-1.png" "$out" \
-    || fail "cannot compose the expected start screen from $assets"
+  local assets=$1 out=$2 reference
+  reference="$(dirname "${BASH_SOURCE[0]}")/../screens/start-en.png"
+  [[ -f $assets/Startscreen.png && -f $assets/Play.png && -f $assets/Exit.png ]] \
+    || fail "no start screen's pictures in $assets"
+  cp "$reference" "$out" || fail "cannot copy the expected start screen $reference"
 }
 
 # Clicks the left button at ($1, $2) until the command after them succeeds:

@@ -1,0 +1,182 @@
+#include "platform/FontLookup.hpp"
+#include "platform/GameFolder.hpp"
+#include "platform/Translation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace loam {
+namespace {
+
+TEST(TranslationTest, TheLanguageComesFromTheSettingThenTheEnvironmentAsGettextReadsIt)
+{
+    using Environment = std::map<std::string, std::string>;
+    const struct {
+        const char* what;
+        std::string setting;
+        Environment environment;
+        std::string chosen;
+    } cases[] = {
+        {"nothing set", "", {}, "en"},
+        {"the C locale", "", {{"LANG", "C"}}, "en"},
+        {"POSIX with a codeset", "", {{"LC_ALL", "POSIX"}}, "en"},
+        {"LANG alone", "", {{"LANG", "de_DE.UTF-8"}}, "de"},
+        {"a country the catalogue does not name", "", {{"LANG", "de_AT.UTF-8"}}, "de"},
+        {"a modifier", "", {{"LANG", "fr_FR.UTF-8@euro"}}, "fr"},
+        {"LC_MESSAGES over LANG", "", {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "es_ES.UTF-8"}}, "es"},
+        {"LC_ALL over LC_MESSAGES", "", {{"LC_MESSAGES", "es_ES.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, "ru"},
+        {"LANGUAGE over LC_ALL", "", {{"LC_ALL", "ru_RU.UTF-8"}, {"LANGUAGE", "fr"}}, "fr"},
+        {"LANGUAGE even with the C locale", "", {{"LANG", "C"}, {"LANGUAGE", "de"}}, "de"},
+        {"LANGUAGE's first known entry", "", {{"LANGUAGE", "nl:sv:pt_BR:de"}}, "pt_BR"},
+        {"LANGUAGE with none known falls to the locale", "", {{"LANGUAGE", "nl:sv"}, {"LANG", "es_MX"}}, "es"},
+        {"an empty entry in LANGUAGE", "", {{"LANGUAGE", ":zh_CN"}}, "zh_CN"},
+        {"Portuguese of Portugal reads Brazil's", "", {{"LANG", "pt_PT.UTF-8"}}, "pt_BR"},
+        {"Chinese without a country", "", {{"LANGUAGE", "zh"}}, "zh_CN"},
+        {"traditional Chinese is not there", "", {{"LANG", "zh_TW.UTF-8"}}, "en"},
+        {"a locale the game lacks is English, not the next variable", "",
+            {{"LC_ALL", "nl_NL.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "en"},
+        {"the setting over everything", "ru", {{"LANGUAGE", "de"}, {"LC_ALL", "fr_FR"}}, "ru"},
+        {"the setting for English", "en", {{"LANGUAGE", "de"}}, "en"},
+        {"an unknown setting is the system's", "klingon", {{"LANG", "es_ES"}}, "es"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string chosen = Translation::choose(c.setting, [&](const char* name) {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::string() : found->second;
+        });
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+TEST(TranslationTest, TheLanguagesListNamesEachInItsOwnWords)
+{
+    std::map<std::string, std::string> names;
+    for (const auto& language : Translation::languages())
+        names[language.code] = language.name;
+    const std::map<std::string, std::string> expected = {{"en", "English"}, {"de", "Deutsch"},
+        {"es", "Español"}, {"fr", "Français"}, {"pt_BR", "Português (Brasil)"}, {"ru", "Русский"},
+        {"zh_CN", "简体中文"}};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Translation::languages().front().code, "en");
+}
+
+TEST(TranslationTest, FillInPutsEachValueWhereThePatternNamesIt)
+{
+    EXPECT_EQ(fillIn("Time {1} s", {"12"}), "Time 12 s");
+    EXPECT_EQ(fillIn("{2} von {1}", {"5", "8"}), "8 von 5");
+    EXPECT_EQ(fillIn("{1} and {1}", {"x"}), "x and x");
+    // A value that holds a place's name is not filled in again.
+    EXPECT_EQ(fillIn("{1}, {2}", {"{2}", "b"}), "{2}, b");
+    EXPECT_EQ(fillIn("no places", {"1"}), "no places");
+}
+
+class TranslationCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* language = std::getenv("LANGUAGE");
+        savedLanguage = language ? language : "";
+        hadLanguage = language != nullptr;
+    }
+    void TearDown() override
+    {
+        Translation::setLanguage("en");
+        if (hadLanguage)
+            setenv("LANGUAGE", savedLanguage.c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+    }
+
+    std::string savedLanguage;
+    bool hadLanguage = false;
+};
+
+TEST_F(TranslationCatalogueTest, TheBuildTreesCataloguesTranslateWhatThePlayerReads)
+{
+    Translation::setLanguage("de");
+    ASSERT_EQ(Translation::current(), "de");
+    EXPECT_EQ(tr("Play"), "Spielen");
+    EXPECT_EQ(tr("a line no catalogue has"), "a line no catalogue has");
+    EXPECT_EQ(trLevel(""), "");
+
+    Translation::setLanguage("fr");
+    EXPECT_EQ(tr("Play"), "Jouer") << "a second choice is seen at once";
+
+    Translation::setLanguage("en");
+    EXPECT_EQ(tr("Play"), "Play");
+    EXPECT_EQ(trn("second your garden survived", "seconds your garden survived", 1), "second your garden survived");
+    EXPECT_EQ(trn("second your garden survived", "seconds your garden survived", 0), "seconds your garden survived");
+}
+
+TEST_F(TranslationCatalogueTest, PluralsFollowTheLanguagesOwnRules)
+{
+    const struct {
+        const char* language;
+        unsigned long count;
+        const char* shown;
+    } cases[] = {
+        {"ru", 1, "секунду продержался ваш сад"},
+        {"ru", 21, "секунду продержался ваш сад"},
+        {"ru", 3, "секунды продержался ваш сад"},
+        {"ru", 11, "секунд продержался ваш сад"},
+        {"ru", 25, "секунд продержался ваш сад"},
+        {"fr", 0, "seconde de survie pour ton jardin"},
+        {"fr", 2, "secondes de survie pour ton jardin"},
+        {"de", 0, "Sekunden hielt dein Garten durch"},
+        {"de", 1, "Sekunde hielt dein Garten durch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+        Translation::setLanguage(c.language);
+        EXPECT_EQ(trn("second your garden survived", "seconds your garden survived", c.count), c.shown);
+    }
+}
+
+TEST_F(TranslationCatalogueTest, AnEmptyChoiceIsTheSystemsLanguage)
+{
+    setenv("LANGUAGE", "es", 1);
+    Translation::setLanguage("");
+    EXPECT_EQ(Translation::current(), "es");
+    EXPECT_EQ(tr("Exit"), "Salir");
+    // Another choice, then the system's again: still the player's LANGUAGE, not the one handed to gettext.
+    Translation::setLanguage("fr");
+    Translation::setLanguage("");
+    EXPECT_EQ(Translation::current(), "es");
+}
+
+TEST(TranslationTest, TheCataloguesAreBesideTheBuildTreesBinariesOrInTheInstalledLocaleFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path tree = fs::temp_directory_path() / ("peaflare-locale-" + std::to_string(getpid()));
+    fs::create_directories(tree / "build" / "bin");
+    fs::create_directories(tree / "build" / "locale");
+    fs::create_directories(tree / "usr" / "share" / "peaflare" / "Engine" / "Assets");
+    const fs::path saved = GameFolder::get();
+
+    GameFolder::set(tree / "build" / "bin");
+    EXPECT_EQ(Translation::catalogueFolder(), (tree / "build" / "locale").string());
+    // Installed, the game folder is <prefix>/share/peaflare/bin, which need not exist.
+    GameFolder::set(tree / "usr" / "share" / "peaflare" / "bin");
+    EXPECT_EQ(Translation::catalogueFolder(), (tree / "usr" / "share" / "locale").string());
+
+    GameFolder::set(saved);
+    fs::remove_all(tree);
+}
+
+TEST(FontLookupTest, LatinAndCyrillicAreTheGamesOwnFontAndChineseASystemFont)
+{
+    for (const char* code : {"en", "de", "es", "fr", "pt_BR", "ru"})
+        EXPECT_EQ(FontLookup::forLanguage(code), std::string(FontLookup::ownFont)) << code;
+    const auto chinese = FontLookup::forLanguage("zh_CN");
+    ASSERT_TRUE(chinese.has_value()) << "no font covers zh-cn: install fonts-wqy-microhei";
+    EXPECT_EQ(chinese->front(), '/');
+}
+
+}
+}
