@@ -9,12 +9,14 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 # SFML's own audio device, asked directly whether it opened and still works.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(ZSTD IMPORTED_TARGET libzstd)
+# Game controllers only: SFML keeps the window, SDL reads the pads and their mappings.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 # Links a library built from src/ against all of it; zstd only where present.
 function(peaflare_link_dependencies target)
   target_link_libraries(${target} PUBLIC
     sfml-graphics sfml-window sfml-audio sfml-system
-    nlohmann_json::nlohmann_json OpenGL::GL ZLIB::ZLIB PkgConfig::MPG123 PkgConfig::OPENAL)
+    nlohmann_json::nlohmann_json OpenGL::GL ZLIB::ZLIB PkgConfig::MPG123 PkgConfig::OPENAL PkgConfig::SDL2)
   if(ZSTD_FOUND)
     target_link_libraries(${target} PUBLIC PkgConfig::ZSTD)
     target_compile_definitions(${target} PUBLIC PEAFLARE_HAVE_ZSTD=1)

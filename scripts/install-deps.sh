@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh --package  that, plus what building and trying the .deb needs
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev libopenal-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
+packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev libopenal-dev nlohmann-json3-dev zlib1g-dev libzstd-dev libsdl2-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri python3 desktop-file-utils appstream)
 elif [[ "${1:-}" == "--package" ]]; then

@@ -5,11 +5,13 @@
 #include "app/GameWindow.hpp"
 #include "platform/Clock.hpp"
 #include "platform/FramePacer.hpp"
+#include "platform/Gamepads.hpp"
 #include "platform/WindowWatch.hpp"
 
 #include <SFML/Window/Event.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace loam {
 
@@ -50,7 +52,12 @@ public:
     /// update entered a state, which has not been updated since its init.
     static std::shared_ptr<GameState> updateState(float deltaTime);
 
-    /// The action bindings every game starts with.
+    /// The pads' events of one frame, as processEvents hands them on: held and
+    /// pressed input for the states, and the pad's mute button.
+    static void handlePadEvents(const std::vector<PadEvent>& events);
+
+    /// The action bindings every game starts with, the menus' own and the
+    /// defaults of those a player may change, and petting and refilling held.
     static void bindActions();
 
     /// The game's three screens, as registerStates made them.
@@ -74,6 +81,7 @@ private:
     WindowWatch watch;
     FramePacer pacer;
     DrawGate gate;
+    Gamepads pads;
     bool paced = true;
 };
 

@@ -1,6 +1,31 @@
 #include "app/InputManager.hpp"
 
+#include "app/InputNames.hpp"
+
+#include <algorithm>
+#include <climits>
+
 namespace loam {
+namespace {
+
+/// A place in an action's list that bind() or bindAlternative() has not filled.
+constexpr int kNoCode = INT_MIN;
+
+std::string bindingKey(const std::string& action) { return action + "1"; }
+
+bool isWindowKey(const sf::Event::KeyEvent& key)
+{
+    return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
+}
+
+std::vector<int> filled(const std::vector<int>& codes)
+{
+    std::vector<int> kept;
+    std::copy_if(codes.begin(), codes.end(), std::back_inserter(kept), [](int code) { return code != kNoCode; });
+    return kept;
+}
+
+}
 
 InputManager& InputManager::getInstance()
 {
@@ -15,50 +40,109 @@ void InputManager::setWindow(sf::RenderWindow& target)
 
 void InputManager::bind(const std::string& action, int code)
 {
-    bindings[action + "1"] = Binding {code, 1};
+    std::vector<int>& codes = keys[bindingKey(action)];
+    if (codes.empty())
+        codes.push_back(code);
+    else
+        codes[0] = code;
 }
 
 void InputManager::bindAlternative(const std::string& action, int code)
 {
-    alternatives[action + "1"] = Binding {code, 1};
+    std::vector<int>& codes = keys[bindingKey(action)];
+    if (codes.size() < 2)
+        codes.resize(2, kNoCode);
+    codes[1] = code;
 }
 
-bool InputManager::isDown(const std::map<int, bool>& held, const std::set<int>& pressed,
-    const std::map<std::string, Binding>& bound, const std::string& action, int player)
+void InputManager::setKeys(const std::string& action, const std::vector<int>& codes)
 {
-    const auto binding = bound.find(action + std::to_string(player));
-    if (binding == bound.end() || binding->second.player != player)
+    keys[bindingKey(action)] = codes;
+}
+
+void InputManager::setPadButtons(const std::string& action, const std::vector<int>& codes)
+{
+    pad[bindingKey(action)] = codes;
+}
+
+std::vector<int> InputManager::keysOf(const std::string& action) const
+{
+    const auto found = keys.find(bindingKey(action));
+    return found == keys.end() ? std::vector<int> {} : filled(found->second);
+}
+
+std::vector<int> InputManager::padButtonsOf(const std::string& action) const
+{
+    const auto found = pad.find(bindingKey(action));
+    return found == pad.end() ? std::vector<int> {} : found->second;
+}
+
+bool InputManager::isDown(const std::map<int, bool>& held, const std::set<int>& pressed, const Codes& bound,
+    const std::string& action, int player)
+{
+    // Every binding belongs to player 1, whose actions are stored under "<action>1".
+    if (player != 1)
         return false;
-    const int code = binding->second.code;
-    const auto entry = held.find(code);
-    return (entry != held.end() && entry->second) || pressed.count(code) > 0;
+    const auto binding = bound.find(action + std::to_string(player));
+    if (binding == bound.end())
+        return false;
+    return std::any_of(binding->second.begin(), binding->second.end(), [&](int code) {
+        const auto entry = held.find(code);
+        return (entry != held.end() && entry->second) || pressed.count(code) > 0;
+    });
+}
+
+bool InputManager::anyIn(const std::set<int>& codes, const Codes& bound, const std::string& action)
+{
+    const auto binding = bound.find(bindingKey(action));
+    if (binding == bound.end())
+        return false;
+    return std::any_of(
+        binding->second.begin(), binding->second.end(), [&](int code) { return codes.count(code) > 0; });
 }
 
 bool InputManager::isKeyDown(const std::string& action, int player) const
 {
-    return isDown(keyDown, keysPressed, bindings, action, player)
-        || isDown(keyDown, keysPressed, alternatives, action, player);
+    return isDown(keyDown, keysPressed, keys, action, player) || isDown(padDown, padPressed, pad, action, player);
 }
 
 bool InputManager::isMouseDown(const std::string& action) const
 {
-    return isDown(mouseDown, buttonsPressed, bindings, action, 1)
-        || isDown(mouseDown, buttonsPressed, alternatives, action, 1);
+    return isDown(mouseDown, buttonsPressed, keys, action, 1);
+}
+
+bool InputManager::wasPressed(const std::string& action) const
+{
+    return anyIn(keysNewlyPressed, keys, action) || wasPadPressed(action);
+}
+
+bool InputManager::wasPadPressed(const std::string& action) const
+{
+    return anyIn(padNewlyPressed, pad, action);
 }
 
 bool InputManager::isBoundTo(const std::string& action, int code) const
 {
-    const auto boundIn = [&](const std::map<std::string, Binding>& bound) {
-        const auto binding = bound.find(action + "1");
-        return binding != bound.end() && binding->second.code == code;
-    };
-    return boundIn(bindings) || boundIn(alternatives);
+    const auto binding = keys.find(bindingKey(action));
+    return binding != keys.end()
+        && std::find(binding->second.begin(), binding->second.end(), code) != binding->second.end();
 }
 
 void InputManager::clearBindings()
 {
-    bindings.clear();
-    alternatives.clear();
+    keys.clear();
+    pad.clear();
+}
+
+std::string InputManager::label(const std::string& action) const
+{
+    if (padInUse) {
+        const std::vector<int> buttons = padButtonsOf(action);
+        if (!buttons.empty())
+            return InputNames::padLabel(buttons.front());
+    }
+    const std::vector<int> codes = keysOf(action);
+    return codes.empty() ? "" : InputNames::keyName(codes.front());
 }
 
 bool InputManager::isNewPress(const sf::Event& event, const std::string& action) const
@@ -72,8 +156,11 @@ void InputManager::handleEvent(const sf::Event& event)
     case sf::Event::KeyPressed: {
         bool& down = keyDown[event.key.code];
         lastPressRepeated = down;
+        if (!down && !isWindowKey(event.key))
+            keysNewlyPressed.insert(event.key.code);
         down = true;
         keysPressed.insert(event.key.code);
+        padInUse = false;
         break;
     }
     case sf::Event::KeyReleased:
@@ -94,17 +181,64 @@ void InputManager::handleEvent(const sf::Event& event)
     }
 }
 
+void InputManager::handlePad(const PadEvent& event)
+{
+    const int deadZone = static_cast<int>(kStickDeadZone * 32767.f);
+    switch (event.kind) {
+    case PadEvent::Kind::ButtonDown:
+    case PadEvent::Kind::ButtonUp:
+        setPadDown(static_cast<int>(event.button), event.kind == PadEvent::Kind::ButtonDown);
+        break;
+    case PadEvent::Kind::Axis: {
+        const bool horizontal = event.axis == PadAxis::LeftX;
+        setPadDown(horizontal ? InputNames::kStickLeft : InputNames::kStickUp, event.value < -deadZone);
+        setPadDown(horizontal ? InputNames::kStickRight : InputNames::kStickDown, event.value > deadZone);
+        break;
+    }
+    case PadEvent::Kind::Removed:
+        // Its releases will never come; the others pads' buttons are pressed again soon enough.
+        releasePad();
+        padLost = true;
+        break;
+    case PadEvent::Kind::Added:
+        break;
+    }
+}
+
+void InputManager::setPadDown(int code, bool down)
+{
+    bool& held = padDown[code];
+    if (down && !held) {
+        padNewlyPressed.insert(code);
+        padPressed.insert(code);
+        padInUse = true;
+    }
+    held = down;
+}
+
+void InputManager::releasePad()
+{
+    for (auto& entry : padDown)
+        entry.second = false;
+}
+
 void InputManager::forgetPresses()
 {
     keysPressed.clear();
     buttonsPressed.clear();
+    padPressed.clear();
+    keysNewlyPressed.clear();
+    padNewlyPressed.clear();
+    padLost = false;
 }
 
 void InputManager::setKeyDown(int code, bool down)
 {
     keyDown[code] = down;
-    if (!down)
+    if (!down) {
         keysPressed.erase(code);
+        keysNewlyPressed.erase(code);
+    }
 }
 
 void InputManager::setMouseDown(int button, bool down)
@@ -120,6 +254,7 @@ void InputManager::releaseAll()
         entry.second = false;
     for (auto& entry : mouseDown)
         entry.second = false;
+    releasePad();
 }
 
 }

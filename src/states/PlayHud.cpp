@@ -1,5 +1,6 @@
 #include "states/PlayHud.hpp"
 
+#include "app/InputManager.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
 
@@ -41,12 +42,17 @@ void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font)
     drawPanel(target, font, strip, kStripPixels, {{text(), 11}}, kStripCorner);
 }
 
+std::string PlayHud::resumeLine()
+{
+    return "Press " + InputManager::getInstance().label("pause") + " or click to resume";
+}
+
 void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font)
 {
     const sf::Vector2f size = sf::Vector2f(kPausePixels) * kPixel;
     const sf::Vector2f topLeft((DesignSpace::width - size.x) / 2.f, (DesignSpace::height - size.y) / 2.f);
     drawPanel(target, font, pause, kPausePixels,
-        {{"Paused", 24}, {"Press P or click to resume", 11}, {"Escape quits", 11}}, topLeft);
+        {{"Paused", 24}, {resumeLine(), 11}, {"Escape quits", 11}}, topLeft);
 }
 
 void PlayHud::drawPanel(sf::RenderTarget& target, const sf::Font& font, Panel& shown, sf::Vector2u pixels,
