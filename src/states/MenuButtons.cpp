@@ -82,8 +82,9 @@ void MenuButtons::draw(sf::RenderTarget& target) const
     if (focusIndex >= buttons.size())
         return;
     const sf::FloatRect& area = buttons[focusIndex];
-    sf::RectangleShape outline(sf::Vector2f(area.width + 2.f * kOutline, area.height + 2.f * kOutline));
-    outline.setPosition(area.left - kOutline, area.top - kOutline);
+    // SFML draws an outline outside the shape: this one hugs the button.
+    sf::RectangleShape outline(sf::Vector2f(area.width, area.height));
+    outline.setPosition(area.left, area.top);
     outline.setFillColor(sf::Color::Transparent);
     outline.setOutlineThickness(kOutline);
     outline.setOutlineColor(kFocusColour);

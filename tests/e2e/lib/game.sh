@@ -202,11 +202,15 @@ game_still_runs() {
   fi
 }
 
-# The start screen as the game composes it: the picture with the two buttons on it.
+# The start screen as the game composes it: the picture with the two buttons on it,
+# and the focus's 8 px outline around Play, the width of its picture outside it.
 compose_start_screen() {
-  local assets=$1 out=$2
+  local assets=$1 out=$2 width height
+  read -r width height < <(identify -format '%w %h' "$assets/Play.png")
   composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/compose-1.png" \
-    && composite -geometry +350+650 "$assets/Exit.png" "$work/compose-1.png" "$out" \
+    && composite -geometry +350+650 "$assets/Exit.png" "$work/compose-1.png" "$work/compose-2.png" \
+    && convert "$work/compose-2.png" -fill none -stroke '#ffec8c' -strokewidth 8 \
+      -draw "rectangle 346,396 $((350 + width + 3)),$((400 + height + 3))" "$out" \
     || fail "cannot compose the expected start screen from $assets"
 }
 
