@@ -173,6 +173,9 @@ void InputManager::handleEvent(const sf::Event& event)
     case sf::Event::MouseButtonReleased:
         mouseDown[event.mouseButton.button] = false;
         break;
+    case sf::Event::MouseMoved:
+        pointerMoved = true;
+        break;
     case sf::Event::LostFocus:
         releaseAll();
         break;
@@ -230,6 +233,7 @@ void InputManager::forgetPresses()
     keysNewlyPressed.clear();
     padNewlyPressed.clear();
     padLost = false;
+    pointerMoved = false;
 }
 
 void InputManager::setKeyDown(int code, bool down)

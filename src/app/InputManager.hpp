@@ -54,6 +54,8 @@ public:
     /// The same, counting the pad's buttons only: for actions whose keys are
     /// answered on their events.
     bool wasPadPressed(const std::string& action) const;
+    /// The mouse moved over the window since the last update.
+    bool wasPointerMoved() const { return pointerMoved; }
     /// A pad was unplugged since the last update.
     bool wasPadLost() const { return padLost; }
     /// Whether the action of player 1 is bound to this key or button code;
@@ -120,6 +122,7 @@ private:
     std::set<int> keysNewlyPressed;
     std::set<int> padNewlyPressed;
     bool padLost = false;
+    bool pointerMoved = false;
     bool padInUse = false;
     /// The last key press handled came while its key was held.
     bool lastPressRepeated = false;

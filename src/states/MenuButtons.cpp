@@ -22,7 +22,6 @@ void MenuButtons::setButtons(std::vector<sf::FloatRect> areas)
 {
     buttons = std::move(areas);
     focusIndex = 0;
-    lastPointer.reset();
     heldOver.reset();
 }
 
@@ -56,10 +55,10 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
         return std::nullopt;
     const InputManager& input = InputManager::getInstance();
     const std::optional<std::size_t> pointed = pointer ? buttonAt(*pointer) : std::nullopt;
-    // Only a pointer that moves takes the focus: one resting on a button must not hold it against the keys.
-    if (pointed && pointer != lastPointer)
+    // Only a pointer that moves takes the focus: one resting on a button must not hold it against the
+    // keys, nor take it from Play when the screen opens under it.
+    if (pointed && input.wasPointerMoved())
         focusIndex = *pointed;
-    lastPointer = pointer;
 
     // The button held down comes onto a button like a click on it, once until it leaves.
     const std::optional<std::size_t> wasHeldOver = heldOver;

@@ -22,7 +22,8 @@ public:
 
     /// One update: the input since the last one moves the focus or presses a
     /// button. `pointer` is the mouse's design position, none when it is off
-    /// the design space. Returns the button pressed, if any: the mouse button
+    /// the design space; it focuses a button only when it moved since the
+    /// last update. Returns the button pressed, if any: the mouse button
     /// pressed on a button, or held while the pointer comes onto one, presses
     /// it once, however long it is held.
     std::optional<std::size_t> update(std::optional<sf::Vector2f> pointer);
@@ -37,7 +38,6 @@ private:
 
     std::vector<sf::FloatRect> buttons;
     std::size_t focusIndex = 0;
-    std::optional<sf::Vector2f> lastPointer;
     /// The button under the pointer while the mouse button was held, as of the last update.
     std::optional<std::size_t> heldOver;
 };

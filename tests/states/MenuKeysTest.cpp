@@ -92,18 +92,34 @@ TEST_F(MenuKeysTest, PointingFocusesAButtonAndTheKeysStillMoveItAway)
 {
     MenuButtons buttons;
     buttons.setButtons({{350.f, 400.f, 400.f, 200.f}, {350.f, 650.f, 400.f, 200.f}});
-    EXPECT_EQ(buttons.update(sf::Vector2f(500.f, 700.f)), std::nullopt);
+    const sf::Vector2f onExit(500.f, 700.f);
+    const auto moveMouse = [] {
+        sf::Event event {};
+        event.type = sf::Event::MouseMoved;
+        Game::handleEvent(event);
+    };
+    const auto update = [&](std::optional<sf::Vector2f> pointer) {
+        const auto pressed = buttons.update(pointer);
+        Game::updateState(kFrame);
+        return pressed;
+    };
+    // A pointer resting on Exit as the screen opens leaves the focus on the first button.
+    EXPECT_EQ(update(onExit), std::nullopt);
+    EXPECT_EQ(buttons.focused(), 0u) << "the resting pointer took the opening focus";
+    moveMouse();
+    EXPECT_EQ(update(onExit), std::nullopt);
     EXPECT_EQ(buttons.focused(), 1u) << "pointing at Exit";
     // The pointer rests on Exit; the key moves the focus and it stays moved.
     tap(sf::Keyboard::Up);
-    buttons.update(sf::Vector2f(500.f, 700.f));
-    Game::updateState(kFrame);
+    update(onExit);
     EXPECT_EQ(buttons.focused(), 0u);
-    buttons.update(sf::Vector2f(500.f, 700.f));
+    update(onExit);
     EXPECT_EQ(buttons.focused(), 0u) << "the resting pointer took the focus back";
-    // Off every button, and off the design space, nothing changes.
-    buttons.update(sf::Vector2f(100.f, 100.f));
-    buttons.update(std::nullopt);
+    // Moved off every button, or off the design space, it changes nothing.
+    moveMouse();
+    update(sf::Vector2f(100.f, 100.f));
+    moveMouse();
+    update(std::nullopt);
     EXPECT_EQ(buttons.focused(), 0u);
 }
 
