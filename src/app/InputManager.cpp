@@ -3,13 +3,13 @@
 #include "app/InputNames.hpp"
 
 #include <algorithm>
-#include <climits>
 
 namespace loam {
 namespace {
 
-/// A place in an action's list that bind() or bindAlternative() has not filled.
-constexpr int kNoCode = INT_MIN;
+/// A place in an action's list that bind() or bindAlternative() has not
+/// filled: it belongs to no player, so it never answers.
+constexpr Binding kUnfilled {0, 0};
 
 std::string bindingKey(const std::string& action) { return action + "1"; }
 
@@ -18,11 +18,22 @@ bool isWindowKey(const sf::Event::KeyEvent& key)
     return key.code == sf::Keyboard::F11 || (key.code == sf::Keyboard::Enter && key.alt);
 }
 
-std::vector<int> filled(const std::vector<int>& codes)
+std::vector<Binding> forPlayerOne(const std::vector<int>& codes)
 {
-    std::vector<int> kept;
-    std::copy_if(codes.begin(), codes.end(), std::back_inserter(kept), [](int code) { return code != kNoCode; });
-    return kept;
+    std::vector<Binding> made;
+    for (const int code : codes)
+        made.push_back(Binding {code, 1});
+    return made;
+}
+
+std::vector<int> codesOf(const std::vector<Binding>& bindings)
+{
+    std::vector<int> codes;
+    for (const Binding& binding : bindings) {
+        if (binding.player == 1)
+            codes.push_back(binding.code);
+    }
+    return codes;
 }
 
 }
@@ -40,55 +51,54 @@ void InputManager::setWindow(sf::RenderWindow& target)
 
 void InputManager::bind(const std::string& action, int code)
 {
-    std::vector<int>& codes = keys[bindingKey(action)];
-    if (codes.empty())
-        codes.push_back(code);
+    std::vector<Binding>& bound = keys[bindingKey(action)];
+    if (bound.empty())
+        bound.push_back(Binding {code, 1});
     else
-        codes[0] = code;
+        bound[0] = Binding {code, 1};
 }
 
 void InputManager::bindAlternative(const std::string& action, int code)
 {
-    std::vector<int>& codes = keys[bindingKey(action)];
-    if (codes.size() < 2)
-        codes.resize(2, kNoCode);
-    codes[1] = code;
+    std::vector<Binding>& bound = keys[bindingKey(action)];
+    if (bound.size() < 2)
+        bound.resize(2, kUnfilled);
+    bound[1] = Binding {code, 1};
 }
 
 void InputManager::setKeys(const std::string& action, const std::vector<int>& codes)
 {
-    keys[bindingKey(action)] = codes;
+    keys[bindingKey(action)] = forPlayerOne(codes);
 }
 
 void InputManager::setPadButtons(const std::string& action, const std::vector<int>& codes)
 {
-    pad[bindingKey(action)] = codes;
+    pad[bindingKey(action)] = forPlayerOne(codes);
 }
 
 std::vector<int> InputManager::keysOf(const std::string& action) const
 {
     const auto found = keys.find(bindingKey(action));
-    return found == keys.end() ? std::vector<int> {} : filled(found->second);
+    return found == keys.end() ? std::vector<int> {} : codesOf(found->second);
 }
 
 std::vector<int> InputManager::padButtonsOf(const std::string& action) const
 {
     const auto found = pad.find(bindingKey(action));
-    return found == pad.end() ? std::vector<int> {} : found->second;
+    return found == pad.end() ? std::vector<int> {} : codesOf(found->second);
 }
 
 bool InputManager::isDown(const std::map<int, bool>& held, const std::set<int>& pressed, const Codes& bound,
     const std::string& action, int player)
 {
-    // Every binding belongs to player 1, whose actions are stored under "<action>1".
-    if (player != 1)
-        return false;
     const auto binding = bound.find(action + std::to_string(player));
     if (binding == bound.end())
         return false;
-    return std::any_of(binding->second.begin(), binding->second.end(), [&](int code) {
-        const auto entry = held.find(code);
-        return (entry != held.end() && entry->second) || pressed.count(code) > 0;
+    return std::any_of(binding->second.begin(), binding->second.end(), [&](const Binding& one) {
+        if (one.player != player)
+            return false;
+        const auto entry = held.find(one.code);
+        return (entry != held.end() && entry->second) || pressed.count(one.code) > 0;
     });
 }
 
@@ -97,8 +107,8 @@ bool InputManager::anyIn(const std::set<int>& codes, const Codes& bound, const s
     const auto binding = bound.find(bindingKey(action));
     if (binding == bound.end())
         return false;
-    return std::any_of(
-        binding->second.begin(), binding->second.end(), [&](int code) { return codes.count(code) > 0; });
+    return std::any_of(binding->second.begin(), binding->second.end(),
+        [&](const Binding& one) { return one.player == 1 && codes.count(one.code) > 0; });
 }
 
 bool InputManager::isKeyDown(const std::string& action, int player) const
@@ -124,8 +134,9 @@ bool InputManager::wasPadPressed(const std::string& action) const
 bool InputManager::isBoundTo(const std::string& action, int code) const
 {
     const auto binding = keys.find(bindingKey(action));
-    return binding != keys.end()
-        && std::find(binding->second.begin(), binding->second.end(), code) != binding->second.end();
+    return binding != keys.end() && std::any_of(binding->second.begin(), binding->second.end(), [code](const Binding& one) {
+        return one.player == 1 && one.code == code;
+    });
 }
 
 void InputManager::clearBindings()
@@ -199,7 +210,7 @@ void InputManager::handlePad(const PadEvent& event)
         break;
     }
     case PadEvent::Kind::Removed:
-        // Its releases will never come; the others pads' buttons are pressed again soon enough.
+        // Its releases will never come; another pad's held buttons count again at their next press.
         releasePad();
         padLost = true;
         break;

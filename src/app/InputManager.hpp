@@ -13,6 +13,13 @@
 
 namespace loam {
 
+/// One key, mouse button or pad button of a named action; the query used
+/// decides which. Every binding the game makes belongs to player 1.
+struct Binding {
+    int code = 0;
+    int player = 1;
+};
+
 /// Held state per key, mouse button and pad button, the presses seen since
 /// the frame's last update, and named actions bound to them.
 /// Game code asks by action name ("up", "space", "leftclick"), never by key,
@@ -103,7 +110,7 @@ public:
 private:
     InputManager() = default;
 
-    using Codes = std::map<std::string, std::vector<int>>;
+    using Codes = std::map<std::string, std::vector<Binding>>;
     static bool isDown(const std::map<int, bool>& held, const std::set<int>& pressed, const Codes& bound,
         const std::string& action, int player);
     static bool anyIn(const std::set<int>& codes, const Codes& bound, const std::string& action);

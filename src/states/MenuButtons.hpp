@@ -5,7 +5,6 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace loam {

@@ -8,6 +8,8 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
