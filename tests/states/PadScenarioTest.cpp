@@ -1,6 +1,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "states/PlayHud.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/VirtualPad.hpp"
 
@@ -124,6 +125,15 @@ TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
     EXPECT_FALSE(InputManager::getInstance().isKeyDown("left", 1));
     test::runFrames(10);
     EXPECT_TRUE(play->isPaused()) << "the pause did not hold";
+
+    // The panel names the pad's button, used last; a key's press brings the keys back to it.
+    play->draw();
+    EXPECT_EQ(PlayHud::resumeLine(), "Press Start or click to resume");
+    EXPECT_FALSE(play->hasChangedSinceDraw());
+    press(sf::Keyboard::S);
+    release(sf::Keyboard::S);
+    EXPECT_EQ(PlayHud::resumeLine(), "Press P or click to resume");
+    EXPECT_TRUE(play->hasChangedSinceDraw()) << "the still panel would keep naming the pad";
 
     // Plugged back, Start resumes.
     test::VirtualPad again;
