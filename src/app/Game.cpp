@@ -154,6 +154,9 @@ bool Game::runFrame()
         gate.noteExposed();
     gate.setHidden(!watch.isMapped());
     const bool presented = stepGated(deltaTime);
+    // A screen's own button may ask to quit during the update, with no event left to close the window on.
+    if (GameStateManager::getInstance().isCloseRequested() && window.isOpen())
+        window.close();
     if (!window.isOpen())
         return false;
     if (paced)
