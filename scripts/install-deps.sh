@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsfml-dev libgl-dev libmpg123-dev libopenal-dev nlohmann-json3-dev zlib1g-dev libzstd-dev
-  gettext libfontconfig-dev fonts-wqy-microhei)
+  gettext libfontconfig-dev fonts-wqy-microhei libsdl2-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri python3 desktop-file-utils appstream man-db groff-base libfreetype-dev)
 elif [[ "${1:-}" == "--package" ]]; then

@@ -8,7 +8,6 @@
 #include "platform/SmallFile.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -191,11 +190,8 @@ SettingsFile::SettingsFile(fs::path folder)
 
 fs::path SettingsFile::defaultFolder()
 {
-    const char* const configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && fs::path(configHome).is_absolute())
-        return fs::path(configHome) / "peaflare";
-    if (const auto home = HomeFolder::find())
-        return *home / ".config" / "peaflare";
+    if (const auto folder = HomeFolder::configFolder())
+        return *folder;
     reportFailure("Settings", "neither XDG_CONFIG_HOME, HOME nor the password database names a home folder; "
                               "the settings are not kept");
     return {};

@@ -1,10 +1,12 @@
 #include "game/Game.hpp"
 
 #include "app/AudioManager.hpp"
+#include "app/Bindings.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
-#include "platform/DisplayConnection.hpp"
+#include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
+#include "platform/DisplayConnection.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
@@ -50,27 +52,34 @@ Game::~Game()
 void Game::bindActions()
 {
     InputManager& input = InputManager::getInstance();
-    input.bind("up", sf::Keyboard::W);
-    input.bind("down", sf::Keyboard::S);
-    input.bind("left", sf::Keyboard::A);
-    input.bind("right", sf::Keyboard::D);
-    // Letter keys follow the keyboard's layout; the arrows sit in one place on every layout.
-    input.bindAlternative("up", sf::Keyboard::Up);
-    input.bindAlternative("down", sf::Keyboard::Down);
-    input.bindAlternative("left", sf::Keyboard::Left);
-    input.bindAlternative("right", sf::Keyboard::Right);
-    input.bind("pet", sf::Keyboard::E);
+    Bindings::defaults().applyTo(input);
+    input.setHoldToPet(true);
+    input.setHoldToRefill(true);
+    // The menus' own keys, fixed like Escape, so a screen can always be left whatever the player rebound.
+    const auto button = [](PadButton pressed) { return static_cast<int>(pressed); };
+    input.setKeys("menuup", {sf::Keyboard::Up, sf::Keyboard::W});
+    input.setKeys("menudown", {sf::Keyboard::Down, sf::Keyboard::S});
+    // SFML gives the keypad's Enter the main Enter's code.
+    input.setKeys("accept", {sf::Keyboard::Enter, sf::Keyboard::Space});
+    input.setPadButtons("menuup", {button(PadButton::DpadUp), InputNames::kStickUp});
+    input.setPadButtons("menudown", {button(PadButton::DpadDown), InputNames::kStickDown});
+    input.setPadButtons("accept", {button(PadButton::South)});
     input.bind("res", sf::Keyboard::R);
     input.bind("leftclick", sf::Mouse::Left);
     input.bind("debugdraw", sf::Keyboard::Num0);
-    input.bind("space", sf::Keyboard::Space);
     input.bind("MenuState", sf::Keyboard::Num1);
     input.bind("PlayState", sf::Keyboard::Enter);
     input.bind("EndState", sf::Keyboard::Num3);
     input.bind("Esc", sf::Keyboard::Escape);
-    input.bind("pause", sf::Keyboard::P);
     input.bind("reload", sf::Keyboard::F5);
-    input.bind("mute", sf::Keyboard::M);
+}
+
+void Game::applyControls(const Settings& settings)
+{
+    InputManager& input = InputManager::getInstance();
+    Bindings::read(settings.keys, settings.pad).applyTo(input);
+    input.setHoldToPet(settings.holdToPet);
+    input.setHoldToRefill(settings.holdToRefill);
 }
 
 bool Game::init()
@@ -96,6 +105,10 @@ bool Game::init()
 
     InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
     bindActions();
+    applyControls(settings.get());
+    // Without SDL the game still plays with keys and mouse; open() has said why.
+    pads.open(options.configDir.empty() ? Gamepads::mappingFile()
+                                        : std::filesystem::path(options.configDir) / "gamecontrollerdb.txt");
 
     sf::Image cursorPixels;
     if (cursorPixels.loadFromFile(GameFolder::resolve(kCursorPath))) {
@@ -145,6 +158,9 @@ bool Game::runFrame()
     gate.setHidden(!watch.isMapped());
     const bool presented = stepGated(deltaTime);
     screen.keepSettledSize(!window.isOpen());
+    // A screen's own button may ask to quit during the update, with no event left to close the window on.
+    if (GameStateManager::getInstance().isCloseRequested() && window.isOpen())
+        window.close();
     if (!window.isOpen())
         return false;
     if (paced)
@@ -201,6 +217,16 @@ void Game::processEvents()
         if (window.isOpen())
             screen.handleEvent(event);
     }
+    handlePadEvents(pads.poll());
+}
+
+void Game::handlePadEvents(const std::vector<PadEvent>& events)
+{
+    InputManager& input = InputManager::getInstance();
+    for (const PadEvent& event : events)
+        input.handlePad(event);
+    if (input.wasPadPressed("mute"))
+        AudioManager::getInstance().toggleMute();
 }
 
 void Game::handleEvent(const sf::Event& event)

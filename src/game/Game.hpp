@@ -3,13 +3,16 @@
 #include "app/CommandLine.hpp"
 #include "app/DrawGate.hpp"
 #include "app/GameWindow.hpp"
+#include "app/Settings.hpp"
 #include "platform/Clock.hpp"
 #include "platform/FramePacer.hpp"
+#include "platform/Gamepads.hpp"
 #include "platform/WindowWatch.hpp"
 
 #include <SFML/Window/Event.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace loam {
 
@@ -53,8 +56,15 @@ public:
     /// update entered a state, which has not been updated since its init.
     static std::shared_ptr<GameState> updateState(float deltaTime);
 
-    /// The action bindings every game starts with.
+    /// The pads' events of one frame, as processEvents hands them on: held and
+    /// pressed input for the states, and the pad's mute button.
+    static void handlePadEvents(const std::vector<PadEvent>& events);
+
+    /// The action bindings every game starts with, the menus' own and the
+    /// defaults of those a player may change, and petting and refilling held.
     static void bindActions();
+    /// The player's keys, pad buttons and hold or toggle choices laid over the defaults.
+    static void applyControls(const Settings& settings);
 
     /// The game's three screens, as registerStates made them.
     struct States {
@@ -77,6 +87,7 @@ private:
     WindowWatch watch;
     FramePacer pacer;
     DrawGate gate;
+    Gamepads pads;
     bool paced = true;
 };
 

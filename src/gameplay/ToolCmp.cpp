@@ -97,7 +97,9 @@ void ToolCmp::update(float)
 
 void ToolCmp::swingAxe(SpriteAnimationCmp& animation)
 {
-    const bool clicked = InputManager::getInstance().isMouseDown("leftclick");
+    const InputManager& input = InputManager::getInstance();
+    // The axe never aimed at the pointer, so its key and pad button swing it just the same.
+    const bool clicked = input.isMouseDown("leftclick") || input.isKeyDown("axe", 1);
     if (clicked && !axeLatch && !toolBusy) {
         startTool(animation, kAxeAnimations);
         axeLatch = true;

@@ -37,4 +37,16 @@ std::optional<fs::path> HomeFolder::ofUser()
     return home;
 }
 
+std::optional<fs::path> HomeFolder::configFolder()
+{
+    // A relative value is ignored, as the XDG rules ask: it would follow the working folder.
+    const char* const config = std::getenv("XDG_CONFIG_HOME");
+    if (config && fs::path(config).is_absolute())
+        return fs::path(config) / "peaflare";
+    const auto home = find();
+    if (!home)
+        return std::nullopt;
+    return *home / ".config" / "peaflare";
+}
+
 }

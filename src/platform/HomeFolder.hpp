@@ -16,6 +16,10 @@ public:
 
     /// The password database's home for the real user id, whatever $HOME says.
     static std::optional<std::filesystem::path> ofUser();
+
+    /// The game's settings folder: "peaflare" in $XDG_CONFIG_HOME when that is
+    /// an absolute path, else in ".config" of the home folder; none without a home.
+    static std::optional<std::filesystem::path> configFolder();
 };
 
 }

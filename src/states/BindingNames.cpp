@@ -1,6 +1,7 @@
 #include "states/BindingNames.hpp"
 
 #include "app/InputManager.hpp"
+#include "app/InputNames.hpp"
 #include "platform/Translation.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -9,16 +10,11 @@
 namespace loam {
 namespace {
 
-/// The one place that asks which codes an action is bound to.
-std::vector<int> boundCodes(const std::string& action, int count)
+/// The one place that asks which codes an action is bound to: the keys, or
+/// for a mouse action its buttons.
+std::vector<int> boundCodes(const std::string& action)
 {
-    std::vector<int> codes;
-    const InputManager& input = InputManager::getInstance();
-    for (int code = 0; code < count; ++code) {
-        if (input.isBoundTo(action, code))
-            codes.push_back(code);
-    }
-    return codes;
+    return InputManager::getInstance().keysOf(action);
 }
 
 std::string buttonName(int button)
@@ -86,7 +82,15 @@ std::string keyName(int code)
 std::vector<std::string> boundKeyNames(const std::string& action)
 {
     std::vector<std::string> names;
-    for (int code : boundCodes(action, sf::Keyboard::KeyCount))
+    const InputManager& input = InputManager::getInstance();
+    // Once the pad speaks, the prompts name its buttons; a key press brings the keys back.
+    if (input.isPadInUse()) {
+        for (int button : input.padButtonsOf(action))
+            names.push_back(InputNames::padLabel(button));
+        if (!names.empty())
+            return names;
+    }
+    for (int code : boundCodes(action))
         names.push_back(keyName(code));
     return names;
 }
@@ -94,7 +98,7 @@ std::vector<std::string> boundKeyNames(const std::string& action)
 std::vector<std::string> boundButtonNames(const std::string& action)
 {
     std::vector<std::string> names;
-    for (int button : boundCodes(action, sf::Mouse::ButtonCount))
+    for (int button : boundCodes(action))
         names.push_back(buttonName(button));
     return names;
 }

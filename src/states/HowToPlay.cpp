@@ -1,5 +1,7 @@
 #include "states/HowToPlay.hpp"
 
+#include "app/InputManager.hpp"
+
 #include "platform/Translation.hpp"
 #include "states/BindingNames.hpp"
 
@@ -76,6 +78,17 @@ Row keyRow(const char* action, std::string deed, std::string more = "")
     return {joined(boundKeyNames(action), " / "), std::move(deed), std::move(more)};
 }
 
+/// The axe answers the mouse and a key of its own; a pad player reads the pad's button alone.
+std::vector<std::string> axeNames()
+{
+    std::vector<std::string> names = boundKeyNames("axe");
+    if (!InputManager::getInstance().isPadInUse()) {
+        const std::vector<std::string> mouse = boundButtonNames("leftclick");
+        names.insert(names.begin(), mouse.begin(), mouse.end());
+    }
+    return names;
+}
+
 }
 
 sf::FloatRect HowToPlay::area()
@@ -89,7 +102,7 @@ std::vector<ScreenLine> HowToPlay::lines()
         walking(),
         keyRow("pet", tr("pet the plants")),
         keyRow("space", tr("water them"), tr("hold it at the pond to refill")),
-        {joined(boundButtonNames("leftclick"), " / "), tr("swing the axe"), tr("at cows to send them home")},
+        {joined(axeNames(), " / "), tr("swing the axe"), tr("at cows to send them home")},
         // TRANSLATORS: what the key does: pause the game.
         keyRow("pause", tr("pause")),
         keyRow("mute", tr("sound on / off")),

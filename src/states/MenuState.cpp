@@ -8,12 +8,10 @@
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "states/HowToPlay.hpp"
-#include "states/LevelChoice.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/ScreenText.hpp"
-
-#include <SFML/Window/Mouse.hpp>
 
 namespace loam {
 namespace {
@@ -47,19 +45,11 @@ ScreenLine signLine(const std::string& word, sf::Vector2f sign)
     return {word, 88, sign + sf::Vector2f(246.f, 40.f), 284.f, look};
 }
 
-bool buttonHit(const std::string& id)
+/// Where a button's picture lies once its sprite has followed its object, as from the first update on.
+sf::FloatRect buttonArea(const ScreenObject& button)
 {
-    const auto button = GameObjectManager::getInstance().getGameObject(id);
-    if (!button)
-        return false;
-    const auto sprite = button->getComponent<SpriteRenderCmp>();
-    sf::RenderWindow* window = InputManager::getInstance().getWindow();
-    if (!sprite || !window)
-        return false;
-    // A pointer on a bar beside the design space is over nothing.
-    const auto mouse = DesignSpace::toDesign(sf::Mouse::getPosition(*window), window->getSize());
-    return mouse && sprite->getSprite()->getGlobalBounds().contains(*mouse)
-        && InputManager::getInstance().isMouseDown("leftclick");
+    const sf::FloatRect picture = button.sprite->getSprite()->getLocalBounds();
+    return {button.object->getPosition(), sf::Vector2f(picture.width, picture.height)};
 }
 
 }
@@ -108,17 +98,19 @@ void MenuState::init()
     objects.addGameObject(background.object);
     objects.addGameObject(start.object);
     objects.addGameObject(exitButton.object);
+
+    buttons.setButtons({buttonArea(start), buttonArea(exitButton)});
+    buttons.focus(kPlayButton);
 }
 
 void MenuState::update(float deltaTime)
 {
-    if (buttonHit("ExitButton"))
-        GameStateManager::getInstance().shutdown();
     // One try per press: a level that cannot be played is told once, not every frame the button is held.
-    const bool play = buttonHit("StartButton");
-    if (play && !playHeld)
+    const auto pressed = buttons.update();
+    if (pressed == kExitButton)
+        GameStateManager::getInstance().shutdown();
+    else if (pressed == kPlayButton)
         LevelChoice::getInstance().startPlay();
-    playHeld = play;
     GameObjectManager::getInstance().update(deltaTime);
 }
 
@@ -127,6 +119,9 @@ void MenuState::draw()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
     RenderManager::getInstance().draw();
+    buttons.draw(window);
+    drawnFocus = buttons.focused();
+    padPromptsShown = InputManager::getInstance().isPadInUse();
     const auto font = getFont();
     if (font) {
         for (const ScreenLine& line : lines())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/InputManager.hpp"
+#include "states/MenuButtons.hpp"
 #include "states/ScreenText.hpp"
 
 #include <optional>
@@ -9,7 +11,8 @@
 
 namespace loam {
 
-/// The start screen: a background picture, Play and Exit buttons, looping music.
+/// The start screen: a background picture, Play and Exit buttons for the
+/// mouse, the keys and a pad alike, looping music.
 class MenuState : public GameState {
 public:
     void init() override;
@@ -18,7 +21,16 @@ public:
     void draw() override;
     /// The start screen has no moving part: it changes on entry, and when a
     /// notice comes or goes.
-    bool hasChangedSinceDraw() const override { return !shown || noticeLine() != drawnNotice; }
+    bool hasChangedSinceDraw() const override
+    {
+        return !shown || noticeLine() != drawnNotice || buttons.focused() != drawnFocus
+            || padPromptsShown != InputManager::getInstance().isPadInUse();
+    }
+
+    /// The buttons in their order for the focus; Play has it when the screen opens.
+    static constexpr std::size_t kPlayButton = 0;
+    static constexpr std::size_t kExitButton = 1;
+    std::size_t focusedButton() const { return buttons.focused(); }
 
     /// What the screen says of the best time, "Best: <seconds>"; empty when
     /// there is no record.
@@ -37,10 +49,12 @@ public:
 private:
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
-    /// The Play button was already pressed in the previous frame.
-    bool playHeld = false;
+    MenuButtons buttons;
+    std::size_t drawnFocus = kPlayButton;
     bool shown = false;
     std::string drawnNotice;
+    /// The How-to-play panel named the pad's buttons when last drawn.
+    bool padPromptsShown = false;
 };
 
 }

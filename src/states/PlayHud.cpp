@@ -59,6 +59,11 @@ sf::FloatRect PlayHud::pauseArea()
         kPauseSize};
 }
 
+std::string PlayHud::resumeLine()
+{
+    return fillIn(tr("Press {1} or click to resume"), {boundKeys("pause")});
+}
+
 std::vector<ScreenLine> PlayHud::stripLines() const
 {
     const sf::FloatRect area = stripArea();
@@ -75,7 +80,7 @@ std::vector<ScreenLine> PlayHud::pauseLines()
     const float x = area.left + area.width / 2.f;
     return {
         {tr("Paused"), 48, sf::Vector2f(x, area.top + 26.f), width, ink()},
-        {fillIn(tr("Press {1} or click to resume"), {boundKeys("pause")}), 22, sf::Vector2f(x, area.top + 90.f),
+        {resumeLine(), 22, sf::Vector2f(x, area.top + 90.f),
             width, ink()},
         // TRANSLATORS: {1} is the key that quits, Esc.
         {fillIn(tr("{1} quits"), {boundKeys("Esc")}), 22, sf::Vector2f(x, area.top + 118.f), width, ink()},

@@ -43,6 +43,8 @@ public:
 
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
     void drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const;
+    /// How the pause panel says to resume, with the key or pad button bound now.
+    static std::string resumeLine();
 
     /// The design-space rectangle the strip covers.
     static sf::FloatRect stripArea();

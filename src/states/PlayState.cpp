@@ -87,6 +87,8 @@ void PlayState::init()
     paused = false;
     pausedShown = false;
     resumed = false;
+    pettingOn = false;
+    refillingOn = false;
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
@@ -140,6 +142,7 @@ void PlayState::draw()
     drawHud(window);
     window.display();
     pausedShown = paused;
+    resumeLineShown = PlayHud::resumeLine();
 }
 
 void PlayState::drawHud(sf::RenderWindow& window)
@@ -157,6 +160,12 @@ void PlayState::drawHud(sf::RenderWindow& window)
 
 void PlayState::update(float deltaTime)
 {
+    // A pad speaks through no window event: its pause button and its unplugging are asked for here.
+    InputManager& input = InputManager::getInstance();
+    if (input.wasPadPressed("pause"))
+        setPaused(!paused);
+    if (input.wasPadLost())
+        setPaused(true);
     if (standsStill())
         return;
 
@@ -278,9 +287,12 @@ void PlayState::petOrSwingAxe(GameObject& player)
 {
     InputManager& input = InputManager::getInstance();
 
-    const bool pet = input.isKeyDown("pet", 1);
-    const bool petPressed = pet && !petHeld;
-    petHeld = pet;
+    const bool petKey = input.isKeyDown("pet", 1);
+    const bool petPressed = petKey && !petHeld;
+    petHeld = petKey;
+    if (petPressed)
+        pettingOn = !pettingOn;
+    const bool pet = input.holdsToPet() ? petKey : pettingOn;
     if (pet) {
         bool petted = false;
         forEachInRange<PlantCmp>(ObjectType::Plant, player, kReachSq, [&petted](PlantCmp& needs) {
@@ -289,10 +301,13 @@ void PlayState::petOrSwingAxe(GameObject& player)
         });
         if (petted)
             playFor(petSound, petPressed);
+        // Walking away from the plants ends a petting that no longer needs the key held.
+        else
+            pettingOn = false;
         return;
     }
 
-    if (!input.isMouseDown("leftclick")) {
+    if (!input.isMouseDown("leftclick") && !input.isKeyDown("axe", 1)) {
         leftClickHeld = false;
         return;
     }
@@ -322,15 +337,23 @@ void PlayState::refillAtTrigger()
 {
     // Nothing below changes the contacts, so the table is read in place rather than copied.
     const auto& contacts = PhysicsManager::getInstance().getTriggerContacts();
+    const InputManager& input = InputManager::getInstance();
+    bool atWater = false;
     for (const auto& [trigger, other] : contacts) {
         if (trigger->getType() != ObjectType::WaterTrigger || other->getType() != ObjectType::Player)
             continue;
-        if (!InputManager::getInstance().isKeyDown("space", 1))
+        atWater = true;
+        if (spacePressed)
+            refillingOn = !refillingOn;
+        if (!(input.holdsToRefill() ? input.isKeyDown("space", 1) : refillingOn))
             continue;
         playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>())
             can->setCharges(can->getCapacity());
     }
+    // Leaving the water ends a refill that no longer needs space held.
+    if (!atWater)
+        refillingOn = false;
 }
 
 }

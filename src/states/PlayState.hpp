@@ -38,7 +38,10 @@ public:
     void update(float deltaTime) override;
     void draw() override;
     /// While paused the garden stands still: drawn once paused, the screen does not change.
-    bool hasChangedSinceDraw() const override { return !(paused && pausedShown); }
+    bool hasChangedSinceDraw() const override
+    {
+        return !(paused && pausedShown) || PlayHud::resumeLine() != resumeLineShown;
+    }
     /// P pauses and resumes, losing the focus pauses, a click resumes.
     void handleEvent(const sf::Event& event) override;
 
@@ -90,6 +93,10 @@ private:
     bool spacePressed = false;
     /// "pet" was held in the previous frame.
     bool petHeld = false;
+    /// With petting or refilling set to toggle: one press started it and no
+    /// second press, nor walking away, has stopped it yet.
+    bool pettingOn = false;
+    bool refillingOn = false;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
     std::size_t plantsAtStart = 0;
@@ -97,6 +104,8 @@ private:
     bool resumed = false;
     /// The last frame drawn showed the garden paused.
     bool pausedShown = false;
+    /// The panel's resume line as last drawn: it follows the device last used.
+    std::string resumeLineShown;
     PlayHud hud;
 };
 

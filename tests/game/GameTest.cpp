@@ -295,6 +295,26 @@ TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
     TimeSource::useManual();
 }
 
+// Asks to quit in its update, as the start screen's Exit does when a key presses it.
+class QuittingState : public ScreenState {
+public:
+    QuittingState()
+        : ScreenState(true)
+    {
+    }
+    void update(float) override { GameStateManager::getInstance().shutdown(); }
+};
+
+TEST_F(GameTest, AQuitAskedForInAnUpdateClosesTheWindowInThatFrameWithoutAnEvent)
+{
+    test::openGameWindow();
+    GameStateManager::getInstance().registerState("MenuState", std::make_shared<QuittingState>());
+    GameStateManager::getInstance().setState("MenuState");
+    Game game;
+    EXPECT_FALSE(game.runFrame());
+    EXPECT_FALSE(RenderManager::getInstance().getWindow().isOpen());
+}
+
 TEST(GameWithoutDisplayTest, ReportsOneLineAndFailsInsteadOfAborting)
 {
     const std::string game = std::string(PEAFLARE_BIN_DIR) + "/peaflare";

@@ -1,0 +1,144 @@
+#include "app/Bindings.hpp"
+
+#include "app/InputManager.hpp"
+#include "app/InputNames.hpp"
+#include "platform/PadEvent.hpp"
+#include "platform/PrintedName.hpp"
+#include "platform/ReportFailure.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace loam {
+namespace {
+
+using Names = std::function<std::optional<int>(const std::string&)>;
+
+/// Reports for one read, at most kMostLines of them: a file of a thousand
+/// wrong names should not bury the rest of standard error.
+class Reporter {
+public:
+    static constexpr int kMostLines = 10;
+
+    void tell(const std::string& section, const std::string& problem)
+    {
+        ++told;
+        if (told <= kMostLines)
+            reportFailure("settings.json", "\"" + section + "\": " + problem);
+        else if (told == kMostLines + 1)
+            reportFailure("settings.json", "more problems with the keys, not listed");
+    }
+
+private:
+    int told = 0;
+};
+
+std::optional<int> rebindableKey(const std::string& name)
+{
+    const auto code = InputNames::keyCode(name);
+    // Escape quits and F11 switches the window on every screen, whatever is bound.
+    if (code && (*code == sf::Keyboard::Escape || *code == sf::Keyboard::F11))
+        return std::nullopt;
+    return code;
+}
+
+std::string quoted(const std::string& text) { return "\"" + PrintedName::of(text) + "\""; }
+
+void readSection(const nlohmann::json& section, const std::string& title, const Names& codeOf,
+    std::map<std::string, std::vector<int>>& into, Reporter& reporter)
+{
+    if (section.is_null())
+        return;
+    if (!section.is_object()) {
+        reporter.tell(title, "not an object of action names, so the defaults hold");
+        return;
+    }
+    const std::vector<std::string>& known = Bindings::actions();
+    for (const auto& [action, names] : section.items()) {
+        if (std::find(known.begin(), known.end(), action) == known.end()) {
+            reporter.tell(title, "unknown action " + quoted(action) + ", skipped");
+            continue;
+        }
+        if (!names.is_array()) {
+            reporter.tell(title, quoted(action) + " is not a list of names, so its defaults hold");
+            continue;
+        }
+        std::vector<int> codes;
+        for (const auto& name : names) {
+            const std::optional<int> code = name.is_string() ? codeOf(name.get<std::string>()) : std::nullopt;
+            if (!code) {
+                reporter.tell(title, "unknown name " + quoted(name.is_string() ? name.get<std::string>() : name.dump())
+                        + " for " + quoted(action) + ", skipped");
+                continue;
+            }
+            if (std::find(codes.begin(), codes.end(), *code) == codes.end())
+                codes.push_back(*code);
+        }
+        // A list whose every name was wrong is a mistake, not a wish for no key.
+        if (codes.empty() && !names.empty())
+            continue;
+        into[action] = codes;
+    }
+}
+
+}
+
+const std::vector<std::string>& Bindings::actions()
+{
+    static const std::vector<std::string> names {"up", "down", "left", "right", "pet", "space", "axe", "pause", "mute"};
+    return names;
+}
+
+Bindings Bindings::defaults()
+{
+    using Key = sf::Keyboard;
+    const auto button = [](PadButton pressed) { return static_cast<int>(pressed); };
+    Bindings made;
+    // Letter keys follow the keyboard's layout; the arrows sit in one place on every layout.
+    made.keys = {
+        {"up", {Key::W, Key::Up}},
+        {"down", {Key::S, Key::Down}},
+        {"left", {Key::A, Key::Left}},
+        {"right", {Key::D, Key::Right}},
+        {"pet", {Key::E}},
+        {"space", {Key::Space}},
+        {"axe", {Key::F}},
+        {"pause", {Key::P}},
+        {"mute", {Key::M}},
+    };
+    made.pad = {
+        {"up", {button(PadButton::DpadUp), InputNames::kStickUp}},
+        {"down", {button(PadButton::DpadDown), InputNames::kStickDown}},
+        {"left", {button(PadButton::DpadLeft), InputNames::kStickLeft}},
+        {"right", {button(PadButton::DpadRight), InputNames::kStickRight}},
+        {"pet", {button(PadButton::West)}},
+        {"space", {button(PadButton::South)}},
+        {"axe", {button(PadButton::East)}},
+        {"pause", {button(PadButton::Start)}},
+        {"mute", {button(PadButton::Back)}},
+    };
+    return made;
+}
+
+Bindings Bindings::read(const nlohmann::json& keys, const nlohmann::json& pad)
+{
+    Bindings made = defaults();
+    Reporter reporter;
+    readSection(keys, "keys", rebindableKey, made.keys, reporter);
+    readSection(pad, "pad", InputNames::padCode, made.pad, reporter);
+    return made;
+}
+
+void Bindings::applyTo(InputManager& input) const
+{
+    for (const auto& [action, codes] : keys)
+        input.setKeys(action, codes);
+    for (const auto& [action, codes] : pad)
+        input.setPadButtons(action, codes);
+}
+
+}

@@ -1,0 +1,94 @@
+#include "states/MenuButtons.hpp"
+
+#include "app/InputManager.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/DrawStats.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <utility>
+
+namespace loam {
+namespace {
+
+constexpr float kOutline = 8.f;
+// Pale yellow stands out on the start screen's greens and on its buttons' wood.
+const sf::Color kFocusColour(255, 236, 140);
+
+}
+
+void MenuButtons::setButtons(std::vector<sf::FloatRect> areas)
+{
+    buttons = std::move(areas);
+    focusIndex = 0;
+    heldOver.reset();
+}
+
+void MenuButtons::focus(std::size_t index)
+{
+    if (index < buttons.size())
+        focusIndex = index;
+}
+
+std::optional<std::size_t> MenuButtons::buttonAt(sf::Vector2f point) const
+{
+    // Where buttons overlap, the one drawn last lies on top.
+    for (std::size_t index = buttons.size(); index-- > 0;) {
+        if (buttons[index].contains(point))
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> MenuButtons::update()
+{
+    sf::RenderWindow* window = InputManager::getInstance().getWindow();
+    if (!window)
+        return update(std::nullopt);
+    return update(DesignSpace::toDesign(sf::Mouse::getPosition(*window), window->getSize()));
+}
+
+std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> pointer)
+{
+    if (buttons.empty())
+        return std::nullopt;
+    const InputManager& input = InputManager::getInstance();
+    const std::optional<std::size_t> pointed = pointer ? buttonAt(*pointer) : std::nullopt;
+    // Only a pointer that moves takes the focus: one resting on a button must not hold it against the
+    // keys, nor take it from Play when the screen opens under it.
+    if (pointed && input.wasPointerMoved())
+        focusIndex = *pointed;
+
+    // The button held down comes onto a button like a click on it, once until it leaves.
+    const std::optional<std::size_t> wasHeldOver = heldOver;
+    heldOver = input.isMouseDown("leftclick") ? pointed : std::nullopt;
+    if (heldOver && heldOver != wasHeldOver) {
+        focusIndex = *heldOver;
+        return heldOver;
+    }
+    if (input.wasPressed("accept"))
+        return focusIndex;
+    if (input.wasPressed("menuup") && focusIndex > 0)
+        --focusIndex;
+    if (input.wasPressed("menudown") && focusIndex + 1 < buttons.size())
+        ++focusIndex;
+    return std::nullopt;
+}
+
+void MenuButtons::draw(sf::RenderTarget& target) const
+{
+    if (focusIndex >= buttons.size())
+        return;
+    const sf::FloatRect& area = buttons[focusIndex];
+    // SFML draws an outline outside the shape: this one hugs the button.
+    sf::RectangleShape outline(sf::Vector2f(area.width, area.height));
+    outline.setPosition(area.left, area.top);
+    outline.setFillColor(sf::Color::Transparent);
+    outline.setOutlineThickness(kOutline);
+    outline.setOutlineColor(kFocusColour);
+    target.draw(outline);
+    DrawStats::addDrawCall();
+}
+
+}

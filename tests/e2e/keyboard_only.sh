@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real game played without the pointer: Return on the start screen's
+# first focus starts a game, the arrows walk the farmer, Escape quits; then,
+# started again, Down and Return reach Exit, which ends the game with status 0.
+#   tests/e2e/keyboard_only.sh BIN_DIR
+# Needs xdotool and ImageMagick; without a DISPLAY it starts a virtual one.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec "$here/../../scripts/with-display.sh" bash "${BASH_SOURCE[0]}" "$@"
+fi
+bin=$(cd "${1:?usage: keyboard_only.sh BIN_DIR}" && pwd)
+assets="$bin/../Engine/Assets"
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+# shellcheck source=lib/game.sh
+source "$here/lib/game.sh"
+require xdotool import compare composite identify convert
+
+# True once a screenshot differs from picture $1 by at least 0.1: the view has scrolled.
+moved_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
+}
+# True once a screenshot differs from picture $1 at all, as a focus that moved does.
+differs_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.005
+}
+wait_until() {
+  local message=$1 deadline=$((SECONDS + 20))
+  shift
+  until "$@"; do
+    game_still_runs "$message"
+    ((SECONDS < deadline)) || fail "$message (last difference ${shown_difference:-none})"
+    sleep 0.2
+  done
+}
+
+compose_start_screen "$assets" "$work/start-expected.png"
+
+start_game_in "$bin" ./peaflare
+wait_for_screen start-expected 0.03
+cp "$work/screen.png" "$work/start.png"
+pass "the start screen opens with Play focused (difference $shown_difference)"
+
+xdotool key Return
+wait_for_change_from start
+pass "Return on Play shows the level (difference $shown_difference)"
+
+# The walk is told by the view scrolling, which the creatures' own moves never do.
+screenshot level
+hold_key_until Right moved_from level
+cp "$work/screen.png" "$work/walked.png"
+pass "holding the right arrow walks the farmer and the view follows (difference $shown_difference)"
+hold_key_until Down moved_from walked
+pass "holding the down arrow walks him on (difference $shown_difference)"
+
+xdotool key Escape
+expect_clean_exit "Escape in the level"
+
+start_game_in "$bin" ./peaflare
+wait_for_screen start-expected 0.03
+cp "$work/screen.png" "$work/start.png"
+xdotool key Down
+wait_until "Down did not move the focus off Play" differs_from start
+pass "Down moves the focus to Exit (difference $shown_difference)"
+xdotool key Return
+expect_clean_exit "Return on Exit"
+
+echo "e2e: all checks passed"

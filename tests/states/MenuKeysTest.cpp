@@ -1,0 +1,127 @@
+#include "app/GameStateManager.hpp"
+#include "scene/DesignSpace.hpp"
+#include "states/MenuButtons.hpp"
+#include "states/PlayScenarioFixture.hpp"
+
+#include <SFML/Window/Mouse.hpp>
+#include <gtest/gtest.h>
+
+namespace loam {
+namespace {
+
+// The start screen on the shipped pictures, reached by keys alone.
+class MenuKeysTest : public test::PlayScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        PlayScenarioFixture::SetUp();
+        enter("MenuState");
+        test::runFrames(1);
+        ASSERT_TRUE(current(menu));
+    }
+    static void tap(sf::Keyboard::Key key, bool alt = false)
+    {
+        sf::Event event {};
+        event.key.code = key;
+        event.key.alt = alt;
+        event.type = sf::Event::KeyPressed;
+        Game::handleEvent(event);
+        event.type = sf::Event::KeyReleased;
+        Game::handleEvent(event);
+    }
+    static bool closing() { return GameStateManager::getInstance().isCloseRequested(); }
+};
+
+TEST_F(MenuKeysTest, ReturnOnTheOpeningFocusStartsAGame)
+{
+    EXPECT_EQ(menu->focusedButton(), MenuState::kPlayButton);
+    tap(sf::Keyboard::Enter);
+    EXPECT_TRUE(runUntil([&] { return current(play); }, 5.f));
+    EXPECT_FALSE(closing());
+}
+
+TEST_F(MenuKeysTest, TheFocusMovesWithArrowsAndWSAndStopsAtTheEnds)
+{
+    struct Step {
+        sf::Keyboard::Key key;
+        std::size_t focused;
+    };
+    const std::vector<Step> steps {
+        {sf::Keyboard::Up, MenuState::kPlayButton},
+        {sf::Keyboard::Down, MenuState::kExitButton},
+        {sf::Keyboard::Down, MenuState::kExitButton},
+        {sf::Keyboard::W, MenuState::kPlayButton},
+        {sf::Keyboard::S, MenuState::kExitButton},
+    };
+    for (const Step& step : steps) {
+        const std::size_t before = menu->focusedButton();
+        tap(step.key);
+        Game::updateState(kFrame);
+        EXPECT_EQ(menu->focusedButton(), step.focused) << step.key;
+        // A moved focus is a change the still screen must draw.
+        EXPECT_EQ(menu->hasChangedSinceDraw(), before != step.focused) << step.key;
+        menu->draw();
+    }
+}
+
+TEST_F(MenuKeysTest, DownThenReturnOrSpaceQuits)
+{
+    for (const auto accept : {sf::Keyboard::Enter, sf::Keyboard::Space}) {
+        GameStateManager::getInstance().reset();
+        Game::bindActions();
+        Game::registerStates();
+        enter("MenuState");
+        test::runFrames(1);
+        tap(sf::Keyboard::Down);
+        test::runFrames(1);
+        EXPECT_FALSE(closing());
+        tap(accept);
+        test::runFrames(1);
+        EXPECT_TRUE(closing()) << accept;
+    }
+}
+
+TEST_F(MenuKeysTest, AltEnterSwitchesTheWindowWithoutPressingPlay)
+{
+    tap(sf::Keyboard::Enter, true);
+    test::runFrames(3);
+    EXPECT_TRUE(current(menu));
+}
+
+TEST_F(MenuKeysTest, PointingFocusesAButtonAndTheKeysStillMoveItAway)
+{
+    MenuButtons buttons;
+    buttons.setButtons({{350.f, 400.f, 400.f, 200.f}, {350.f, 650.f, 400.f, 200.f}});
+    const sf::Vector2f onExit(500.f, 700.f);
+    const auto moveMouse = [] {
+        sf::Event event {};
+        event.type = sf::Event::MouseMoved;
+        Game::handleEvent(event);
+    };
+    const auto update = [&](std::optional<sf::Vector2f> pointer) {
+        const auto pressed = buttons.update(pointer);
+        Game::updateState(kFrame);
+        return pressed;
+    };
+    // A pointer resting on Exit as the screen opens leaves the focus on the first button.
+    EXPECT_EQ(update(onExit), std::nullopt);
+    EXPECT_EQ(buttons.focused(), 0u) << "the resting pointer took the opening focus";
+    moveMouse();
+    EXPECT_EQ(update(onExit), std::nullopt);
+    EXPECT_EQ(buttons.focused(), 1u) << "pointing at Exit";
+    // The pointer rests on Exit; the key moves the focus and it stays moved.
+    tap(sf::Keyboard::Up);
+    update(onExit);
+    EXPECT_EQ(buttons.focused(), 0u);
+    update(onExit);
+    EXPECT_EQ(buttons.focused(), 0u) << "the resting pointer took the focus back";
+    // Moved off every button, or off the design space, it changes nothing.
+    moveMouse();
+    update(sf::Vector2f(100.f, 100.f));
+    moveMouse();
+    update(std::nullopt);
+    EXPECT_EQ(buttons.focused(), 0u);
+}
+
+}
+}
