@@ -114,7 +114,7 @@ TEST_F(ScreenWordsTest, TheScreensSpeakTheChosenLanguage)
 TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
 {
     const auto rows = texts(HowToPlay::lines());
-    for (const char* expected : {"How to play", "W A S D", "or the arrow keys", "E", "Space", "Left click", "P", "M",
+    for (const char* expected : {"How to play", "W A S D", "or the arrow keys", "E", "Space", "Left click / F", "P", "M",
              "Esc", "Keep them happy, or they go bang!"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
 
