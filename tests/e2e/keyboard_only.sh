@@ -18,12 +18,6 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 source "$here/lib/game.sh"
 require xdotool import compare composite identify convert
 
-# True once a screenshot differs from picture $1 by at least 0.1: the view has scrolled.
-moved_from() {
-  screenshot screen
-  shown_difference=$(difference screen "$1")
-  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
-}
 # True once a screenshot differs from picture $1 at all, as a focus that moved does.
 differs_from() {
   screenshot screen

@@ -127,17 +127,14 @@ pass "a whole game to the end screen and back to the start screen, then Escape"
 # written, the seconds since the first sample heard (0 before it), and 1 when
 # the last half second is silent.
 wave_so_far() {
-  python3 - "$1" <<'EOF'
-import array, sys
-try:
-    data = open(sys.argv[1], "rb").read()
-    start = data.index(b"data") + 8
-except (OSError, ValueError):
+  python3 - "$1" "$here/lib" <<'EOF'
+import sys
+sys.path.insert(0, sys.argv[2])
+from wave_frames import RATE as rate, loudness_per_frame
+frames = loudness_per_frame(sys.argv[1])
+if frames is None:
     print("0 0 0")
     sys.exit()
-values = array.array("f", data[start:start + (len(data) - start) // 8 * 8])
-frames = [max(abs(values[i]), abs(values[i + 1])) for i in range(0, len(values) - 1, 2)]
-rate = 44100
 onset = next((i for i, v in enumerate(frames) if v > 1e-4), None)
 heard = 0 if onset is None else (len(frames) - onset) / rate
 silent_tail = len(frames) >= rate // 2 and max(frames[-rate // 2:]) == 0

@@ -17,12 +17,6 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 source "$here/lib/game.sh"
 require xdotool import compare composite identify convert
 
-moved_from() {
-  screenshot screen
-  shown_difference=$(difference screen "$1")
-  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
-}
-
 config="$work/config"
 mkdir -p "$config"
 cat >"$config/settings.json" <<'JSON'

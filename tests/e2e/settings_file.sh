@@ -93,17 +93,14 @@ pass 'F11 during play writes "fullscreen", and the next start follows it either 
 # sample before second $2 and the root-mean-square of the 0.3 s from the first sample heard after
 # it (0 before one is heard).
 wave_so_far() {
-  python3 - "$1" "$2" <<'EOF'
-import array, math, sys
-rate = 44100
-try:
-    data = open(sys.argv[1], "rb").read()
-    start = data.index(b"data") + 8
-except (OSError, ValueError):
+  python3 - "$1" "$2" "$here/lib" <<'EOF'
+import math, sys
+sys.path.insert(0, sys.argv[3])
+from wave_frames import RATE as rate, loudness_per_frame
+frames = loudness_per_frame(sys.argv[1])
+if frames is None:
     print("0 0 0")
     sys.exit()
-values = array.array("f", data[start:start + (len(data) - start) // 8 * 8])
-frames = [max(abs(values[i]), abs(values[i + 1])) for i in range(0, len(values) - 1, 2)]
 mark = int(float(sys.argv[2]) * rate)
 before = max(frames[:mark], default=0)
 onset = next((i for i in range(mark, len(frames)) if frames[i] > 1e-4), None)

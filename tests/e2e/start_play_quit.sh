@@ -25,13 +25,6 @@ wait_for_start_screen() {
   start_difference=$shown_difference
 }
 
-# True once a screenshot differs from picture $1 by at least 0.1: the view has scrolled.
-moved_from() {
-  screenshot screen
-  shown_difference=$(difference screen "$1")
-  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
-}
-
 # True when less than 0.15 of the pixels change over half a second: the view
 # is at rest, though the plants bounce while the farmer stands.
 stands_still() {

@@ -190,6 +190,13 @@ shows_change_from() {
   [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15
 }
 
+# True once a screenshot differs from picture $1 by at least 0.1: the view has scrolled.
+moved_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.1
+}
+
 # Takes screenshots until one differs from picture $1 by at least 0.15 and is not dark.
 wait_for_change_from() {
   local before=$1 deadline=$((SECONDS + ${screen_wait:-20}))
