@@ -192,15 +192,16 @@ for _ in $(seq 1 100); do
 done
 [[ -e $root/tmp/.X11-unix/X$number ]] || fail "Xvfb did not start in the root"
 
+# The game's own English start screen, as the end-to-end tests compare with it.
+install -m 644 "$repo/tests/e2e/screens/start-en.png" "$root/tmp/start-en.png"
+
 say "the game under Xvfb :$number from /home/player"
 as_player DISPLAY=":$number" /usr/sbin/runuser -u player -- bash -s >>"$log" 2>&1 <<'EOF' || fail "the game under Xvfb: $(tail -n 1 "$log")"
 set -u
 cd
-assets=/usr/share/games/peaflare/Engine/Assets
 work=$(mktemp -d)
-composite -geometry +350+400 "$assets/Play.png" "$assets/Startscreen.png" "$work/a.png" &&
-  composite -geometry +350+650 "$assets/Exit.png" "$work/a.png" "$work/expected.png" || { echo "no expected picture"; exit 1; }
-peaflare >"$work/out.txt" 2>"$work/err.txt" &
+cp /tmp/start-en.png "$work/expected.png" || { echo "no expected picture"; exit 1; }
+LANGUAGE=en peaflare >"$work/out.txt" 2>"$work/err.txt" &
 game=$!
 deadline=$((SECONDS + 30))
 while :; do
