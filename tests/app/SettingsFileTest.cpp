@@ -177,8 +177,9 @@ TEST_F(SettingsFileTest, EachFileGivesTheSettingsItHoldsAndABadValueOnlyCostsIts
             EXPECT_NE(report.find(file.string()), std::string::npos) << report;
             EXPECT_NE(report.find(aside.front()), std::string::npos)
                 << "the line does not say where it went: " << report;
-            if (fs::is_regular_file(folder / aside.front()))
+            if (fs::is_regular_file(folder / aside.front())) {
                 EXPECT_EQ(contents(folder / aside.front()), before) << "what was set aside is not the file as it was";
+            }
             EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
         } else {
             EXPECT_TRUE(aside.empty());
@@ -186,8 +187,9 @@ TEST_F(SettingsFileTest, EachFileGivesTheSettingsItHoldsAndABadValueOnlyCostsIts
             for (const std::string& key : c.refused)
                 EXPECT_NE(report.find(file.string() + ": \"" + key + "\" should be "), std::string::npos)
                     << key << " in: " << report;
-            if (c.make)
+            if (c.make) {
                 EXPECT_EQ(contents(file), before) << "reading changed the file";
+            }
         }
     }
 }

@@ -106,8 +106,9 @@ TEST_F(CowAICmpTest, AHerdSharesItsMooVoicesAndASmallOneHasOneACow)
     for (int k = 0; k < 300; ++k) {
         herd.push_back(std::make_unique<Cow>("Cow" + std::to_string(k), sf::Vector2f(40.f, 50.f)));
         voices.insert(&herd.back()->ai->getMooSound());
-        if (k < 4)
+        if (k < 4) {
             EXPECT_EQ(voices.size(), static_cast<std::size_t>(k + 1)) << "cow " << k << " shares a voice";
+        }
     }
     EXPECT_LT(voices.size(), 100u);
     EXPECT_EQ(errors.text(), "");
