@@ -29,4 +29,8 @@ scripts/with-display.sh bash -c '
   ctest --test-dir build-asan --output-on-failure -j"$PEAFLARE_JOBS" -E "Pointer|^e2e\."
   ctest --test-dir build-asan --output-on-failure -R "Pointer" --no-tests=ignore
 '
-env -u DISPLAY ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^e2e\."
+# The end-to-end scripts check that the game says nothing on standard error;
+# LeakSanitizer's list of the suppressions it used (the system libraries'
+# leaks, libdbus's through SDL among them) is not the game's to say.
+LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+  env -u DISPLAY ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^e2e\."
