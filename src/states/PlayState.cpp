@@ -303,10 +303,9 @@ void PlayState::petOrSwingAxe(GameObject& player)
             petted = true;
             needs.heart = needs.refillValue;
         });
-        if (petted) {
-            deeds.petted = true;
+        deeds.petted = petted;
+        if (petted)
             playFor(petSound, petPressed);
-        }
         // Walking away from the plants ends a petting that no longer needs the key held.
         else
             pettingOn = false;
