@@ -1,9 +1,11 @@
 #include "app/InputManager.hpp"
+#include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
 #include "game/Game.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PadEvent.hpp"
 #include "platform/TimeSource.hpp"
 #include "platform/Translation.hpp"
 #include "scene/CameraCmp.hpp"
@@ -13,6 +15,7 @@
 #include "support/TestSupport.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -233,6 +236,24 @@ TEST_F(HintsTest, TheWordsNameTheKeysBoundNowAndFitInEveryLanguage)
     EXPECT_EQ(Hints::words(Hint::Pet)[1], "Hold Q next to it to pet it");
     EXPECT_EQ(Hints::words(Hint::Refill)[1], "Press Space at the pond to refill") << "one press starts a refill";
     input.setHoldToRefill(true);
+
+    // Once the pad speaks, the hints name its buttons, and the axe only the pad's.
+    const auto padName = [&input](const char* action) { return InputNames::padLabel(input.padButtonsOf(action).at(0)); };
+    PadEvent pad;
+    pad.button = static_cast<PadButton>(input.padButtonsOf("axe").at(0));
+    input.handlePad(pad);
+    pad.kind = PadEvent::Kind::ButtonUp;
+    input.handlePad(pad);
+    ASSERT_TRUE(input.isPadInUse());
+    EXPECT_EQ(Hints::words(Hint::Pet)[1], "Hold " + padName("pet") + " next to it to pet it");
+    EXPECT_EQ(Hints::words(Hint::Axe)[1], "Swing the axe next to the cow: " + padName("axe"));
+    sf::Event key {};
+    key.type = sf::Event::KeyPressed;
+    key.key.code = sf::Keyboard::W;
+    input.handleEvent(key);
+    key.type = sf::Event::KeyReleased;
+    input.handleEvent(key);
+    EXPECT_EQ(Hints::words(Hint::Pet)[1], "Hold Q next to it to pet it") << "a key brings the keys back";
 
     const sf::FloatRect area = Hints::place({});
     std::vector<std::string> english;
