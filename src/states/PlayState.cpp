@@ -93,6 +93,7 @@ void PlayState::init()
     survivalClock.restart();
     loadLevel();
     startMusicAndSounds();
+    hints.start(plantsAtStart);
     showHud(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size());
 }
 
@@ -153,6 +154,7 @@ void PlayState::drawHud(sf::RenderWindow& window)
     const sf::View world = window.getView();
     window.setView(DesignSpace::view(window.getSize()));
     hud.draw(window, *font);
+    hints.draw(window, *font, Hints::farmerOnScreen(window, world));
     if (paused)
         hud.drawPausePanel(window, *font);
     window.setView(world);
@@ -180,6 +182,7 @@ void PlayState::update(float deltaTime)
     if (checkEndOfGame(plantsLeft))
         return;
 
+    deeds = {};
     if (const auto player = objects.getGameObject(kPlayerId)) {
         water(*player);
         petOrSwingAxe(*player);
@@ -187,6 +190,7 @@ void PlayState::update(float deltaTime)
     letCowsEat();
     refillAtTrigger();
     showHud(plantsLeft);
+    hints.update(hints.look(plantsLeft, deeds));
 }
 
 void PlayState::handleEvent(const sf::Event& event)
@@ -299,6 +303,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
             petted = true;
             needs.heart = needs.refillValue;
         });
+        deeds.petted = petted;
         if (petted)
             playFor(petSound, petPressed);
         // Walking away from the plants ends a petting that no longer needs the key held.
@@ -315,8 +320,10 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     leftClickHeld = true;
     axeSound.play();
-    forEachInRange<CowAICmp>(
-        ObjectType::Cow, player, kReachSq, [](CowAICmp& behaviour) { behaviour.requestShoo(); });
+    forEachInRange<CowAICmp>(ObjectType::Cow, player, kReachSq, [this](CowAICmp& behaviour) {
+        deeds.swungAtCow = true;
+        behaviour.requestShoo();
+    });
 }
 
 void PlayState::letCowsEat()
@@ -348,8 +355,10 @@ void PlayState::refillAtTrigger()
         if (!(input.holdsToRefill() ? input.isKeyDown("space", 1) : refillingOn))
             continue;
         playFor(waterSound, spacePressed);
-        if (const auto can = other->getComponent<WaterNotiCmp>())
+        if (const auto can = other->getComponent<WaterNotiCmp>()) {
             can->setCharges(can->getCapacity());
+            deeds.refilled = true;
+        }
     }
     // Leaving the water ends a refill that no longer needs space held.
     if (!atWater)

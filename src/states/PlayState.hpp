@@ -4,6 +4,7 @@
 #include "app/RecordStore.hpp"
 #include "app/SoundEffect.hpp"
 #include "platform/Clock.hpp"
+#include "states/Hints.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -65,6 +66,7 @@ public:
     void setPaused(bool pause);
 
     const PlayHud& getHud() const { return hud; }
+    const Hints& getHints() const { return hints; }
 
 private:
     void loadAssets();
@@ -107,6 +109,9 @@ private:
     /// The panel's resume line as last drawn: it follows the device last used.
     std::string resumeLineShown;
     PlayHud hud;
+    Hints hints;
+    /// What the farmer did in this update that a hint teaches.
+    HintMoments deeds;
 };
 
 }

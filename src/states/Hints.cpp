@@ -1,0 +1,275 @@
+#include "states/Hints.hpp"
+
+#include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
+#include "gameplay/CowAICmp.hpp"
+#include "gameplay/PlantAICmp.hpp"
+#include "gameplay/WaterNotiCmp.hpp"
+#include "platform/Translation.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/DrawStats.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
+#include "scene/SpriteAnimationCmp.hpp"
+#include "states/BindingNames.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <algorithm>
+
+namespace loam {
+namespace {
+
+/// Below the play strip, which ends 56 px from the top, and as far from the bottom when lower.
+constexpr float kFromEdge = 80.f;
+const sf::Vector2f kSize(1120.f, 112.f);
+constexpr float kEdge = 2.f;
+constexpr float kMargin = 16.f;
+/// The How-to-play panel's parchment and inks, so that a hint reads as the game's own advice.
+const sf::Color kPaper(250, 242, 214, 235);
+const sf::Color kEdgeColour(0x9a, 0x33, 0x38);
+const sf::Color kTitleInk(0x9a, 0x33, 0x38);
+const sf::Color kInk(0x4a, 0x2e, 0x24);
+
+Lettering ink(sf::Color colour, bool bold)
+{
+    Lettering look;
+    look.fill = colour;
+    look.outlineThickness = 0.f;
+    look.bold = bold;
+    return look;
+}
+
+float overlap(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    sf::FloatRect common;
+    return a.intersects(b, common) ? common.width * common.height : 0.f;
+}
+
+/// The ways to swing the axe: the mouse's button ("click" for the left one) and the axe's keys,
+/// or the pad's button alone while the pad is in use.
+std::vector<std::string> axeWays()
+{
+    std::vector<std::string> ways;
+    const InputManager& input = InputManager::getInstance();
+    if (!input.isPadInUse()) {
+        const std::vector<int> buttons = input.keysOf("leftclick");
+        // TRANSLATORS: how to swing the axe with the mouse, as in "Swing the axe next to the cow: click or F".
+        const std::string click = tr("click");
+        if (std::find(buttons.begin(), buttons.end(), sf::Mouse::Left) != buttons.end())
+            ways.push_back(click);
+        if (ways.empty()) {
+            const std::vector<std::string> names = boundButtonNames("leftclick");
+            ways.insert(ways.end(), names.begin(), names.end());
+        }
+    }
+    const std::vector<std::string> keys = boundKeyNames("axe");
+    ways.insert(ways.end(), keys.begin(), keys.end());
+    return ways;
+}
+
+std::string axeLine()
+{
+    const std::vector<std::string> ways = axeWays();
+    if (ways.empty())
+        return tr("Swing the axe next to the cow");
+    if (ways.size() == 1)
+        return fillIn(tr("Swing the axe next to the cow: {1}"), {ways[0]});
+    std::string rest = ways[1];
+    for (std::size_t i = 2; i < ways.size(); ++i)
+        rest += "/" + ways[i];
+    // TRANSLATORS: {1} is "click", {2} the axe's key, as in "Swing the axe next to the cow: click or F".
+    return fillIn(tr("Swing the axe next to the cow: {1} or {2}"), {ways[0], rest});
+}
+
+}
+
+std::string Hints::nameOf(Hint hint)
+{
+    switch (hint) {
+    case Hint::Pet:
+        return "pet";
+    case Hint::Refill:
+        return "refill";
+    case Hint::Axe:
+        return "axe";
+    case Hint::Grief:
+        return "grief";
+    }
+    return {};
+}
+
+bool Hints::isSeen(Hint hint)
+{
+    const std::vector<std::string>& seen = PlayerSettings::getInstance().get().hintsSeen;
+    return std::find(seen.begin(), seen.end(), nameOf(hint)) != seen.end();
+}
+
+void Hints::start(std::size_t plants)
+{
+    current.reset();
+    waiting.clear();
+    offered.clear();
+    plantsBefore = plants;
+}
+
+HintMoments Hints::look(std::size_t plantsLeft, HintMoments deeds)
+{
+    const GameObjectManager& objects = GameObjectManager::getInstance();
+    for (const auto& plant : objects.getLiveObjectsByType(ObjectType::Plant)) {
+        const auto behaviour = plant->getComponent<PlantAICmp>();
+        if (behaviour && behaviour->state == PlantAICmp::Warning) {
+            deeds.plantWarns = true;
+            break;
+        }
+    }
+    if (const auto player = objects.getGameObject(kPlayerId)) {
+        if (const auto can = player->getComponent<WaterNotiCmp>())
+            deeds.canDry = can->getCharges() <= 0;
+    }
+    deeds.cowEats = cowEating;
+    deeds.plantLost = plantsLeft < plantsBefore;
+    plantsBefore = plantsLeft;
+    return deeds;
+}
+
+void Hints::update(const HintMoments& moments)
+{
+    if (moments.petted)
+        done(Hint::Pet);
+    if (moments.refilled)
+        done(Hint::Refill);
+    if (moments.swungAtCow)
+        done(Hint::Axe);
+
+    if (!PlayerSettings::getInstance().get().hints) {
+        current.reset();
+        waiting.clear();
+        return;
+    }
+    if (moments.plantWarns)
+        offer(Hint::Pet);
+    if (moments.canDry)
+        offer(Hint::Refill);
+    if (moments.cowEats)
+        offer(Hint::Axe);
+    if (moments.plantLost)
+        offer(Hint::Grief);
+
+    if (current && shownFor.getElapsedTime().asSeconds() >= kShowSeconds) {
+        const Hint over = *current;
+        current.reset();
+        if (over == Hint::Grief)
+            done(Hint::Grief);
+    }
+    if (!current)
+        showNext();
+}
+
+void Hints::offer(Hint hint)
+{
+    if (isSeen(hint) || std::find(offered.begin(), offered.end(), hint) != offered.end())
+        return;
+    offered.push_back(hint);
+    waiting.push_back(hint);
+}
+
+void Hints::done(Hint hint)
+{
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), hint), waiting.end());
+    if (current == hint)
+        current.reset();
+    if (isSeen(hint))
+        return;
+    PlayerSettings::getInstance().change([&hint](Settings& settings) { settings.hintsSeen.push_back(nameOf(hint)); });
+}
+
+void Hints::showNext()
+{
+    while (!waiting.empty()) {
+        const Hint next = waiting.front();
+        waiting.pop_front();
+        // Show hints again may have come and gone, but a hint done meanwhile stays done.
+        if (isSeen(next))
+            continue;
+        current = next;
+        shownFor.restart();
+        return;
+    }
+}
+
+std::vector<std::string> Hints::words(Hint hint)
+{
+    const InputManager& input = InputManager::getInstance();
+    switch (hint) {
+    case Hint::Pet:
+        return {tr("A plant is upset"),
+            fillIn(input.holdsToPet() ? tr("Hold {1} next to it to pet it") : tr("Press {1} next to it to pet it"),
+                {boundKeys("pet")})};
+    case Hint::Refill:
+        return {tr("The can is empty"),
+            fillIn(input.holdsToRefill() ? tr("Hold {1} at the pond to refill") : tr("Press {1} at the pond to refill"),
+                {boundKeys("space")})};
+    case Hint::Axe:
+        return {tr("A cow is eating your plants"), axeLine()};
+    case Hint::Grief:
+        return {tr("A plant was lost"), tr("Plants next to a lost one grieve: keep the bed happy")};
+    }
+    return {};
+}
+
+sf::FloatRect Hints::place(const sf::FloatRect& farmer)
+{
+    const float left = (static_cast<float>(DesignSpace::width) - kSize.x) / 2.f;
+    const sf::FloatRect top(sf::Vector2f(left, kFromEdge), kSize);
+    const sf::FloatRect lower(sf::Vector2f(left, static_cast<float>(DesignSpace::height) - kFromEdge - kSize.y), kSize);
+    if (overlap(top, farmer) <= 0.f)
+        return top;
+    return overlap(lower, farmer) <= overlap(top, farmer) ? lower : top;
+}
+
+sf::FloatRect Hints::farmerOnScreen(const sf::RenderTarget& target, const sf::View& world)
+{
+    const auto farmer = GameObjectManager::getInstance().getGameObject(kPlayerId);
+    const auto animation = farmer ? farmer->getComponent<SpriteAnimationCmp>() : nullptr;
+    if (!animation)
+        return {};
+    const sf::FloatRect box = animation->getSprite()->getGlobalBounds();
+    const sf::View design = DesignSpace::view(target.getSize());
+    const auto toDesign = [&](sf::Vector2f point) {
+        return target.mapPixelToCoords(target.mapCoordsToPixel(point, world), design);
+    };
+    const sf::Vector2f from = toDesign({box.left, box.top});
+    const sf::Vector2f to = toDesign({box.left + box.width, box.top + box.height});
+    return {from, to - from};
+}
+
+std::vector<ScreenLine> Hints::lines(Hint hint, const sf::FloatRect& area)
+{
+    const std::vector<std::string> said = words(hint);
+    const float width = area.width - 2.f * (kEdge + kMargin);
+    const float x = area.left + area.width / 2.f;
+    return {
+        {said[0], 30, sf::Vector2f(x, area.top + 22.f), width, ink(kTitleInk, true)},
+        {said[1], 28, sf::Vector2f(x, area.top + 66.f), width, ink(kInk, false)},
+    };
+}
+
+void Hints::draw(sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& farmer) const
+{
+    if (!current)
+        return;
+    const sf::FloatRect area = place(farmer);
+    sf::RectangleShape panel(sf::Vector2f(area.width, area.height) - sf::Vector2f(2.f * kEdge, 2.f * kEdge));
+    panel.setPosition(area.left + kEdge, area.top + kEdge);
+    panel.setFillColor(kPaper);
+    panel.setOutlineColor(kEdgeColour);
+    panel.setOutlineThickness(kEdge);
+    target.draw(panel);
+    DrawStats::addDrawCall();
+    for (const ScreenLine& line : lines(*current, area))
+        ScreenText::draw(target, font, line);
+}
+
+}
