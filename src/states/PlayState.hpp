@@ -4,6 +4,8 @@
 #include "app/RecordStore.hpp"
 #include "app/SoundEffect.hpp"
 #include "platform/Clock.hpp"
+#include "states/MenuButtons.hpp"
+#include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -40,10 +42,13 @@ public:
     /// While paused the garden stands still: drawn once paused, the screen does not change.
     bool hasChangedSinceDraw() const override
     {
-        return !(paused && pausedShown) || PlayHud::resumeLine() != resumeLineShown;
+        return !(paused && pausedShown) || PlayHud::resumeLine() != resumeLineShown
+            || pauseButtons.focused() != pauseFocusShown || optionsPanel.isOpen() != optionsShown
+            || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
     }
-    /// P pauses and resumes, losing the focus pauses, a click resumes.
+    /// P pauses and resumes (not while the options are open over the pause menu), losing the focus pauses.
     void handleEvent(const sf::Event& event) override;
+    bool isWaitingForKey() const override { return optionsPanel.isWaitingForKey(); }
 
     /// Squared distance between two objects' positions: the differences in
     /// float, as the positions are, each square and the sum in double, the result in float.
@@ -65,6 +70,9 @@ public:
     void setPaused(bool pause);
 
     const PlayHud& getHud() const { return hud; }
+    /// The pause menu's focused button (PlayHud's kResumeButton, ...).
+    std::size_t pauseFocus() const { return pauseButtons.focused(); }
+    const OptionsPanel& options() const { return optionsPanel; }
 
 private:
     void loadAssets();
@@ -73,6 +81,10 @@ private:
 
     /// True while the garden must stand still in this update.
     bool standsStill();
+    /// While paused: the pause menu's buttons, or the options opened from it.
+    void updatePauseMenu();
+    /// Back to the start screen without recording the game.
+    void quitToStart();
     void recordGame();
     void showHud(std::size_t plantsLeft);
     void drawHud(sf::RenderWindow& window);
@@ -107,6 +119,10 @@ private:
     /// The panel's resume line as last drawn: it follows the device last used.
     std::string resumeLineShown;
     PlayHud hud;
+    MenuButtons pauseButtons;
+    std::size_t pauseFocusShown = PlayHud::kResumeButton;
+    OptionsPanel optionsPanel;
+    bool optionsShown = false;
 };
 
 }
