@@ -71,9 +71,9 @@ std::string volumeText(int volume)
 
 int steppedVolume(int volume, int step)
 {
-    // Choosing the row (step +1) goes round from 100 to 0; the arrows stop at the ends.
-    if (step > 0 && volume >= 100)
-        return 0;
+    // Choosing the row (step 0) goes up, and round from 100 to 0; the arrows stop at the ends.
+    if (step == 0)
+        return volume >= 100 ? 0 : std::min(volume + kVolumeStep, 100);
     return std::clamp(volume + step * kVolumeStep, 0, 100);
 }
 
@@ -203,7 +203,7 @@ void OptionsPanel::update()
     InputManager& input = InputManager::getInstance();
     clickWasDown = input.isMouseDown("leftclick");
     if (const auto pressed = buttons.update()) {
-        choose(*pressed, +1);
+        choose(*pressed, 0);
         return;
     }
     if (input.wasPressed("menuleft"))
@@ -254,7 +254,7 @@ void OptionsPanel::choose(std::size_t row, int step)
     noticeText.clear();
     if (shownPage == Page::Main)
         chooseMain(row, step);
-    else if (step > 0)
+    else if (step == 0)
         chooseControls(row);
 }
 
@@ -288,7 +288,7 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
         const std::vector<std::string> codes = languageChoices();
         const auto at = std::find(codes.begin(), codes.end(), now.language);
         const std::size_t index = at == codes.end() ? 0 : static_cast<std::size_t>(at - codes.begin());
-        const std::size_t next = (index + codes.size() + (step > 0 ? 1 : codes.size() - 1)) % codes.size();
+        const std::size_t next = (index + (step < 0 ? codes.size() - 1 : 1)) % codes.size();
         const std::string code = codes[next];
         change([&](Settings& settings) { settings.language = code; });
         Translation::setLanguage(code);
@@ -298,17 +298,17 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
         change([](Settings& settings) { settings.hints = !settings.hints; });
         break;
     case HintsAgainRow:
-        if (step > 0) {
+        if (step == 0) {
             change([](Settings& settings) { settings.hintsSeen.clear(); });
             noticeText = tr("The hints will be shown again");
         }
         break;
     case ControlsRow:
-        if (step > 0)
+        if (step == 0)
             showPage(Page::Controls, 0);
         break;
     case BackRow:
-        if (step > 0)
+        if (step == 0)
             close();
         break;
     default:

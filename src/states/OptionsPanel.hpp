@@ -88,7 +88,7 @@ private:
     std::vector<RowWords> rows() const;
     std::size_t rowCount() const;
     void showPage(Page page, std::size_t focus);
-    /// A row chosen (step +1) or stepped (-1, +1 from left and right).
+    /// A row chosen (step 0: "accept" or a click) or stepped (-1, +1: "menuleft", "menuright").
     void choose(std::size_t row, int step);
     void chooseMain(std::size_t row, int step);
     void chooseControls(std::size_t row);

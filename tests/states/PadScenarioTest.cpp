@@ -94,7 +94,9 @@ TEST_F(PadScenarioTest, AWholeGameFromTheStartScreenToTheEndAndBackByPadAlone)
     ASSERT_TRUE(padFramesUntil([&] { return current(menu); }, 20.f));
     EXPECT_EQ(menu->focusedButton(), MenuState::kPlayButton) << "the start screen opens on Play again";
 
-    // Down to Exit, A to quit.
+    // Down past Options to Exit, A to quit.
+    tap(pad, PadButton::DpadDown);
+    EXPECT_EQ(menu->focusedButton(), MenuState::kOptionsButton);
     tap(pad, PadButton::DpadDown);
     EXPECT_EQ(menu->focusedButton(), MenuState::kExitButton);
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
@@ -128,11 +130,11 @@ TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
 
     // The panel names the pad's button, used last; a key's press brings the keys back to it.
     play->draw();
-    EXPECT_EQ(PlayHud::resumeLine(), "Press Start or click to resume");
+    EXPECT_EQ(PlayHud::resumeLine(), "Resume (Start)");
     EXPECT_FALSE(play->hasChangedSinceDraw());
     press(sf::Keyboard::S);
     release(sf::Keyboard::S);
-    EXPECT_EQ(PlayHud::resumeLine(), "Press P or click to resume");
+    EXPECT_EQ(PlayHud::resumeLine(), "Resume (P)");
     EXPECT_TRUE(play->hasChangedSinceDraw()) << "the still panel would keep naming the pad";
 
     // Plugged back, Start resumes.

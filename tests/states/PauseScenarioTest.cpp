@@ -121,7 +121,7 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     EXPECT_NE(plantStates(), plants) << "the garden did not run on after the pause";
 }
 
-TEST_F(PauseScenarioTest, LosingTheFocusPausesAndTheClickBackResumesWithoutASwing)
+TEST_F(PauseScenarioTest, LosingTheFocusPausesAndOnlyThePauseMenuResumes)
 {
     test::runFrames(10);
     windowEvent(sf::Event::LostFocus);
@@ -130,17 +130,16 @@ TEST_F(PauseScenarioTest, LosingTheFocusPausesAndTheClickBackResumesWithoutASwin
     test::runFrames(10, 1.f);
     EXPECT_EQ(plantStates(), plants);
 
-    // Coming back is not yet resuming; the click into the window is.
+    // Coming back is not yet resuming; Resume, focused as the menu opens, is.
     windowEvent(sf::Event::GainedFocus);
+    test::runFrames(1);
     EXPECT_TRUE(play->isPaused());
-    pressButton();
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kResumeButton);
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
     EXPECT_FALSE(play->isPaused());
     test::runFrames(10);
-    EXPECT_FALSE(toolBusy) << "the click that resumed swung the axe";
-    releaseButton();
-    pressButton();
-    test::runFrames(1);
-    EXPECT_TRUE(toolBusy) << "the next click did not swing it";
+    EXPECT_NE(plantStates(), plants);
 }
 
 TEST_F(PauseScenarioTest, ThePausedGardenIsAStillScreenOnceItsPanelIsDrawn)
