@@ -56,6 +56,8 @@ public:
     void update();
 
     Page page() const { return shownPage; }
+    /// Turns to a page with its row `focus` focused, as choosing Controls or its Back does.
+    void showPage(Page page, std::size_t focus = 0);
     std::size_t focused() const { return buttons.focused(); }
     /// The action a controls row waits for a key or pad button for; none when it waits for nothing.
     const std::optional<std::string>& waitingFor() const { return waiting; }
@@ -87,7 +89,6 @@ private:
     };
     std::vector<RowWords> rows() const;
     std::size_t rowCount() const;
-    void showPage(Page page, std::size_t focus);
     /// A row chosen (step 0: "accept" or a click) or stepped (-1, +1: "menuleft", "menuright").
     void choose(std::size_t row, int step);
     void chooseMain(std::size_t row, int step);
