@@ -1,6 +1,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/VirtualPad.hpp"
@@ -102,6 +103,40 @@ TEST_F(PadScenarioTest, AWholeGameFromTheStartScreenToTheEndAndBackByPadAlone)
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
     tap(pad, PadButton::South);
     EXPECT_TRUE(GameStateManager::getInstance().isCloseRequested());
+}
+
+TEST_F(PadScenarioTest, ThePauseMenuByPadAloneResumesOpensTheOptionsAndQuits)
+{
+    enter("MenuState");
+    enter("PlayState");
+    test::VirtualPad pad;
+    ASSERT_TRUE(plugged(1));
+
+    // Start pauses; A on Resume resumes.
+    tap(pad, PadButton::Start);
+    ASSERT_TRUE(play->isPaused());
+    tap(pad, PadButton::South);
+    EXPECT_FALSE(play->isPaused());
+
+    // Down, A: the options over the paused game; Start does not resume under them.
+    tap(pad, PadButton::Start);
+    tap(pad, PadButton::DpadDown);
+    tap(pad, PadButton::South);
+    ASSERT_TRUE(play->options().isOpen());
+    tap(pad, PadButton::Start);
+    EXPECT_TRUE(play->isPaused());
+    while (play->options().focused() < OptionsPanel::BackRow)
+        tap(pad, PadButton::DpadDown);
+    tap(pad, PadButton::South);
+    EXPECT_FALSE(play->options().isOpen());
+    EXPECT_TRUE(play->isPaused());
+
+    // Down to Quit, A: the start screen.
+    tap(pad, PadButton::DpadDown);
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kQuitButton);
+    tap(pad, PadButton::South);
+    EXPECT_TRUE(current(menu));
+    EXPECT_FALSE(finishedGame.has_value());
 }
 
 TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)

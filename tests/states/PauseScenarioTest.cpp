@@ -297,3 +297,87 @@ TEST_F(PauseScenarioTest, TheScreensShowTheBestOfTheLevelPlayedNotOfAnother)
 
 }
 }
+
+namespace loam {
+namespace {
+
+TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsWithoutARecord)
+{
+    test::runFrames(30);
+    tap(sf::Keyboard::P);
+    test::runFrames(1);
+    ASSERT_TRUE(play->isPaused());
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kResumeButton);
+    const std::vector<PlantState> plants = plantStates();
+    const sf::Time survived = survivalClock.getElapsedTime();
+
+    // Options opens over the garden, which stays paused under it; P is not a resume there.
+    tap(sf::Keyboard::Down);
+    test::runFrames(1);
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kOptionsButton);
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
+    ASSERT_TRUE(play->options().isOpen());
+    tap(sf::Keyboard::P);
+    test::runFrames(60, 1.f);
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_TRUE(play->options().isOpen());
+    EXPECT_EQ(plantStates(), plants);
+    EXPECT_EQ(survivalClock.getElapsedTime(), survived);
+
+    // Its Back comes back to the pause menu, still paused, the garden still there.
+    while (play->options().focused() < OptionsPanel::BackRow) {
+        tap(sf::Keyboard::Down);
+        test::runFrames(1);
+    }
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
+    EXPECT_FALSE(play->options().isOpen());
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_TRUE(current(play));
+    EXPECT_EQ(plantStates(), plants);
+
+    // Quit: the start screen, and no record of a game that did not end.
+    tap(sf::Keyboard::Down);
+    test::runFrames(1);
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kQuitButton);
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
+    EXPECT_TRUE(current(menu));
+    EXPECT_FALSE(finishedGame.has_value());
+    EXPECT_FALSE(fs::exists(RecordStore::defaultFile()));
+    EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
+
+    // The next game starts afresh, not paused.
+    enter("PlayState");
+    EXPECT_FALSE(play->isPaused());
+    EXPECT_EQ(plantStates().size(), kShippedPlants);
+}
+
+TEST_F(PauseScenarioTest, EscapeStillQuitsFromThePauseMenuAndTheOptionsOverIt)
+{
+    for (const bool overOptions : {false, true}) {
+        SCOPED_TRACE(overOptions);
+        GameStateManager::getInstance().reset();
+        Game::bindActions();
+        const Game::States made = Game::registerStates();
+        play = made.play;
+        enter("MenuState");
+        enter("PlayState");
+        tap(sf::Keyboard::P);
+        test::runFrames(1);
+        if (overOptions) {
+            tap(sf::Keyboard::Down);
+            test::runFrames(1);
+            tap(sf::Keyboard::Enter);
+            test::runFrames(1);
+            ASSERT_TRUE(play->options().isOpen());
+        }
+        EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
+        tap(sf::Keyboard::Escape);
+        EXPECT_TRUE(GameStateManager::getInstance().isCloseRequested());
+    }
+}
+
+}
+}
