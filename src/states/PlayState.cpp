@@ -233,6 +233,8 @@ void PlayState::updatePauseMenu()
         InputManager& input = InputManager::getInstance();
         for (const int button : input.keysOf("leftclick"))
             input.setMouseDown(button, false);
+        // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
+        spaceHeld = true;
         setPaused(false);
     } else if (pressed == PlayHud::kOptionsButton) {
         optionsPanel.open();

@@ -354,6 +354,26 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     EXPECT_EQ(plantStates().size(), kShippedPlants);
 }
 
+TEST_F(PauseScenarioTest, SpaceOnResumeDoesNotWaterOnceTheGardenRunsAgain)
+{
+    test::runFrames(5);
+    const auto can = object(kPlayerId)->getComponent<WaterNotiCmp>();
+    ASSERT_NE(can, nullptr);
+    const int charges = can->getCharges();
+    tap(sf::Keyboard::P);
+    test::runFrames(1);
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    ASSERT_FALSE(play->isPaused());
+    test::runFrames(10);
+    release(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), charges) << "the Space that resumed watered";
+    tap(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), charges - 1) << "the next press did not water";
+}
+
 TEST_F(PauseScenarioTest, EscapeStillQuitsFromThePauseMenuAndTheOptionsOverIt)
 {
     for (const bool overOptions : {false, true}) {
