@@ -123,6 +123,9 @@ void MenuState::update(float deltaTime)
     if (optionsPanel.isOpen()) {
         optionsPanel.update();
         keepFontForLanguage();
+        // A click on Back must not press the sign under it.
+        if (!optionsPanel.isOpen())
+            buttons.spendHeldClick();
         GameObjectManager::getInstance().update(deltaTime);
         return;
     }

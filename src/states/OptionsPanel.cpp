@@ -170,6 +170,8 @@ void OptionsPanel::showPage(Page page, std::size_t focus)
     shownPage = page;
     buttons.setButtons(rowAreas());
     buttons.focus(focus);
+    // The click that turned the page would otherwise press the row that now lies under it.
+    buttons.spendHeldClick();
 }
 
 std::size_t OptionsPanel::rowCount() const

@@ -225,6 +225,8 @@ void PlayState::updatePauseMenu()
     if (optionsPanel.isOpen()) {
         optionsPanel.update();
         keepFontForLanguage();
+        if (!optionsPanel.isOpen())
+            pauseButtons.spendHeldClick();
         return;
     }
     const auto pressed = pauseButtons.update();
