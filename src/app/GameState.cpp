@@ -7,6 +7,8 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
+#include <string>
+
 namespace loam {
 namespace {
 
@@ -14,6 +16,8 @@ const char* const kFontKey = "font";
 const char* const kMusicKey = "BackGround";
 const char* const kMusicPath = "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3";
 constexpr float kMusicVolume = 40.f;
+/// The language the cached font was chosen for.
+std::string fontLanguage;
 
 }
 
@@ -32,8 +36,15 @@ void GameState::clearRegistries()
 void GameState::loadFont()
 {
     // The language was only chosen where some font has its letters.
-    const auto file = FontLookup::forLanguage(Translation::current());
+    fontLanguage = Translation::current();
+    const auto file = FontLookup::forLanguage(fontLanguage);
     AssetManager::getInstance().loadFont(kFontKey, file ? *file : FontLookup::ownFont);
+}
+
+void GameState::keepFontForLanguage()
+{
+    if (Translation::current() != fontLanguage)
+        loadFont();
 }
 
 std::shared_ptr<sf::Font> GameState::getFont()

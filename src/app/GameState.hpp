@@ -30,6 +30,10 @@ public:
     /// by itself says yes; a still one only after something on it changed since its last draw (its
     /// entry counts as a change for every state).
     virtual bool hasChangedSinceDraw() const { return true; }
+    /// Whether the screen waits for the player to press the key they want for
+    /// an action: until it has one, every key is the screen's own, Escape (which
+    /// cancels the wait rather than quitting) and the mute key among them.
+    virtual bool isWaitingForKey() const { return false; }
 
     /// Empties the object registry, the draw layers and the asset cache, in that order, so that the
     /// next state's init starts from nothing.
@@ -41,6 +45,9 @@ protected:
     static void loadFont();
     /// The font loadFont cached; none when it did not load.
     static std::shared_ptr<sf::Font> getFont();
+    /// Loads the font again when the player has picked another language
+    /// since, so that the new words find their letters.
+    static void keepFontForLanguage();
     /// Caches the background tune, under "BackGround".
     static void loadMusic();
     /// Starts the cached background tune looping at the screens' music volume; nothing when it

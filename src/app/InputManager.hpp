@@ -61,6 +61,11 @@ public:
     /// The same, counting the pad's buttons only: for actions whose keys are
     /// answered on their events.
     bool wasPadPressed(const std::string& action) const;
+    /// The keys and pad codes that went down since the last update and were
+    /// not held already, whatever they are bound to: for a screen that waits
+    /// for the player to name a key. The window's own keys are not among them.
+    const std::set<int>& newKeyPresses() const { return keysNewlyPressed; }
+    const std::set<int>& newPadPresses() const { return padNewlyPressed; }
     /// The mouse moved over the window since the last update.
     bool wasPointerMoved() const { return pointerMoved; }
     /// A pad was unplugged since the last update.

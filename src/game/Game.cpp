@@ -26,6 +26,16 @@ namespace {
 
 const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
 
+/// An Escape press went to a screen waiting for a key: its repeats and its
+/// release are the screen's too, so that letting go of it does not quit.
+bool escapeTaken = false;
+
+bool waitsForKey()
+{
+    const auto state = GameStateManager::getInstance().getCurrentState();
+    return state && state->isWaitingForKey();
+}
+
 SettingsOverrides overridesOf(const Options& options)
 {
     SettingsOverrides overrides;
@@ -64,6 +74,10 @@ void Game::bindActions()
     input.setPadButtons("menuup", {button(PadButton::DpadUp), InputNames::kStickUp});
     input.setPadButtons("menudown", {button(PadButton::DpadDown), InputNames::kStickDown});
     input.setPadButtons("accept", {button(PadButton::South)});
+    input.setKeys("menuleft", {sf::Keyboard::Left, sf::Keyboard::A});
+    input.setKeys("menuright", {sf::Keyboard::Right, sf::Keyboard::D});
+    input.setPadButtons("menuleft", {button(PadButton::DpadLeft), InputNames::kStickLeft});
+    input.setPadButtons("menuright", {button(PadButton::DpadRight), InputNames::kStickRight});
     input.bind("res", sf::Keyboard::R);
     input.bind("leftclick", sf::Mouse::Left);
     input.bind("debugdraw", sf::Keyboard::Num0);
@@ -225,7 +239,7 @@ void Game::handlePadEvents(const std::vector<PadEvent>& events)
     InputManager& input = InputManager::getInstance();
     for (const PadEvent& event : events)
         input.handlePad(event);
-    if (input.wasPadPressed("mute"))
+    if (input.wasPadPressed("mute") && !waitsForKey())
         AudioManager::getInstance().toggleMute();
 }
 
@@ -238,15 +252,21 @@ void Game::handleEvent(const sf::Event& event)
         window.close();
     }
     InputManager& input = InputManager::getInstance();
+    // Asked before the screen sees the key that may end its wait.
+    const bool waiting = waitsForKey();
     input.handleEvent(event);
     if (const auto state = states.getCurrentState())
         state->handleEvent(event);
-    if (input.isNewPress(event, "reload") && LevelChoice::getInstance().isDesignerLevel())
+    if (!waiting && input.isNewPress(event, "reload") && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
-    if (keyEvent && event.key.code == sf::Keyboard::Escape)
-        states.shutdown();
-    if (input.isNewPress(event, "mute"))
+    if (keyEvent && event.key.code == sf::Keyboard::Escape) {
+        const bool taken = escapeTaken || (event.type == sf::Event::KeyPressed && waiting);
+        if (!taken)
+            states.shutdown();
+        escapeTaken = taken && event.type == sf::Event::KeyPressed;
+    }
+    if (!waiting && input.isNewPress(event, "mute"))
         PlayerSettings::getInstance().change([](Settings& settings) { settings.muted = !settings.muted; });
     if (states.isCloseRequested())
         window.close();

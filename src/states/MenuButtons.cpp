@@ -23,6 +23,7 @@ void MenuButtons::setButtons(std::vector<sf::FloatRect> areas)
     buttons = std::move(areas);
     focusIndex = 0;
     heldOver.reset();
+    clickSpent = false;
 }
 
 void MenuButtons::focus(std::size_t index)
@@ -61,8 +62,11 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
         focusIndex = *pointed;
 
     // The button held down comes onto a button like a click on it, once until it leaves.
+    const bool down = input.isMouseDown("leftclick");
+    if (!down)
+        clickSpent = false;
     const std::optional<std::size_t> wasHeldOver = heldOver;
-    heldOver = input.isMouseDown("leftclick") ? pointed : std::nullopt;
+    heldOver = down && !clickSpent ? pointed : std::nullopt;
     if (heldOver && heldOver != wasHeldOver) {
         focusIndex = *heldOver;
         return heldOver;

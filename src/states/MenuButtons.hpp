@@ -17,6 +17,10 @@ public:
     /// The buttons in the design space, top to bottom; the first has the focus.
     void setButtons(std::vector<sf::FloatRect> areas);
     void focus(std::size_t index);
+    /// Takes the mouse button down now as spent elsewhere: it presses no
+    /// button until it is released, as when these buttons appear, or come
+    /// back, under the click that pressed another.
+    void spendHeldClick() { clickSpent = true; }
     std::size_t focused() const { return focusIndex; }
 
     /// One update: the input since the last one moves the focus or presses a
@@ -39,6 +43,7 @@ private:
     std::size_t focusIndex = 0;
     /// The button under the pointer while the mouse button was held, as of the last update.
     std::optional<std::size_t> heldOver;
+    bool clickSpent = false;
 };
 
 }

@@ -30,8 +30,9 @@ ScreenObject makeScreenObject(const std::string& id, const std::string& textureK
     return {object, sprite};
 }
 
-const sf::Vector2f kPlayAt(350.f, 400.f);
-const sf::Vector2f kExitAt(350.f, 650.f);
+const sf::Vector2f kPlayAt(350.f, 330.f);
+const sf::Vector2f kOptionsAt(350.f, 530.f);
+const sf::Vector2f kExitAt(350.f, 730.f);
 const sf::Color kRim(0x2b, 0x1d, 0x2e);
 
 /// A sign's word: in the sign's middle, right of its little picture.
@@ -42,7 +43,7 @@ ScreenLine signLine(const std::string& word, sf::Vector2f sign)
     look.outline = kRim;
     look.outlineThickness = 4.f;
     look.bold = true;
-    return {word, 88, sign + sf::Vector2f(246.f, 40.f), 284.f, look};
+    return {word, 88, sign + sf::Vector2f(254.f, 40.f), 272.f, look};
 }
 
 /// Where a button's picture lies once its sprite has followed its object, as from the first update on.
@@ -62,6 +63,7 @@ void MenuState::init()
     assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
     assets.loadTexture("exitButtonB", "../Engine/Assets/Exit.png");
     assets.loadTexture("startButton", "../Engine/Assets/Play.png");
+    assets.loadTexture("optionsButton", "../Engine/Assets/Options.png");
     loadMusic();
 
     // The level Play starts, which is also the one just played.
@@ -84,6 +86,10 @@ void MenuState::init()
     start.object->init();
     start.object->setPosition(kPlayAt.x, kPlayAt.y);
 
+    ScreenObject options = makeScreenObject("OptionsButton", "optionsButton");
+    options.object->init();
+    options.object->setPosition(kOptionsAt.x, kOptionsAt.y);
+
     ScreenObject exitButton = makeScreenObject("ExitButton", "exitButtonB");
     exitButton.object->init();
     exitButton.object->setPosition(kExitAt.x, kExitAt.y);
@@ -92,22 +98,42 @@ void MenuState::init()
     render.addLayer("hud", 1, false);
     render.addToLayer("hud", background.sprite);
     render.addToLayer("hud", start.sprite);
+    render.addToLayer("hud", options.sprite);
     render.addToLayer("hud", exitButton.sprite);
 
     GameObjectManager& objects = GameObjectManager::getInstance();
     objects.addGameObject(background.object);
     objects.addGameObject(start.object);
+    objects.addGameObject(options.object);
     objects.addGameObject(exitButton.object);
 
-    buttons.setButtons({buttonArea(start), buttonArea(exitButton)});
+    buttons.setButtons({buttonArea(start), buttonArea(options), buttonArea(exitButton)});
     buttons.focus(kPlayButton);
+    optionsPanel.close();
+}
+
+void MenuState::exit()
+{
+    optionsPanel.close();
+    GameState::exit();
 }
 
 void MenuState::update(float deltaTime)
 {
+    if (optionsPanel.isOpen()) {
+        optionsPanel.update();
+        keepFontForLanguage();
+        // A click on Back must not press the sign under it.
+        if (!optionsPanel.isOpen())
+            buttons.spendHeldClick();
+        GameObjectManager::getInstance().update(deltaTime);
+        return;
+    }
     // One try per press: a level that cannot be played is told once, not every frame the button is held.
     const auto pressed = buttons.update();
-    if (pressed == kExitButton)
+    if (pressed == kOptionsButton)
+        optionsPanel.open();
+    else if (pressed == kExitButton)
         GameStateManager::getInstance().shutdown();
     else if (pressed == kPlayButton)
         LevelChoice::getInstance().startPlay();
@@ -119,7 +145,8 @@ void MenuState::draw()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
     RenderManager::getInstance().draw();
-    buttons.draw(window);
+    if (!optionsPanel.isOpen())
+        buttons.draw(window);
     drawnFocus = buttons.focused();
     padPromptsShown = InputManager::getInstance().isPadInUse();
     const auto font = getFont();
@@ -131,6 +158,9 @@ void MenuState::draw()
     // Along the bottom edge, clear of the buttons and the panel.
     if (font && !drawnNotice.empty())
         ScreenText::drawFitted(window, *font, drawnNotice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
+    optionsShown = optionsPanel.isOpen();
+    if (font && optionsShown)
+        optionsPanel.draw(window, *font);
     window.display();
     shown = true;
 }
@@ -158,6 +188,7 @@ std::vector<ScreenLine> MenuState::lines() const
     std::vector<ScreenLine> all = {
         {tr("a garden that fights back"), 44, {600.f, 256.f}, 560.f, under},
         signLine(tr("Play"), kPlayAt),
+        signLine(tr("Options"), kOptionsAt),
         signLine(tr("Exit"), kExitAt),
     };
     for (ScreenLine& line : HowToPlay::lines())
@@ -165,7 +196,7 @@ std::vector<ScreenLine> MenuState::lines() const
     // Under the Exit button.
     const std::string best = bestLine();
     if (!best.empty())
-        all.push_back({best, 50, {560.f, 860.f}, 800.f, Lettering {}});
+        all.push_back({best, 50, {560.f, 930.f}, 800.f, Lettering {}});
     return all;
 }
 

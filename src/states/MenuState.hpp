@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "app/InputManager.hpp"
 #include "states/MenuButtons.hpp"
+#include "states/OptionsPanel.hpp"
 #include "states/ScreenText.hpp"
 
 #include <optional>
@@ -11,11 +12,13 @@
 
 namespace loam {
 
-/// The start screen: a background picture, Play and Exit buttons for the
-/// mouse, the keys and a pad alike, looping music.
+/// The start screen: a background picture, Play, Options and Exit buttons for
+/// the mouse, the keys and a pad alike, looping music. Options opens the
+/// options panel over it, and its Back comes back here.
 class MenuState : public GameState {
 public:
     void init() override;
+    void exit() override;
     void update(float deltaTime) override;
     /// Clears to black, draws every layer and the best time, and presents.
     void draw() override;
@@ -24,13 +27,17 @@ public:
     bool hasChangedSinceDraw() const override
     {
         return !shown || noticeLine() != drawnNotice || buttons.focused() != drawnFocus
-            || padPromptsShown != InputManager::getInstance().isPadInUse();
+            || padPromptsShown != InputManager::getInstance().isPadInUse() || optionsPanel.isOpen() != optionsShown
+            || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
     }
+    bool isWaitingForKey() const override { return optionsPanel.isWaitingForKey(); }
 
     /// The buttons in their order for the focus; Play has it when the screen opens.
     static constexpr std::size_t kPlayButton = 0;
-    static constexpr std::size_t kExitButton = 1;
+    static constexpr std::size_t kOptionsButton = 1;
+    static constexpr std::size_t kExitButton = 2;
     std::size_t focusedButton() const { return buttons.focused(); }
+    const OptionsPanel& options() const { return optionsPanel; }
 
     /// What the screen says of the best time, "Best: <seconds>"; empty when
     /// there is no record.
@@ -50,6 +57,8 @@ private:
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
     MenuButtons buttons;
+    OptionsPanel optionsPanel;
+    bool optionsShown = false;
     std::size_t drawnFocus = kPlayButton;
     bool shown = false;
     std::string drawnNotice;

@@ -14,7 +14,12 @@ namespace {
 
 const sf::Vector2f kStripCorner(24.f, 24.f);
 const sf::Vector2f kStripSize(720.f, 32.f);
-const sf::Vector2f kPauseSize(440.f, 152.f);
+const sf::Vector2f kPauseSize(560.f, 400.f);
+/// The pause menu's buttons: their size, the first one's top below the panel's, and the step between them.
+const sf::Vector2f kPauseButton(460.f, 64.f);
+constexpr float kPauseButtonsTop = 100.f;
+constexpr float kPauseButtonPitch = 80.f;
+const sf::Color kButtonFill(48, 64, 40, 255);
 /// The panels' edge, and the room kept between it and the words.
 constexpr float kEdge = 2.f;
 constexpr float kMargin = 10.f;
@@ -61,7 +66,20 @@ sf::FloatRect PlayHud::pauseArea()
 
 std::string PlayHud::resumeLine()
 {
-    return fillIn(tr("Press {1} or click to resume"), {boundKeys("pause")});
+    // TRANSLATORS: the pause menu's first button; {1} is the key that pauses and resumes.
+    return fillIn(tr("Resume ({1})"), {boundKeys("pause")});
+}
+
+std::vector<sf::FloatRect> PlayHud::pauseButtonAreas()
+{
+    const sf::FloatRect panel = pauseArea();
+    std::vector<sf::FloatRect> areas;
+    for (int index = 0; index < 3; ++index) {
+        areas.emplace_back(panel.left + (panel.width - kPauseButton.x) / 2.f,
+            panel.top + kPauseButtonsTop + static_cast<float>(index) * kPauseButtonPitch, kPauseButton.x,
+            kPauseButton.y);
+    }
+    return areas;
 }
 
 std::vector<ScreenLine> PlayHud::stripLines() const
@@ -78,12 +96,19 @@ std::vector<ScreenLine> PlayHud::pauseLines()
     const sf::FloatRect area = pauseArea();
     const float width = area.width - 2.f * (kEdge + kMargin);
     const float x = area.left + area.width / 2.f;
+    const std::vector<sf::FloatRect> buttons = pauseButtonAreas();
+    const auto onButton = [&](std::size_t index, const std::string& word) {
+        const sf::FloatRect& button = buttons[index];
+        return ScreenLine {word, 30, sf::Vector2f(x, button.top + 12.f), button.width - 2.f * kMargin, ink()};
+    };
     return {
         {tr("Paused"), 48, sf::Vector2f(x, area.top + 26.f), width, ink()},
-        {resumeLine(), 22, sf::Vector2f(x, area.top + 90.f),
-            width, ink()},
+        onButton(kResumeButton, resumeLine()),
+        onButton(kOptionsButton, tr("Options")),
+        onButton(kQuitButton, tr("Quit to the start screen")),
         // TRANSLATORS: {1} is the key that quits, Esc.
-        {fillIn(tr("{1} quits"), {boundKeys("Esc")}), 22, sf::Vector2f(x, area.top + 118.f), width, ink()},
+        {fillIn(tr("{1} quits"), {boundKeys("Esc")}), 22, sf::Vector2f(x, area.top + area.height - 44.f), width,
+            ink()},
     };
 }
 
@@ -94,7 +119,16 @@ void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font) const
 
 void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const
 {
-    drawPanel(target, font, pauseArea(), pauseLines());
+    drawPanel(target, font, pauseArea(), {});
+    for (const sf::FloatRect& area : pauseButtonAreas()) {
+        sf::RectangleShape button(sf::Vector2f(area.width, area.height));
+        button.setPosition(area.left, area.top);
+        button.setFillColor(kButtonFill);
+        target.draw(button);
+        DrawStats::addDrawCall();
+    }
+    for (const ScreenLine& line : pauseLines())
+        ScreenText::draw(target, font, line);
 }
 
 void PlayHud::drawPanel(

@@ -89,6 +89,8 @@ void PlayState::init()
     resumed = false;
     pettingOn = false;
     refillingOn = false;
+    pauseButtons.setButtons(PlayHud::pauseButtonAreas());
+    optionsPanel.close();
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
@@ -132,6 +134,7 @@ void PlayState::exit()
     // registries: that must not read as a garden that lost its last plants.
     hadPlants = false;
     paused = false;
+    optionsPanel.close();
     GameState::exit();
 }
 
@@ -144,6 +147,8 @@ void PlayState::draw()
     window.display();
     pausedShown = paused;
     resumeLineShown = PlayHud::resumeLine();
+    pauseFocusShown = pauseButtons.focused();
+    optionsShown = optionsPanel.isOpen();
 }
 
 void PlayState::drawHud(sf::RenderWindow& window)
@@ -154,9 +159,14 @@ void PlayState::drawHud(sf::RenderWindow& window)
     const sf::View world = window.getView();
     window.setView(DesignSpace::view(window.getSize()));
     hud.draw(window, *font);
-    hints.draw(window, *font, Hints::farmerOnScreen(window, world));
-    if (paused)
+    if (!paused)
+        hints.draw(window, *font, Hints::farmerOnScreen(window, world));
+    if (paused && optionsPanel.isOpen()) {
+        optionsPanel.draw(window, *font);
+    } else if (paused) {
         hud.drawPausePanel(window, *font);
+        pauseButtons.draw(window);
+    }
     window.setView(world);
 }
 
@@ -164,10 +174,15 @@ void PlayState::update(float deltaTime)
 {
     // A pad speaks through no window event: its pause button and its unplugging are asked for here.
     InputManager& input = InputManager::getInstance();
-    if (input.wasPadPressed("pause"))
+    if (!optionsPanel.isOpen() && input.wasPadPressed("pause"))
         setPaused(!paused);
     if (input.wasPadLost())
         setPaused(true);
+    if (paused) {
+        // Whatever the menu does, this update's garden stands still, and after Quit it is gone.
+        updatePauseMenu();
+        return;
+    }
     if (standsStill())
         return;
 
@@ -201,20 +216,47 @@ void PlayState::handleEvent(const sf::Event& event)
         setPaused(true);
         break;
     case sf::Event::KeyPressed:
-        if (input.isNewPress(event, "pause"))
+        // Over the options the pause key is a key like any other: it may be the one being chosen.
+        if (!optionsPanel.isOpen() && input.isNewPress(event, "pause"))
             setPaused(!paused);
-        break;
-    case sf::Event::MouseButtonPressed:
-        if (paused && input.isBoundTo("leftclick", event.mouseButton.button)) {
-            // The click that resumes is spent on that: neither the tool nor
-            // the axe rule sees it held.
-            input.setMouseDown(event.mouseButton.button, false);
-            setPaused(false);
-        }
         break;
     default:
         break;
     }
+}
+
+void PlayState::updatePauseMenu()
+{
+    if (optionsPanel.isOpen()) {
+        optionsPanel.update();
+        keepFontForLanguage();
+        if (!optionsPanel.isOpen())
+            pauseButtons.spendHeldClick();
+        return;
+    }
+    const auto pressed = pauseButtons.update();
+    if (pressed == PlayHud::kResumeButton) {
+        // The click that resumes is spent on that: neither the tool nor the axe rule sees it held.
+        InputManager& input = InputManager::getInstance();
+        for (const int button : input.keysOf("leftclick"))
+            input.setMouseDown(button, false);
+        // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
+        spaceHeld = true;
+        setPaused(false);
+    } else if (pressed == PlayHud::kOptionsButton) {
+        optionsPanel.open();
+    } else if (pressed == PlayHud::kQuitButton) {
+        quitToStart();
+    }
+}
+
+void PlayState::quitToStart()
+{
+    // A game left unfinished is no record: nothing is written, and its held sounds end with it.
+    waterSound.stop();
+    petSound.stop();
+    axeSound.stop();
+    GameStateManager::getInstance().setState("MenuState");
 }
 
 bool PlayState::standsStill()
@@ -232,6 +274,7 @@ void PlayState::setPaused(bool pause)
     pausedShown = false;
     resumed = !pause;
     if (pause) {
+        pauseButtons.focus(PlayHud::kResumeButton);
         TimeSource::holdPlay();
         AudioManager::getInstance().pauseAll();
     } else {

@@ -5,6 +5,8 @@
 #include "app/SoundEffect.hpp"
 #include "platform/Clock.hpp"
 #include "states/Hints.hpp"
+#include "states/MenuButtons.hpp"
+#include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -41,10 +43,13 @@ public:
     /// While paused the garden stands still: drawn once paused, the screen does not change.
     bool hasChangedSinceDraw() const override
     {
-        return !(paused && pausedShown) || PlayHud::resumeLine() != resumeLineShown;
+        return !(paused && pausedShown) || PlayHud::resumeLine() != resumeLineShown
+            || pauseButtons.focused() != pauseFocusShown || optionsPanel.isOpen() != optionsShown
+            || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
     }
-    /// P pauses and resumes, losing the focus pauses, a click resumes.
+    /// P pauses and resumes (not while the options are open over the pause menu), losing the focus pauses.
     void handleEvent(const sf::Event& event) override;
+    bool isWaitingForKey() const override { return optionsPanel.isWaitingForKey(); }
 
     /// Squared distance between two objects' positions: the differences in
     /// float, as the positions are, each square and the sum in double, the result in float.
@@ -67,6 +72,9 @@ public:
 
     const PlayHud& getHud() const { return hud; }
     const Hints& getHints() const { return hints; }
+    /// The pause menu's focused button (PlayHud's kResumeButton, ...).
+    std::size_t pauseFocus() const { return pauseButtons.focused(); }
+    const OptionsPanel& options() const { return optionsPanel; }
 
 private:
     void loadAssets();
@@ -75,6 +83,10 @@ private:
 
     /// True while the garden must stand still in this update.
     bool standsStill();
+    /// While paused: the pause menu's buttons, or the options opened from it.
+    void updatePauseMenu();
+    /// Back to the start screen without recording the game.
+    void quitToStart();
     void recordGame();
     void showHud(std::size_t plantsLeft);
     void drawHud(sf::RenderWindow& window);
@@ -112,6 +124,10 @@ private:
     Hints hints;
     /// What the farmer did in this update that a hint teaches.
     HintMoments deeds;
+    MenuButtons pauseButtons;
+    std::size_t pauseFocusShown = PlayHud::kResumeButton;
+    OptionsPanel optionsPanel;
+    bool optionsShown = false;
 };
 
 }

@@ -53,9 +53,10 @@ pass "with no files, Escape quits with status 0 and the missing paw is one line"
 add_image CatpawMouseScale.png 16x16 yellow
 add_image Startscreen.png 1920x1080 black
 add_image Play.png 200x80 green
+add_image Options.png 200x80 blue
 add_image Exit.png 200x80 red
 start_game_in "$data/bin" "$bin/peaflare" --datadir ..
-click_until 400 690 game_has_ended
+click_until 400 770 game_has_ended
 ends_with_status_zero "a click on Exit"
 ! said_on_stderr "could not load the mouse cursor" || fail "the paw was there, but the game could not load it"
 pass "a click on Exit shuts the game down with status 0, the paw loaded"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game played without the pointer: Return on the start screen's
 # first focus starts a game, the arrows walk the farmer, Escape quits; then,
-# started again, Down and Return reach Exit, which ends the game with status 0.
+# started again, Down twice (past Options) and Return reach Exit, which ends
+# the game with status 0.
 #   tests/e2e/keyboard_only.sh BIN_DIR
 # Needs xdotool and ImageMagick; without a DISPLAY it starts a virtual one.
 set -uo pipefail
@@ -61,7 +62,10 @@ wait_for_screen start-expected 0.03
 cp "$work/screen.png" "$work/start.png"
 xdotool key Down
 wait_until "Down did not move the focus off Play" differs_from start
-pass "Down moves the focus to Exit (difference $shown_difference)"
+cp "$work/screen.png" "$work/options.png"
+xdotool key Down
+wait_until "a second Down did not move the focus off Options" differs_from options
+pass "Down and Down move the focus to Exit (difference $shown_difference)"
 xdotool key Return
 expect_clean_exit "Return on Exit"
 

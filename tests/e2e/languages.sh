@@ -68,7 +68,7 @@ start_screen 3840x2160
 start_game_in / "$bin/peaflare"
 screen_wait=30 wait_for_still_screen "start screen on 3840x2160"
 cp "$work/screen.png" "$work/start.png"
-# Play is 420 x 180 at (350, 400) in the design space, twice that here.
+# Play is 420 x 180 at (350, 330) in the design space, twice that here.
 click_until 1120 980 shows_change_from start
 sleep 1
 screenshot screen

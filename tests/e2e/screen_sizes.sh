@@ -85,7 +85,7 @@ for size in 1366x768 2560x1440; do
   cp "$work/screen.png" "$work/start.png"
   pass "on $size the game fills the screen with the whole start screen, scaled (difference $shown_difference)"
 
-  # Play and Exit are 420 x 180 at (350, 400) and (350, 650) in the design space.
+  # Play and Exit are 420 x 180 at (350, 330) and (350, 730) in the design space.
   click_until "$(scaled 560 "$left")" "$(scaled 490 "$top")" shows_change_from start
   pass "on $size a click on Play at its scaled place shows the level"
   if [[ $size == 1366x768 ]]; then
@@ -109,7 +109,7 @@ for size in 1366x768 2560x1440; do
 
   start_game_in / "$bin/peaflare"
   wait_for_screen "start-$size" 0.03
-  click_until "$(scaled 560 "$left")" "$(scaled 740 "$top")" game_has_ended
+  click_until "$(scaled 560 "$left")" "$(scaled 820 "$top")" game_has_ended
   expect_clean_exit "a click on Exit at its scaled place on $size"
 done
 

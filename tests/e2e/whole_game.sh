@@ -40,7 +40,7 @@ json.dump(level, open(sys.argv[2], "w"))
 PY
 
 # The best time's line is written somewhere below the Exit button.
-without_best_line() { convert "$work/$1.png" -fill black -draw "rectangle 0,835 1919,1079" "$work/$2.png"; }
+without_best_line() { convert "$work/$1.png" -fill black -draw "rectangle 0,915 1919,1079" "$work/$2.png"; }
 
 compose_start_screen "$assets" "$work/start-expected.png"
 start_game_in "$bin" ./peaflare --datadir "$data"

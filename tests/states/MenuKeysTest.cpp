@@ -48,10 +48,12 @@ TEST_F(MenuKeysTest, TheFocusMovesWithArrowsAndWSAndStopsAtTheEnds)
     };
     const std::vector<Step> steps {
         {sf::Keyboard::Up, MenuState::kPlayButton},
+        {sf::Keyboard::Down, MenuState::kOptionsButton},
         {sf::Keyboard::Down, MenuState::kExitButton},
         {sf::Keyboard::Down, MenuState::kExitButton},
+        {sf::Keyboard::W, MenuState::kOptionsButton},
         {sf::Keyboard::W, MenuState::kPlayButton},
-        {sf::Keyboard::S, MenuState::kExitButton},
+        {sf::Keyboard::S, MenuState::kOptionsButton},
     };
     for (const Step& step : steps) {
         const std::size_t before = menu->focusedButton();
@@ -64,7 +66,7 @@ TEST_F(MenuKeysTest, TheFocusMovesWithArrowsAndWSAndStopsAtTheEnds)
     }
 }
 
-TEST_F(MenuKeysTest, DownThenReturnOrSpaceQuits)
+TEST_F(MenuKeysTest, DownDownThenReturnOrSpaceQuits)
 {
     for (const auto accept : {sf::Keyboard::Enter, sf::Keyboard::Space}) {
         GameStateManager::getInstance().reset();
@@ -72,8 +74,10 @@ TEST_F(MenuKeysTest, DownThenReturnOrSpaceQuits)
         Game::registerStates();
         enter("MenuState");
         test::runFrames(1);
-        tap(sf::Keyboard::Down);
-        test::runFrames(1);
+        for (int press = 0; press < 2; ++press) {
+            tap(sf::Keyboard::Down);
+            test::runFrames(1);
+        }
         EXPECT_FALSE(closing());
         tap(accept);
         test::runFrames(1);

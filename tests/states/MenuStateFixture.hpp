@@ -24,6 +24,7 @@ protected:
         resetGame();
         dir.addImage("Startscreen.png", 2000, 1200, sf::Color(90, 90, 90));
         dir.addImage("Play.png", kButtonWidth, playHeight, sf::Color::Green);
+        dir.addImage("Options.png", kButtonWidth, kButtonHeight, sf::Color::Blue);
         dir.addImage("Exit.png", kButtonWidth, kButtonHeight, sf::Color::Red);
         dir.addSound("Sounds/8-bit-dream-land-142093.mp3", 1.f);
         window = &openGameWindow();

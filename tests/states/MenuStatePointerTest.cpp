@@ -1,5 +1,7 @@
 #include "game/Game.hpp"
+#include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/MenuStateFixture.hpp"
@@ -42,6 +44,8 @@ protected:
     /// buttons still sit at (0, 0).
     void showMenu()
     {
+        // Wholly on the screen, so the pointer reaches the lowest sign too.
+        window->setPosition({0, 0});
         Game::bindActions();
         enterMenu();
         setLeftButton(false);
@@ -51,7 +55,7 @@ protected:
 
 TEST_F(MenuPointerTest, TheLeftButtonHeldOrTappedOverAButtonFiresIt)
 {
-    enum Outcome { Nothing, Play, Exit };
+    enum Outcome { Nothing, Play, Options, Exit };
     // A tap is pressed and released before the frame's update, as a touchpad gives it.
     enum Button { Up, Held, Tapped };
     struct Case {
@@ -61,17 +65,19 @@ TEST_F(MenuPointerTest, TheLeftButtonHeldOrTappedOverAButtonFiresIt)
         Outcome outcome;
     };
     const std::vector<Case> cases {
-        {"over Play", {360, 410}, Held, Play},
-        {"Play's top-left corner", {350, 400}, Held, Play},
-        {"just right of Play", {550, 410}, Held, Nothing},
-        {"just below Play", {360, 480}, Held, Nothing},
-        {"over Play, button up", {360, 410}, Up, Nothing},
-        {"over Play, tapped", {360, 410}, Tapped, Play},
-        {"just right of Play, tapped", {550, 410}, Tapped, Nothing},
-        {"over Exit", {360, 660}, Held, Exit},
-        {"Exit's bottom-right pixel", {549, 729}, Held, Exit},
-        {"over Exit, button up", {360, 660}, Up, Nothing},
-        {"over Exit, tapped", {360, 660}, Tapped, Exit},
+        {"over Play", {360, 340}, Held, Play},
+        {"Play's top-left corner", {350, 330}, Held, Play},
+        {"just right of Play", {550, 340}, Held, Nothing},
+        {"just below Play", {360, 410}, Held, Nothing},
+        {"over Play, button up", {360, 340}, Up, Nothing},
+        {"over Play, tapped", {360, 340}, Tapped, Play},
+        {"just right of Play, tapped", {550, 340}, Tapped, Nothing},
+        {"over Options", {360, 540}, Held, Options},
+        {"over Options, tapped", {360, 540}, Tapped, Options},
+        {"over Exit", {360, 740}, Held, Exit},
+        {"Exit's bottom-right pixel", {549, 809}, Held, Exit},
+        {"over Exit, button up", {360, 740}, Up, Nothing},
+        {"over Exit, tapped", {360, 740}, Tapped, Exit},
         {"outside both", {100, 100}, Held, Nothing},
         {"outside both, tapped", {100, 100}, Tapped, Nothing},
     };
@@ -87,7 +93,8 @@ TEST_F(MenuPointerTest, TheLeftButtonHeldOrTappedOverAButtonFiresIt)
         const std::string errors = updateMenu();
         EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
         EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
-        EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), c.outcome == Exit ? 0u : 3u) << c.name;
+        EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), c.outcome == Exit ? 0u : 4u) << c.name;
+        EXPECT_EQ(menu->options().isOpen(), c.outcome == Options) << c.name;
         EXPECT_EQ(GameStateManager::getInstance().getCurrentState(), menu) << c.name;
     }
 }
@@ -100,7 +107,7 @@ TEST_F(MenuPointerTest, MovingOntoExitWithTheButtonAlreadyHeldShutsDown)
     EXPECT_EQ(updateMenu(), "");
     EXPECT_FALSE(shutDown());
 
-    pointAt(400, 700);
+    pointAt(400, 770);
     EXPECT_EQ(updateMenu(), "");
     EXPECT_TRUE(shutDown());
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
@@ -119,10 +126,10 @@ TEST_F(MenuPointerTest, InASmallerWindowTheButtonsFireAtTheirScaledPlacesAndTheB
         Outcome outcome;
     };
     const std::vector<Case> cases {
-        {"Play, scaled", {300, 330}, Play},
-        {"Play's scaled top-left corner", {234, 307}, Play},
-        {"Exit, scaled", {300, 500}, Exit},
-        {"Exit where it sits on a full-size screen", {360, 660}, Nothing},
+        {"Play, scaled", {300, 290}, Play},
+        {"Play's scaled top-left corner", {234, 261}, Play},
+        {"Exit, scaled", {300, 550}, Exit},
+        {"Exit where it sits on a full-size screen", {360, 740}, Nothing},
         {"the bar above", {300, 20}, Nothing},
         {"the bar below", {300, 790}, Nothing},
     };
@@ -142,13 +149,13 @@ TEST_F(MenuPointerTest, InASmallerWindowTheButtonsFireAtTheirScaledPlacesAndTheB
 
 class TallPlayMenuPointerTest : public MenuPointerTest {
 protected:
-    TallPlayMenuPointerTest() { playHeight = 300; }
+    TallPlayMenuPointerTest() { playHeight = 450; }
 };
 
 TEST_F(TallPlayMenuPointerTest, WhereTheButtonsOverlapExitIsTestedFirst)
 {
     showMenu();
-    pointAt(360, 660);
+    pointAt(360, 740);
     setLeftButton(true);
     EXPECT_EQ(updateMenu(), "");
     EXPECT_TRUE(shutDown());
@@ -159,9 +166,57 @@ TEST_F(MenuPointerTest, AButtonWithoutItsPictureCanNeverBeHit)
     std::filesystem::remove(dir.root() / "Engine" / "Assets" / "Exit.png");
     test::CaptureStream sfmlErrors(sf::err());
     showMenu();
-    pointAt(350, 650);
+    pointAt(350, 730);
     setLeftButton(true);
     EXPECT_EQ(updateMenu(), "");
+    EXPECT_FALSE(shutDown());
+}
+
+TEST_F(MenuPointerTest, TheOptionsRowsAreChosenByClicksAndAClickCancelsTheWaitForAKey)
+{
+    showMenu();
+    // As the frame loop does after each update, so that a press counts for one update only.
+    const auto frame = [&] {
+        updateMenu();
+        InputManager::getInstance().forgetPresses();
+    };
+    const auto click = [&](sf::FloatRect row) {
+        pointAt(static_cast<int>(row.left + 20.f), static_cast<int>(row.top + row.height / 2.f));
+        setLeftButton(false);
+        frame();
+        setLeftButton(true);
+        frame();
+    };
+    click({350.f, 530.f, 200.f, 80.f});
+    ASSERT_TRUE(menu->options().isOpen());
+    // Held on, the click on Options presses no row that opened under it.
+    const Settings before = PlayerSettings::getInstance().get();
+    frame();
+    EXPECT_EQ(PlayerSettings::getInstance().get(), before);
+    const bool fullscreen = PlayerSettings::getInstance().get().fullscreen;
+    click(menu->options().rowAreas()[OptionsPanel::DisplayRow]);
+    EXPECT_NE(PlayerSettings::getInstance().get().fullscreen, fullscreen);
+
+    click(menu->options().rowAreas()[OptionsPanel::ControlsRow]);
+    ASSERT_EQ(menu->options().page(), OptionsPanel::Page::Controls);
+    click(menu->options().rowAreas()[0]);
+    ASSERT_TRUE(menu->options().isWaitingForKey());
+    // Held on, the click that chose the row is no second click.
+    frame();
+    EXPECT_TRUE(menu->options().isWaitingForKey());
+    click(menu->options().rowAreas()[4]);
+    EXPECT_FALSE(menu->options().isWaitingForKey());
+    EXPECT_EQ(InputManager::getInstance().keysOf("up"), Bindings::defaults().keys.at("up"));
+
+    // Back and Back again, held on: the start screen's Exit beneath is not pressed.
+    click(menu->options().rowAreas()[OptionsPanel::controlsBackRow()]);
+    ASSERT_EQ(menu->options().page(), OptionsPanel::Page::Main);
+    const sf::FloatRect back = menu->options().rowAreas()[OptionsPanel::BackRow];
+    ASSERT_TRUE(back.intersects({350.f, 730.f, 200.f, 80.f})) << "Back no longer lies over Exit";
+    click(back);
+    EXPECT_FALSE(menu->options().isOpen());
+    pointAt(360, 750);
+    frame();
     EXPECT_FALSE(shutDown());
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using MenuStateTest = test::MenuStateFixture;
 
-TEST_F(MenuStateTest, BuildsThreeSpritesInTheHudLayerAndStartsTheLoopingMusic)
+TEST_F(MenuStateTest, BuildsFourSpritesInTheHudLayerAndStartsTheLoopingMusic)
 {
     enterMenu();
     EXPECT_EQ(loadReport, "Fehler beim Laden der Font font aus der Datei ../Engine/Assets/Fonts/arial.ttf\n");
@@ -27,8 +27,9 @@ TEST_F(MenuStateTest, BuildsThreeSpritesInTheHudLayerAndStartsTheLoopingMusic)
         sf::IntRect rect;
     };
     for (const Expected& e : {Expected {"Startscreen", {0.f, 0.f}, {0, 0, 1920, 1080}},
-             Expected {"StartButton", {350.f, 400.f}, {0, 0, 200, 80}},
-             Expected {"ExitButton", {350.f, 650.f}, {0, 0, 200, 80}}}) {
+             Expected {"StartButton", {350.f, 330.f}, {0, 0, 200, 80}},
+             Expected {"OptionsButton", {350.f, 530.f}, {0, 0, 200, 80}},
+             Expected {"ExitButton", {350.f, 730.f}, {0, 0, 200, 80}}}) {
         const auto object = GameObjectManager::getInstance().getGameObject(e.id);
         ASSERT_NE(object, nullptr) << e.id;
         ASSERT_EQ(object->getComponents().size(), 1u) << e.id;
@@ -37,12 +38,12 @@ TEST_F(MenuStateTest, BuildsThreeSpritesInTheHudLayerAndStartsTheLoopingMusic)
         EXPECT_EQ(object->getPosition(), e.position) << e.id;
         EXPECT_EQ(sprite->getSprite()->getTextureRect(), e.rect) << e.id;
     }
-    EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), 3u);
+    EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), 4u);
 
     ASSERT_EQ(RenderManager::getInstance().getLayers().size(), 1u);
     EXPECT_EQ(RenderManager::getInstance().getLayers()[0].name, "hud");
     EXPECT_EQ(RenderManager::getInstance().getLayers()[0].order, 1);
-    EXPECT_EQ(RenderManager::getInstance().getLayerSize("hud"), 3u);
+    EXPECT_EQ(RenderManager::getInstance().getLayerSize("hud"), 4u);
 
     const auto music = AssetManager::getInstance().getMusic("BackGround");
     ASSERT_NE(music, nullptr);
@@ -67,10 +68,11 @@ TEST_F(MenuStateTest, DrawsTheBackgroundFirstAndTheButtonsOverIt)
 
     EXPECT_EQ(image.getPixel(10, 10), sf::Color(90, 90, 90));
     EXPECT_EQ(image.getPixel(1919, 1079), sf::Color(90, 90, 90));
-    EXPECT_EQ(image.getPixel(360, 410), sf::Color::Green);
-    EXPECT_EQ(image.getPixel(549, 479), sf::Color::Green);
-    EXPECT_EQ(image.getPixel(360, 660), sf::Color::Red);
-    EXPECT_EQ(image.getPixel(360, 735), sf::Color(90, 90, 90));
+    EXPECT_EQ(image.getPixel(360, 340), sf::Color::Green);
+    EXPECT_EQ(image.getPixel(549, 409), sf::Color::Green);
+    EXPECT_EQ(image.getPixel(360, 540), sf::Color::Blue);
+    EXPECT_EQ(image.getPixel(360, 740), sf::Color::Red);
+    EXPECT_EQ(image.getPixel(360, 815), sf::Color(90, 90, 90));
 }
 
 TEST_F(MenuStateTest, IsAStillScreenWhosePictureStandsInForTheClearOnlyWhenOpaque)
@@ -111,7 +113,7 @@ TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietl
     test::CaptureStream sfmlErrors(sf::err());
     menu->init();
     EXPECT_EQ(err.text(), "");
-    EXPECT_EQ(RenderManager::getInstance().getLayerSize("hud"), 3u);
+    EXPECT_EQ(RenderManager::getInstance().getLayerSize("hud"), 4u);
     const auto music = AssetManager::getInstance().getMusic("BackGround");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
@@ -132,14 +134,15 @@ TEST(MenuStateWithoutFilesTest, ReportsEveryMissingFileAndStillRuns)
         "Fehler beim Laden der Textur startScreen aus der Datei ../Engine/Assets/Startscreen.png\n"
         "Fehler beim Laden der Textur exitButtonB aus der Datei ../Engine/Assets/Exit.png\n"
         "Fehler beim Laden der Textur startButton aus der Datei ../Engine/Assets/Play.png\n"
+        "Fehler beim Laden der Textur optionsButton aus der Datei ../Engine/Assets/Options.png\n"
         "Fehler beim Laden der Musik BackGround aus der Datei "
         "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3\n");
-    for (const char* id : {"Startscreen", "StartButton", "ExitButton"}) {
+    for (const char* id : {"Startscreen", "StartButton", "OptionsButton", "ExitButton"}) {
         EXPECT_NE(sfmlErrors.text().find(std::string("Could not initialize component of object ") + id + "\n"),
             std::string::npos)
             << id;
     }
-    EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), 3u);
+    EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), 4u);
     EXPECT_EQ(AssetManager::getInstance().getMusic("BackGround"), nullptr);
 
     menu.update(1.f / 60.f);

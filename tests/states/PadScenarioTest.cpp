@@ -1,6 +1,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/VirtualPad.hpp"
@@ -94,12 +95,48 @@ TEST_F(PadScenarioTest, AWholeGameFromTheStartScreenToTheEndAndBackByPadAlone)
     ASSERT_TRUE(padFramesUntil([&] { return current(menu); }, 20.f));
     EXPECT_EQ(menu->focusedButton(), MenuState::kPlayButton) << "the start screen opens on Play again";
 
-    // Down to Exit, A to quit.
+    // Down past Options to Exit, A to quit.
+    tap(pad, PadButton::DpadDown);
+    EXPECT_EQ(menu->focusedButton(), MenuState::kOptionsButton);
     tap(pad, PadButton::DpadDown);
     EXPECT_EQ(menu->focusedButton(), MenuState::kExitButton);
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
     tap(pad, PadButton::South);
     EXPECT_TRUE(GameStateManager::getInstance().isCloseRequested());
+}
+
+TEST_F(PadScenarioTest, ThePauseMenuByPadAloneResumesOpensTheOptionsAndQuits)
+{
+    enter("MenuState");
+    enter("PlayState");
+    test::VirtualPad pad;
+    ASSERT_TRUE(plugged(1));
+
+    // Start pauses; A on Resume resumes.
+    tap(pad, PadButton::Start);
+    ASSERT_TRUE(play->isPaused());
+    tap(pad, PadButton::South);
+    EXPECT_FALSE(play->isPaused());
+
+    // Down, A: the options over the paused game; Start does not resume under them.
+    tap(pad, PadButton::Start);
+    tap(pad, PadButton::DpadDown);
+    tap(pad, PadButton::South);
+    ASSERT_TRUE(play->options().isOpen());
+    tap(pad, PadButton::Start);
+    EXPECT_TRUE(play->isPaused());
+    while (play->options().focused() < OptionsPanel::BackRow)
+        tap(pad, PadButton::DpadDown);
+    tap(pad, PadButton::South);
+    EXPECT_FALSE(play->options().isOpen());
+    EXPECT_TRUE(play->isPaused());
+
+    // Down to Quit, A: the start screen.
+    tap(pad, PadButton::DpadDown);
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kQuitButton);
+    tap(pad, PadButton::South);
+    EXPECT_TRUE(current(menu));
+    EXPECT_FALSE(finishedGame.has_value());
 }
 
 TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
@@ -128,11 +165,11 @@ TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
 
     // The panel names the pad's button, used last; a key's press brings the keys back to it.
     play->draw();
-    EXPECT_EQ(PlayHud::resumeLine(), "Press Start or click to resume");
+    EXPECT_EQ(PlayHud::resumeLine(), "Resume (Start)");
     EXPECT_FALSE(play->hasChangedSinceDraw());
     press(sf::Keyboard::S);
     release(sf::Keyboard::S);
-    EXPECT_EQ(PlayHud::resumeLine(), "Press P or click to resume");
+    EXPECT_EQ(PlayHud::resumeLine(), "Resume (P)");
     EXPECT_TRUE(play->hasChangedSinceDraw()) << "the still panel would keep naming the pad";
 
     // Plugged back, Start resumes.

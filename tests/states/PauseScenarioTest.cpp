@@ -121,7 +121,7 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     EXPECT_NE(plantStates(), plants) << "the garden did not run on after the pause";
 }
 
-TEST_F(PauseScenarioTest, LosingTheFocusPausesAndTheClickBackResumesWithoutASwing)
+TEST_F(PauseScenarioTest, LosingTheFocusPausesAndOnlyThePauseMenuResumes)
 {
     test::runFrames(10);
     windowEvent(sf::Event::LostFocus);
@@ -130,17 +130,16 @@ TEST_F(PauseScenarioTest, LosingTheFocusPausesAndTheClickBackResumesWithoutASwin
     test::runFrames(10, 1.f);
     EXPECT_EQ(plantStates(), plants);
 
-    // Coming back is not yet resuming; the click into the window is.
+    // Coming back is not yet resuming; Resume, focused as the menu opens, is.
     windowEvent(sf::Event::GainedFocus);
+    test::runFrames(1);
     EXPECT_TRUE(play->isPaused());
-    pressButton();
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kResumeButton);
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
     EXPECT_FALSE(play->isPaused());
     test::runFrames(10);
-    EXPECT_FALSE(toolBusy) << "the click that resumed swung the axe";
-    releaseButton();
-    pressButton();
-    test::runFrames(1);
-    EXPECT_TRUE(toolBusy) << "the next click did not swing it";
+    EXPECT_NE(plantStates(), plants);
 }
 
 TEST_F(PauseScenarioTest, ThePausedGardenIsAStillScreenOnceItsPanelIsDrawn)
@@ -294,6 +293,110 @@ TEST_F(PauseScenarioTest, TheScreensShowTheBestOfTheLevelPlayedNotOfAnother)
     const std::string onHard = menu->bestLine();
     LevelChoice::getInstance().chooseFile("");
     EXPECT_EQ(onHard, "Best: 900");
+}
+
+}
+}
+
+namespace loam {
+namespace {
+
+TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsWithoutARecord)
+{
+    test::runFrames(30);
+    tap(sf::Keyboard::P);
+    test::runFrames(1);
+    ASSERT_TRUE(play->isPaused());
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kResumeButton);
+    const std::vector<PlantState> plants = plantStates();
+    const sf::Time survived = survivalClock.getElapsedTime();
+
+    // Options opens over the garden, which stays paused under it; P is not a resume there.
+    tap(sf::Keyboard::Down);
+    test::runFrames(1);
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kOptionsButton);
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
+    ASSERT_TRUE(play->options().isOpen());
+    tap(sf::Keyboard::P);
+    test::runFrames(60, 1.f);
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_TRUE(play->options().isOpen());
+    EXPECT_EQ(plantStates(), plants);
+    EXPECT_EQ(survivalClock.getElapsedTime(), survived);
+
+    // Its Back comes back to the pause menu, still paused, the garden still there.
+    while (play->options().focused() < OptionsPanel::BackRow) {
+        tap(sf::Keyboard::Down);
+        test::runFrames(1);
+    }
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
+    EXPECT_FALSE(play->options().isOpen());
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_TRUE(current(play));
+    EXPECT_EQ(plantStates(), plants);
+
+    // Quit: the start screen, and no record of a game that did not end.
+    tap(sf::Keyboard::Down);
+    test::runFrames(1);
+    EXPECT_EQ(play->pauseFocus(), PlayHud::kQuitButton);
+    tap(sf::Keyboard::Enter);
+    test::runFrames(1);
+    EXPECT_TRUE(current(menu));
+    EXPECT_FALSE(finishedGame.has_value());
+    EXPECT_FALSE(fs::exists(RecordStore::defaultFile()));
+    EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
+
+    // The next game starts afresh, not paused.
+    enter("PlayState");
+    EXPECT_FALSE(play->isPaused());
+    EXPECT_EQ(plantStates().size(), kShippedPlants);
+}
+
+TEST_F(PauseScenarioTest, SpaceOnResumeDoesNotWaterOnceTheGardenRunsAgain)
+{
+    test::runFrames(5);
+    const auto can = object(kPlayerId)->getComponent<WaterNotiCmp>();
+    ASSERT_NE(can, nullptr);
+    const int charges = can->getCharges();
+    tap(sf::Keyboard::P);
+    test::runFrames(1);
+    press(sf::Keyboard::Space);
+    test::runFrames(1);
+    ASSERT_FALSE(play->isPaused());
+    test::runFrames(10);
+    release(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), charges) << "the Space that resumed watered";
+    tap(sf::Keyboard::Space);
+    test::runFrames(1);
+    EXPECT_EQ(can->getCharges(), charges - 1) << "the next press did not water";
+}
+
+TEST_F(PauseScenarioTest, EscapeStillQuitsFromThePauseMenuAndTheOptionsOverIt)
+{
+    for (const bool overOptions : {false, true}) {
+        SCOPED_TRACE(overOptions);
+        GameStateManager::getInstance().reset();
+        Game::bindActions();
+        const Game::States made = Game::registerStates();
+        play = made.play;
+        enter("MenuState");
+        enter("PlayState");
+        tap(sf::Keyboard::P);
+        test::runFrames(1);
+        if (overOptions) {
+            tap(sf::Keyboard::Down);
+            test::runFrames(1);
+            tap(sf::Keyboard::Enter);
+            test::runFrames(1);
+            ASSERT_TRUE(play->options().isOpen());
+        }
+        EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
+        tap(sf::Keyboard::Escape);
+        EXPECT_TRUE(GameStateManager::getInstance().isCloseRequested());
+    }
 }
 
 }

@@ -6,6 +6,7 @@
 #include "states/EndState.hpp"
 #include "states/HowToPlay.hpp"
 #include "states/MenuState.hpp"
+#include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -66,10 +67,14 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguage)
         sf::Font font;
         ASSERT_TRUE(font.loadFromFile(GameFolder::resolve(*file)));
 
+        OptionsPanel controls;
+        controls.showPage(OptionsPanel::Page::Controls);
         const struct {
             const char* screen;
             std::vector<ScreenLine> lines;
         } screens[] = {
+            {"options", OptionsPanel().lines()},
+            {"controls", controls.lines()},
             {"start screen", MenuState().lines()},
             {"end screen", EndState().lines()},
             {"play strip", hud.stripLines()},
@@ -102,12 +107,16 @@ TEST_F(ScreenWordsTest, TheScreensSpeakTheChosenLanguage)
 {
     Translation::setLanguage("de");
     EXPECT_TRUE(shows(MenuState().lines(), "Spielen"));
+    EXPECT_TRUE(shows(MenuState().lines(), "Optionen"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Zum Startbildschirm"));
     EXPECT_TRUE(shows(HowToPlay::lines(), "Leertaste")) << "the key's name is translated too";
     EXPECT_TRUE(shows(EndState().lines(), "Der Garten ist verloren"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "P oder Klick: weiterspielen"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Weiter (P)"));
     Translation::setLanguage("en");
     EXPECT_TRUE(shows(MenuState().lines(), "Play"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Press P or click to resume"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (P)"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Options"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Quit to the start screen"));
     EXPECT_TRUE(shows(PlayHud::pauseLines(), "Esc quits"));
 }
 
@@ -129,9 +138,9 @@ TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
     EXPECT_TRUE(shows(rebound, "I A S D"));
     EXPECT_TRUE(shows(rebound, "or Keypad 8 Left Down Right")) << "not all arrows: each is named";
     EXPECT_TRUE(shows(rebound, "F2"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Press P or click to resume"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (P)"));
     input.bind("pause", sf::Keyboard::Space);
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Press Space or click to resume"));
+    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (Space)"));
 }
 
 }

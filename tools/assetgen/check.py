@@ -19,6 +19,7 @@ SIZES = {
     'Startscreen.png': (1920, 1080),
     'Endscreen.png': (1920, 1080),
     'Play.png': (420, 180),
+    'Options.png': (420, 180),
     'Exit.png': (420, 180),
     'Thornpop/Sanity.png': (16, 80),
     'Thornpop/WaterIcon.png': (16, 80),
@@ -53,8 +54,11 @@ def check_images(root):
             with Image.open(os.path.join(root, 'Thornpop', rel)) as im:
                 if im.size != PLANT_SHEET:
                     out.append('Thornpop/%s is %dx%d' % ((rel,) + im.size))
-    if 400 + SIZES['Play.png'][1] > 650:
-        out.append('Play and Exit overlap')
+    # the start screen's signs, top to bottom, as the game places them
+    tops = (('Play.png', 330), ('Options.png', 530), ('Exit.png', 730))
+    for (upper, top), (lower, below) in zip(tops, tops[1:]):
+        if top + SIZES[upper][1] > below:
+            out.append('%s and %s overlap' % (upper[:-4], lower[:-4]))
     return out
 
 

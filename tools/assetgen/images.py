@@ -180,8 +180,9 @@ def styled_text(text, size, fill, fill2, rim=P['ink'], shadow=True):
 
 
 def button(accent):
-    """A blank wooden sign with a little sprout (play) or a door (exit) on
-    its left; the game writes the word on it in the player's language."""
+    """A blank wooden sign with a little sprout (play), a cog (options) or a
+    door (exit) on its left; the game writes the word on it in the player's
+    language."""
     w, h = 105, 45
     c = Canvas(w, h)
     c.ellipse(52.5, 41.5, 46, 3, (20, 30, 20, 90))
@@ -205,6 +206,12 @@ def button(accent):
         icon.ellipse(4, 5, 3.2, 2.2, P['g4'])
         icon.ellipse(9.5, 4, 3.2, 2.2, P['g3'])
         icon.ellipse(6.5, 12.5, 4, 1.5, P['s2'])
+    elif accent == 'cog':
+        icon.ellipse(6.5, 6.5, 5.2, 5.2, P['st2'])
+        for tx, ty in ((5, 0), (5, 11), (0, 5), (11, 5), (1, 1), (10, 1), (1, 10), (10, 10)):
+            icon.rect(tx, ty, tx + 2, ty + 2, P['st2'])
+        icon.ellipse(6.5, 6.5, 3.6, 3.6, P['st3'])
+        icon.ellipse(6.5, 6.5, 1.6, 1.6, P['k1'])
     else:
         icon.rect(2, 1, 10, 12, P['k1'])
         icon.rect(3, 2, 9, 12, P['r2'])
@@ -257,7 +264,7 @@ def start_screen(level, plants, farmer, cow):
               (_sheet_frame(plants['Rose'], 6, 0), bx + 60, by + 30),
               (_sheet_frame(farmer, 22, 4), bx + 46, by + 66),
               (_sheet_frame(cow, 9, 2), bx + 8, by + 108),
-              (_sheet_frame(plants['Pea'], 0, 2), 11 * 16 + 70, 13 * 16 + 30)]
+              (_sheet_frame(plants['Pea'], 0, 2), x0 + 4, y0 + 190)]
     scene = _scene(level, x0, y0, w, h, actors)
     title = styled_text('Peaflare', 44, P['y4'], P['y2'])
     big = Canvas(title.w + 8, title.h + 8)
@@ -317,6 +324,7 @@ def write_all(out, level):
         save_png(s, os.path.join(out, 'Thornpop', name))
     save_png(cursor(), os.path.join(out, 'CatpawMouseScale.png'))
     save_png(button('sprout'), os.path.join(out, 'Play.png'))
+    save_png(button('cog'), os.path.join(out, 'Options.png'))
     save_png(button('door'), os.path.join(out, 'Exit.png'))
     plants = {k: sprites.plant_sheet(k) for k in sprites.KINDS}
     farmer = sprites.farmer_sheet()

@@ -1,0 +1,453 @@
+#include "states/OptionsPanel.hpp"
+
+#include "app/AssetManager.hpp"
+#include "app/Bindings.hpp"
+#include "app/InputManager.hpp"
+#include "app/InputNames.hpp"
+#include "app/PlayerSettings.hpp"
+#include "platform/Translation.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/DrawStats.hpp"
+#include "states/BindingNames.hpp"
+#include "states/Rebinding.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>
+
+namespace loam {
+namespace {
+
+const sf::FloatRect kArea(360.f, 50.f, 1200.f, 980.f);
+constexpr float kFirstRow = 100.f;
+constexpr float kRowHeight = 54.f;
+constexpr float kRowPitch = 64.f;
+constexpr float kRowInset = 40.f;
+constexpr unsigned kRowSize = 30;
+constexpr int kVolumeStep = 10;
+const char* const kSoundKey = "optionsLevel";
+const char* const kSoundPath = "../Engine/Assets/Sounds/seHm.mp3";
+
+const sf::Color kPanelFill(16, 24, 14, 248);
+/// Laid over the screen beneath, so that the panel stands out from it.
+const sf::Color kShade(0, 0, 0, 110);
+const sf::Color kRowFill(48, 64, 40, 255);
+const sf::Color kEdgeColour(236, 224, 170, 255);
+const sf::Color kInk(250, 244, 220, 255);
+const sf::Color kValueInk(255, 226, 140, 255);
+
+Lettering ink(sf::Color colour, bool centred)
+{
+    Lettering look;
+    look.fill = colour;
+    look.outlineThickness = 0.f;
+    look.centred = centred;
+    return look;
+}
+
+/// "" for the system's, then each language the game speaks.
+std::vector<std::string> languageChoices()
+{
+    std::vector<std::string> codes {""};
+    for (const Translation::Language& language : Translation::languages())
+        codes.push_back(language.code);
+    return codes;
+}
+
+std::string languageName(const std::string& code)
+{
+    for (const Translation::Language& language : Translation::languages()) {
+        if (language.code == code)
+            return language.name;
+    }
+    return tr("The system's");
+}
+
+std::string volumeText(int volume)
+{
+    return "< " + std::to_string(volume) + " >";
+}
+
+int steppedVolume(int volume, int step)
+{
+    // Choosing the row (step 0) goes up, and round from 100 to 0; the arrows stop at the ends.
+    if (step == 0)
+        return volume >= 100 ? 0 : std::min(volume + kVolumeStep, 100);
+    return std::clamp(volume + step * kVolumeStep, 0, 100);
+}
+
+std::string holdText(bool hold)
+{
+    return hold ? tr("Hold") : tr("Toggle");
+}
+
+std::string padLabels(const std::string& action)
+{
+    std::vector<std::string> labels;
+    for (const int code : InputManager::getInstance().padButtonsOf(action)) {
+        const std::string label = InputNames::padLabel(code);
+        if (!label.empty() && std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(label);
+    }
+    if (labels.empty())
+        return "-";
+    std::string joined = labels.front();
+    for (std::size_t index = 1; index < labels.size(); ++index)
+        joined += " / " + labels[index];
+    return joined;
+}
+
+void change(const std::function<void(Settings&)>& edit)
+{
+    PlayerSettings::getInstance().change(edit);
+}
+
+}
+
+std::size_t OptionsPanel::resetRow()
+{
+    return Bindings::actions().size();
+}
+
+std::size_t OptionsPanel::controlsBackRow()
+{
+    return resetRow() + 1;
+}
+
+std::string OptionsPanel::actionName(const std::string& action)
+{
+    // TRANSLATORS: the actions on the controls page, beside their keys.
+    if (action == "up")
+        return tr("Walk up");
+    if (action == "down")
+        return tr("Walk down");
+    if (action == "left")
+        return tr("Walk left");
+    if (action == "right")
+        return tr("Walk right");
+    if (action == "pet")
+        return tr("Pet");
+    if (action == "space")
+        return tr("Water / refill");
+    if (action == "axe")
+        return tr("Swing the axe");
+    if (action == "pause")
+        return tr("Pause");
+    if (action == "mute")
+        return tr("Sound on / off");
+    return action;
+}
+
+void OptionsPanel::open()
+{
+    opened = true;
+    waiting.reset();
+    noticeText.clear();
+    drawn.reset();
+    AssetManager& assets = AssetManager::getInstance();
+    if (!assets.getSoundBuffer(kSoundKey))
+        assets.loadSoundBuffer(kSoundKey, kSoundPath);
+    soundBuffer = assets.getSoundBuffer(kSoundKey);
+    if (soundBuffer)
+        sound.setBuffer(*soundBuffer);
+    else
+        sound.resetBuffer();
+    showPage(Page::Main, MusicRow);
+}
+
+void OptionsPanel::close()
+{
+    opened = false;
+    waiting.reset();
+    sound.stop();
+    sound.resetBuffer();
+    soundBuffer.reset();
+}
+
+void OptionsPanel::showPage(Page page, std::size_t focus)
+{
+    shownPage = page;
+    buttons.setButtons(rowAreas());
+    buttons.focus(focus);
+    // The click that turned the page would otherwise press the row that now lies under it.
+    buttons.spendHeldClick();
+}
+
+std::size_t OptionsPanel::rowCount() const
+{
+    return shownPage == Page::Main ? static_cast<std::size_t>(MainRows) : controlsBackRow() + 1;
+}
+
+sf::FloatRect OptionsPanel::area()
+{
+    return kArea;
+}
+
+std::vector<sf::FloatRect> OptionsPanel::rowAreas() const
+{
+    std::vector<sf::FloatRect> areas;
+    for (std::size_t row = 0; row < rowCount(); ++row) {
+        areas.emplace_back(kArea.left + kRowInset, kArea.top + kFirstRow + static_cast<float>(row) * kRowPitch,
+            kArea.width - 2.f * kRowInset, kRowHeight);
+    }
+    return areas;
+}
+
+void OptionsPanel::update()
+{
+    if (!opened)
+        return;
+    if (waiting) {
+        updateWait();
+        return;
+    }
+    InputManager& input = InputManager::getInstance();
+    clickWasDown = input.isMouseDown("leftclick");
+    if (const auto pressed = buttons.update()) {
+        choose(*pressed, 0);
+        return;
+    }
+    if (input.wasPressed("menuleft"))
+        choose(buttons.focused(), -1);
+    else if (input.wasPressed("menuright"))
+        choose(buttons.focused(), +1);
+}
+
+void OptionsPanel::updateWait()
+{
+    InputManager& input = InputManager::getInstance();
+    const bool clickDown = input.isMouseDown("leftclick");
+    const bool clicked = clickDown && !clickWasDown;
+    clickWasDown = clickDown;
+    const std::string action = *waiting;
+    if (clicked || input.newKeyPresses().count(sf::Keyboard::Escape)) {
+        waiting.reset();
+        return;
+    }
+    std::optional<std::string> takenFrom;
+    std::string bound;
+    bool done = false;
+    for (const int code : input.newKeyPresses()) {
+        if (Rebinding::canBindKey(code)) {
+            takenFrom = Rebinding::bindKey(action, code);
+            bound = keyName(code);
+            done = true;
+            break;
+        }
+    }
+    for (auto code = input.newPadPresses().begin(); !done && code != input.newPadPresses().end(); ++code) {
+        if (!InputNames::padName(*code).empty()) {
+            takenFrom = Rebinding::bindPad(action, *code);
+            bound = InputNames::padLabel(*code);
+            done = true;
+        }
+    }
+    if (!done)
+        return;
+    waiting.reset();
+    // TRANSLATORS: {1} is a key or pad button, {2} the action that had it, {3} the action that has it now.
+    noticeText = takenFrom ? fillIn(tr("{1} was taken from {2} for {3}"), {bound, actionName(*takenFrom), actionName(action)})
+                           : "";
+}
+
+void OptionsPanel::choose(std::size_t row, int step)
+{
+    noticeText.clear();
+    if (shownPage == Page::Main)
+        chooseMain(row, step);
+    else if (step == 0)
+        chooseControls(row);
+}
+
+void OptionsPanel::chooseMain(std::size_t row, int step)
+{
+    const Settings& now = PlayerSettings::getInstance().get();
+    switch (row) {
+    case MusicRow: {
+        const int volume = steppedVolume(now.musicVolume, step);
+        change([&](Settings& settings) { settings.musicVolume = volume; });
+        break;
+    }
+    case EffectsRow: {
+        const int volume = steppedVolume(now.effectsVolume, step);
+        change([&](Settings& settings) { settings.effectsVolume = volume; });
+        sound.play();
+        break;
+    }
+    case DisplayRow:
+        change([](Settings& settings) { settings.fullscreen = !settings.fullscreen; });
+        break;
+    case PettingRow:
+        change([](Settings& settings) { settings.holdToPet = !settings.holdToPet; });
+        InputManager::getInstance().setHoldToPet(PlayerSettings::getInstance().get().holdToPet);
+        break;
+    case RefillingRow:
+        change([](Settings& settings) { settings.holdToRefill = !settings.holdToRefill; });
+        InputManager::getInstance().setHoldToRefill(PlayerSettings::getInstance().get().holdToRefill);
+        break;
+    case LanguageRow: {
+        const std::vector<std::string> codes = languageChoices();
+        const auto at = std::find(codes.begin(), codes.end(), now.language);
+        const std::size_t index = at == codes.end() ? 0 : static_cast<std::size_t>(at - codes.begin());
+        const std::size_t next = (index + (step < 0 ? codes.size() - 1 : 1)) % codes.size();
+        const std::string code = codes[next];
+        change([&](Settings& settings) { settings.language = code; });
+        Translation::setLanguage(code);
+        break;
+    }
+    case HintsRow:
+        change([](Settings& settings) { settings.hints = !settings.hints; });
+        break;
+    case HintsAgainRow:
+        if (step == 0) {
+            change([](Settings& settings) { settings.hintsSeen.clear(); });
+            noticeText = tr("The hints will be shown again");
+        }
+        break;
+    case ControlsRow:
+        if (step == 0)
+            showPage(Page::Controls, 0);
+        break;
+    case BackRow:
+        if (step == 0)
+            close();
+        break;
+    default:
+        break;
+    }
+}
+
+void OptionsPanel::chooseControls(std::size_t row)
+{
+    const std::vector<std::string>& actions = Bindings::actions();
+    if (row < actions.size()) {
+        waiting = actions[row];
+        // The click that chose the row is still held: only the next one cancels.
+        clickWasDown = InputManager::getInstance().isMouseDown("leftclick");
+    } else if (row == resetRow()) {
+        Rebinding::resetToDefaults();
+        noticeText = tr("The controls are back to their defaults");
+    } else if (row == controlsBackRow()) {
+        showPage(Page::Main, ControlsRow);
+    }
+}
+
+std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
+{
+    const Settings& now = PlayerSettings::getInstance().get();
+    if (shownPage == Page::Main) {
+        return {
+            {tr("Music volume"), {volumeText(now.musicVolume)}},
+            {tr("Effects volume"), {volumeText(now.effectsVolume)}},
+            {tr("Display"), {now.fullscreen ? tr("Full screen") : tr("Window")}},
+            {tr("Petting"), {holdText(now.holdToPet)}},
+            {tr("Refilling the can"), {holdText(now.holdToRefill)}},
+            {tr("Language"), {languageName(now.language)}},
+            {tr("Hints"), {now.hints ? tr("On") : tr("Off")}},
+            {tr("Show hints again"), {}},
+            {tr("Controls"), {}},
+            {tr("Back"), {}},
+        };
+    }
+    std::vector<RowWords> all;
+    for (const std::string& action : Bindings::actions()) {
+        if (waiting == action)
+            all.push_back({actionName(action), {tr("Press a key or pad button (Esc cancels)")}});
+        else
+            all.push_back({actionName(action), {boundKeys(action), padLabels(action)}});
+    }
+    all.push_back({tr("Reset to defaults"), {}});
+    all.push_back({tr("Back"), {}});
+    return all;
+}
+
+std::vector<std::string> OptionsPanel::rowTexts() const
+{
+    std::vector<std::string> texts;
+    for (const RowWords& row : rows()) {
+        std::string text = row.name;
+        for (const std::string& value : row.values)
+            text += " | " + value;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::vector<ScreenLine> OptionsPanel::lines() const
+{
+    const float centre = kArea.left + kArea.width / 2.f;
+    const float inner = kArea.width - 2.f * kRowInset;
+    std::vector<ScreenLine> all {
+        {shownPage == Page::Main ? tr("Options") : tr("Controls"), 48, {centre, kArea.top + 24.f}, inner,
+            ink(kInk, true)},
+    };
+    const std::vector<sf::FloatRect> areas = rowAreas();
+    const std::vector<RowWords> words = rows();
+    // The name on the left; one value to its right, or the keys and the pad's buttons in two columns.
+    const float nameX = kArea.left + kRowInset + 30.f;
+    for (std::size_t row = 0; row < words.size() && row < areas.size(); ++row) {
+        const float y = areas[row].top + 12.f;
+        const RowWords& line = words[row];
+        const bool twoColumns = line.values.size() == 2;
+        const float valueX = kArea.left + (twoColumns ? 480.f : 620.f);
+        all.push_back({line.name, kRowSize, {nameX, y}, valueX - nameX - 20.f, ink(kInk, false)});
+        if (line.values.empty())
+            continue;
+        if (twoColumns) {
+            all.push_back({line.values[0], kRowSize, {valueX, y}, 320.f, ink(kValueInk, false)});
+            all.push_back({line.values[1], kRowSize, {valueX + 340.f, y}, 320.f, ink(kValueInk, false)});
+        } else {
+            const float width = kArea.left + kArea.width - kRowInset - 20.f - valueX;
+            all.push_back({line.values[0], kRowSize, {valueX, y}, width, ink(kValueInk, false)});
+        }
+    }
+    const float below = areas.back().top + kRowPitch + 8.f;
+    if (!noticeText.empty())
+        all.push_back({noticeText, 26, {centre, below}, inner, ink(kValueInk, true)});
+    // TRANSLATORS: the options screen's help line, for the keys and a pad alike.
+    all.push_back({tr("Up and Down choose, Left and Right change, Enter or A selects"), 22,
+        {centre, kArea.top + kArea.height - 48.f}, inner, ink(kInk, true)});
+    return all;
+}
+
+std::string OptionsPanel::snapshot() const
+{
+    std::string all = std::to_string(static_cast<int>(shownPage)) + "/" + std::to_string(buttons.focused());
+    for (const ScreenLine& line : lines())
+        all += "\n" + line.text;
+    return all;
+}
+
+bool OptionsPanel::hasChangedSinceDraw() const
+{
+    return !drawn || *drawn != snapshot();
+}
+
+void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
+{
+    sf::RectangleShape shade(sf::Vector2f(DesignSpace::width, DesignSpace::height));
+    shade.setFillColor(kShade);
+    target.draw(shade);
+    DrawStats::addDrawCall();
+    sf::RectangleShape panel(sf::Vector2f(kArea.width - 4.f, kArea.height - 4.f));
+    panel.setPosition(kArea.left + 2.f, kArea.top + 2.f);
+    panel.setFillColor(kPanelFill);
+    panel.setOutlineColor(kEdgeColour);
+    panel.setOutlineThickness(2.f);
+    target.draw(panel);
+    DrawStats::addDrawCall();
+    for (const sf::FloatRect& row : rowAreas()) {
+        sf::RectangleShape back(sf::Vector2f(row.width, row.height));
+        back.setPosition(row.left, row.top);
+        back.setFillColor(kRowFill);
+        target.draw(back);
+        DrawStats::addDrawCall();
+    }
+    buttons.draw(target);
+    for (const ScreenLine& line : lines())
+        ScreenText::draw(target, font, line);
+    drawn = snapshot();
+}
+
+}
