@@ -2,6 +2,7 @@
 
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "level/ShippedLevels.hpp"
 #include "platform/Translation.hpp"
@@ -98,6 +99,7 @@ void LevelSelectState::init()
     window.setView(DesignSpace::view(window.getSize()));
 
     buttons.setButtons(buttonAreas());
+    heldSinceEntry = InputManager::getInstance().isMouseDown("leftclick");
     // The level the start screen showed the best of: the one played last.
     const std::string current = LevelChoice::getInstance().getLevelName();
     for (std::size_t index = 0; index < gardens.size(); ++index) {
@@ -108,7 +110,8 @@ void LevelSelectState::init()
 
 void LevelSelectState::update(float /*deltaTime*/)
 {
-    const auto pressed = buttons.update();
+    heldSinceEntry = heldSinceEntry && InputManager::getInstance().isMouseDown("leftclick");
+    const auto pressed = heldSinceEntry ? buttons.update(std::nullopt) : buttons.update();
     if (!pressed)
         return;
     if (*pressed == backButton()) {
