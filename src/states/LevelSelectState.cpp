@@ -77,23 +77,7 @@ void LevelSelectState::init()
     loadMusic();
     startMusic();
 
-    const RecordBook book = RecordStore().loadAll();
-    gardens.clear();
-    for (const char* name : ShippedLevels::kFileNames) {
-        Garden garden;
-        garden.fileName = name;
-        const MapLoader::Level level = MapLoader::readLevel(ShippedLevels::pathOf(name));
-        garden.title = trLevel(level.map.getPropertyText("title"));
-        // A map without a title is still a garden to choose, under its file's name.
-        if (garden.title.empty())
-            garden.title = name;
-        garden.description = trLevel(level.map.getPropertyText("description"));
-        const auto records = book.find(name);
-        if (records != book.end() && records->second.best)
-            garden.bestSeconds = records->second.best->seconds;
-        garden.picture = GardenPicture::make(level, kPictureSide);
-        gardens.push_back(std::move(garden));
-    }
+    gardens = readGardens(RecordStore().loadAll(), kPictureSide);
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -106,6 +90,28 @@ void LevelSelectState::init()
         if (gardens[index].fileName == current)
             buttons.focus(index);
     }
+}
+
+std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const RecordBook& book, unsigned pictureSide)
+{
+    std::vector<Garden> gardens;
+    for (const char* name : ShippedLevels::kFileNames) {
+        Garden garden;
+        garden.fileName = name;
+        const MapLoader::Level level = MapLoader::readLevel(ShippedLevels::pathOf(name));
+        garden.title = trLevel(level.map.getPropertyText("title"));
+        // A map without a title is still a garden to choose, under its file's name.
+        if (garden.title.empty())
+            garden.title = name;
+        garden.description = trLevel(level.map.getPropertyText("description"));
+        const auto records = book.find(name);
+        if (records != book.end() && records->second.best)
+            garden.bestSeconds = records->second.best->seconds;
+        if (pictureSide > 0)
+            garden.picture = GardenPicture::make(level, pictureSide);
+        gardens.push_back(std::move(garden));
+    }
+    return gardens;
 }
 
 void LevelSelectState::update(float /*deltaTime*/)
@@ -167,7 +173,7 @@ std::string LevelSelectState::recordLine(const Garden& garden)
     return garden.bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*garden.bestSeconds)}) : tr("Not played yet");
 }
 
-std::vector<ScreenLine> LevelSelectState::lines() const
+std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)
 {
     Lettering heading;
     heading.fill = sf::Color(0xfb, 0xf6, 0xea);

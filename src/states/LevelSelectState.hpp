@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/RecordStore.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/ScreenText.hpp"
 
@@ -42,10 +43,15 @@ public:
     std::size_t focusedButton() const { return buttons.focused(); }
     const std::vector<Garden>& getGardens() const { return gardens; }
 
+    /// The shipped levels as the screen shows them, their words in the current language, their
+    /// best times from `book`; with pictures of `pictureSide` pixels a side, none for 0.
+    static std::vector<Garden> readGardens(const RecordBook& book, unsigned pictureSide);
     /// "Best: <seconds>" for a garden played, "Not played yet" for one that has not been.
     static std::string recordLine(const Garden& garden);
     /// Every line the screen writes, as laid out in the design space.
-    std::vector<ScreenLine> lines() const;
+    std::vector<ScreenLine> lines() const { return lines(gardens); }
+    /// The lines for these gardens.
+    static std::vector<ScreenLine> lines(const std::vector<Garden>& gardens);
     /// Where each button lies in the design space, in focus order.
     std::vector<sf::FloatRect> buttonAreas() const;
 
