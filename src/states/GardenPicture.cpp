@@ -6,6 +6,7 @@
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -15,17 +16,35 @@
 namespace loam {
 namespace {
 
-// The beds' soil, drawn over the map where its beds lie: their plants are objects, not tiles.
+// The beds' soil and the cows, drawn over the map where they lie: they are objects, not tiles.
 const sf::Color kBedColour(0x8a, 0x5a, 0x32);
+const sf::Color kCowColour(0xf4, 0xf1, 0xe8);
+const sf::Color kCowRim(0x2b, 0x1d, 0x2e);
 const sf::Color kBedRim(0xff, 0xf4, 0xc0);
 // The picture is drawn at most this many pixels a side before it is scaled down, well within
 // what every graphics card takes for a texture.
 constexpr unsigned kLargestDrawnSide = 2048;
 
-void markBeds(sf::RenderTarget& target, const TiledMap& map, float rim)
+/// A cow as a spot a few pixels wide in the small picture, whatever the map's size.
+void markCow(sf::RenderTarget& target, const TiledObject& cow, float pixel)
 {
+    const float radius = 3.f * pixel;
+    sf::CircleShape spot(radius);
+    spot.setOrigin(radius, radius);
+    spot.setPosition(cow.x + cow.width / 2.f, cow.y + cow.height / 2.f);
+    spot.setFillColor(kCowColour);
+    spot.setOutlineColor(kCowRim);
+    spot.setOutlineThickness(pixel);
+    target.draw(spot);
+}
+
+void markObjects(sf::RenderTarget& target, const TiledMap& map, float pixel)
+{
+    const float rim = pixel;
     for (const TiledLayer& layer : map.layers) {
         for (const TiledObject& object : layer.objects) {
+            if (object.type == "Cow")
+                markCow(target, object, pixel);
             if (object.type != "Patch")
                 continue;
             sf::RectangleShape bed(sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
@@ -76,7 +95,7 @@ std::shared_ptr<const sf::Texture> GardenPicture::make(const MapLoader::Level& l
         for (const TileSprite& tile : layer.tiles)
             drawn.draw(*tile.sprite);
     }
-    markBeds(drawn, map, longest / static_cast<float>(side));
+    markObjects(drawn, map, longest / static_cast<float>(side));
     drawn.display();
     drawn.setSmooth(true);
     drawn.generateMipmap();

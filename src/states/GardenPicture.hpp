@@ -12,8 +12,8 @@ namespace loam {
 /// down whole. Made once when a screen opens, never while it runs.
 class GardenPicture {
 public:
-    /// The level's map drawn into a square of `side` pixels, its beds marked so that they show at
-    /// that size. Its tileset pictures go into the asset cache under their tilesets' names, as the
+    /// The level's map drawn into a square of `side` pixels, its beds and cows marked so that they
+    /// show at that size. Its tileset pictures go into the asset cache under their tilesets' names, as the
     /// play state's do. None when the map was not read or has no tiles; a map that was not read
     /// is told through reportFailure.
     static std::shared_ptr<const sf::Texture> make(const MapLoader::Level& level, unsigned side);
