@@ -85,7 +85,7 @@ TEST_F(MenuPointerTest, TheLeftButtonHeldOrTappedOverAButtonFiresIt)
             setLeftButton(false);
 
         const std::string errors = updateMenu();
-        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
+        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'LevelSelectState' not found.\n" : "") << c.name;
         EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
         EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), c.outcome == Exit ? 0u : 3u) << c.name;
         EXPECT_EQ(GameStateManager::getInstance().getCurrentState(), menu) << c.name;
@@ -134,7 +134,7 @@ TEST_F(MenuPointerTest, InASmallerWindowTheButtonsFireAtTheirScaledPlacesAndTheB
         setLeftButton(true);
 
         const std::string errors = updateMenu();
-        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
+        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'LevelSelectState' not found.\n" : "") << c.name;
         EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
     }
     window->close();
