@@ -92,6 +92,13 @@ void LevelSelectState::init()
     }
 }
 
+void LevelSelectState::exit()
+{
+    gardens.clear();
+    background.reset();
+    GameState::exit();
+}
+
 std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const RecordBook& book, unsigned pictureSide)
 {
     std::vector<Garden> gardens;

@@ -33,6 +33,8 @@ public:
     };
 
     void init() override;
+    /// Lets go of the pictures too, then leaves as every screen does.
+    void exit() override;
     void update(float deltaTime) override;
     void draw() override;
     /// A still screen: it changes on entry and when the focus moves.
