@@ -8,6 +8,7 @@
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
+#include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/GardenPicture.hpp"
 #include "states/LevelChoice.hpp"
@@ -121,19 +122,19 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const Record
     return gardens;
 }
 
-void LevelSelectState::update(float /*deltaTime*/)
+void LevelSelectState::update(float deltaTime)
 {
     heldSinceEntry = heldSinceEntry && InputManager::getInstance().isMouseDown("leftclick");
     const auto pressed = heldSinceEntry ? buttons.update(std::nullopt) : buttons.update();
-    if (!pressed)
-        return;
-    if (*pressed == backButton()) {
+    if (pressed && *pressed == backButton()) {
         GameStateManager::getInstance().setState("MenuState");
-        return;
+    } else if (pressed) {
+        LevelChoice& choice = LevelChoice::getInstance();
+        choice.chooseShipped(gardens[*pressed].fileName);
+        choice.startPlay();
     }
-    LevelChoice& choice = LevelChoice::getInstance();
-    choice.chooseShipped(gardens[*pressed].fileName);
-    choice.startPlay();
+    // As the start screen's Play did: the garden entered above has its first object pass in this frame.
+    GameObjectManager::getInstance().update(deltaTime);
 }
 
 void LevelSelectState::draw()
