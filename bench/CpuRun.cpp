@@ -7,6 +7,7 @@
 #include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/LevelChoice.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -101,6 +102,8 @@ int measure(double phaseSeconds, const char* suffix, bool cycles)
     Game game;
     if (!game.init())
         return 1;
+    // The same level on every machine, whatever its player played last.
+    LevelChoice::getInstance().chooseFile("");
     if (!GameObjectManager::getInstance().getGameObject("Startscreen")) {
         std::cerr << "peaflare-bench: the start screen did not load" << std::endl;
         return 1;

@@ -35,4 +35,4 @@ def main(folder):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else 'Engine/Assets/Maps')
+    main(sys.argv[1] if len(sys.argv) > 1 else 'Engine/Assets/Tiled')

@@ -81,7 +81,7 @@ std::string usageText()
            "  --window         play in a resizable window\n"
            "  --fullscreen     play full screen at the desktop's resolution (the first start's default)\n"
            "  --datadir DIR    take the game's files from DIR (the folder holding Engine/Assets)\n"
-           "  --level FILE     play the Tiled map FILE (.tmj) instead of the shipped level\n"
+           "  --level FILE     play the Tiled map FILE (.tmj) instead of the shipped levels\n"
            "  --mute           play with the sound off (M turns it on)\n"
            "  --volume N       master volume over the music and the effects, 0 to 100 (default 100)\n"
            "  --config-dir DIR read and write the settings in DIR instead of ~/.config/peaflare\n"

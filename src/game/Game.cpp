@@ -6,12 +6,14 @@
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
+#include "app/RecordStore.hpp"
 #include "platform/DisplayConnection.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
@@ -133,6 +135,9 @@ bool Game::init()
     }
 
     LevelChoice::getInstance().chooseFile(options.level);
+    // A player goes on where they left off, and a first game starts on the gentlest garden.
+    if (options.level.empty())
+        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll()));
 
     registerStates();
     GameStateManager::getInstance().setState("MenuState");
@@ -142,11 +147,12 @@ bool Game::init()
 Game::States Game::registerStates(std::shared_ptr<PlayState> play)
 {
     States made {std::make_shared<MenuState>(), play ? std::move(play) : std::make_shared<PlayState>(),
-        std::make_shared<EndState>()};
+        std::make_shared<EndState>(), std::make_shared<LevelSelectState>()};
     GameStateManager& states = GameStateManager::getInstance();
     states.registerState("MenuState", made.menu);
     states.registerState("PlayState", made.play);
     states.registerState("EndState", made.end);
+    states.registerState("LevelSelectState", made.levels);
     return made;
 }
 

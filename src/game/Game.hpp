@@ -17,6 +17,7 @@
 namespace loam {
 
 class EndState;
+class LevelSelectState;
 class MenuState;
 class PlayState;
 
@@ -66,14 +67,15 @@ public:
     /// The player's keys, pad buttons and hold or toggle choices laid over the defaults.
     static void applyControls(const Settings& settings);
 
-    /// The game's three screens, as registerStates made them.
+    /// The game's screens, as registerStates made them.
     struct States {
         std::shared_ptr<MenuState> menu;
         std::shared_ptr<PlayState> play;
         std::shared_ptr<EndState> end;
+        std::shared_ptr<LevelSelectState> levels;
     };
-    /// Registers "MenuState", "PlayState" and "EndState" with the state manager, each a new object,
-    /// and enters none of them. `play`, when given, is registered as the play state instead.
+    /// Registers "MenuState", "PlayState", "EndState" and "LevelSelectState" (the choice of garden
+    /// that Play opens) with the state manager, each a new object, and enters none of them. `play`, when given, is registered as the play state instead.
     static States registerStates(std::shared_ptr<PlayState> play = nullptr);
 
 private:

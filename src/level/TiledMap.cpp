@@ -17,6 +17,15 @@ const TiledProperty* TiledObject::getProperty(const std::string& propertyName) c
     return nullptr;
 }
 
+std::string TiledMap::getPropertyText(const std::string& propertyName) const
+{
+    for (const TiledProperty& property : properties) {
+        if (property.name == propertyName)
+            return property.text;
+    }
+    return std::string();
+}
+
 bool TiledTileset::covers(std::uint32_t gid) const
 {
     // Widened so that a tileset reaching past 2^32 - 1 cannot wrap round to cover low ids.

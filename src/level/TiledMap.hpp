@@ -89,6 +89,11 @@ struct TiledMap {
     std::vector<std::string> problems;
     /// As written in the file; "" when it names none.
     std::string orientation;
+    /// The map's own properties, as its "title" and "description".
+    std::vector<TiledProperty> properties;
+
+    /// Text of the map's first property of that name, "" if there is none.
+    std::string getPropertyText(const std::string& propertyName) const;
 
     /// Gives every object whose type is listed the listed properties it does not have, as
     /// Tiled shows them: Tiled saves only the values a designer changed.

@@ -83,7 +83,8 @@ private:
         if (static_cast<long long>(map.width) * map.height > TiledTileData::kMaxLayerTiles)
             return fields.fail("the map is " + std::to_string(map.width) + " x " + std::to_string(map.height)
                                + " tiles; a level may hold at most " + std::to_string(TiledTileData::kMaxLayerTiles));
-        if (!fields.readString(root, "orientation", "map", map.orientation))
+        if (!fields.readString(root, "orientation", "map", map.orientation)
+            || !fields.readProperties(root, "map", mapFolder, map.properties))
             return false;
         return readLayers(root, map.layers) && readTiledTilesets(fields, root, mapFolder, map.tilesets, notes);
     }

@@ -2,10 +2,12 @@
 
 #include "app/GameStateManager.hpp"
 #include "level/LevelChecker.hpp"
+#include "level/ShippedLevels.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -48,14 +50,43 @@ void LevelChoice::chooseFile(const std::string& mapFile)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(mapFile, error);
     chosenFile = mapFile.empty() || error ? mapFile : absolute.lexically_normal().string();
+    if (mapFile.empty())
+        shippedFile = kShippedLevel;
     checkedLevel.reset();
     refusal.clear();
 }
 
+void LevelChoice::chooseShipped(const std::string& fileName)
+{
+    const auto& names = ShippedLevels::kFileNames;
+    const bool shipped = std::find(names.begin(), names.end(), fileName) != names.end();
+    chosenFile.clear();
+    shippedFile = shipped ? ShippedLevels::pathOf(fileName) : kShippedLevel;
+    checkedLevel.reset();
+    refusal.clear();
+}
+
+std::string LevelChoice::lastPlayedShipped(const RecordBook& book)
+{
+    std::string newest;
+    std::string newestDate;
+    for (const char* name : ShippedLevels::kFileNames) {
+        const auto found = book.find(name);
+        if (found == book.end() || found->second.recent.empty())
+            continue;
+        // The dates are UTC in one fixed format, so they sort as text.
+        const std::string& date = found->second.recent.front().date;
+        if (newest.empty() || date > newestDate) {
+            newest = name;
+            newestDate = date;
+        }
+    }
+    return newest.empty() ? ShippedLevels::kFileNames.front() : newest;
+}
+
 const std::string& LevelChoice::getMapFile() const
 {
-    static const std::string shipped = kShippedLevel;
-    return isDesignerLevel() ? chosenFile : shipped;
+    return isDesignerLevel() ? chosenFile : shippedFile;
 }
 
 std::string LevelChoice::getLevelName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordStore.hpp"
 #include "level/MapLoader.hpp"
 #include "platform/Clock.hpp"
 
@@ -10,19 +11,24 @@
 
 namespace loam {
 
-/// Which map the play state builds: the shipped level, or a file a level designer named with
-/// --level. One for the program, so that the Play button and the reload key check the very
-/// level the play state then builds.
+/// Which map the play state builds: one of the shipped levels, or a file a level designer named
+/// with --level. One for the program, so that the Play button and the reload key check the very
+/// level the play state then builds, and the start screen shows the records of the level chosen.
 class LevelChoice {
 public:
-    /// Taken from the game folder, as every asset name is.
+    /// The shipped level played when none was chosen; taken from the game folder, as every asset name is.
     static constexpr const char* kShippedLevel = "../Engine/Assets/Tiled/game.tmj";
 
     static LevelChoice& getInstance();
 
-    /// A relative name is taken from the working directory as it is now; "" chooses the shipped level.
+    /// A relative name is taken from the working directory as it is now; "" chooses kShippedLevel.
     void chooseFile(const std::string& mapFile);
-    /// The shipped level unless a file was chosen.
+    /// One of ShippedLevels' file names, as "hard.tmj"; any other name chooses kShippedLevel.
+    void chooseShipped(const std::string& fileName);
+    /// The shipped level a player would go on with: the one of the newest game in `book`, or the
+    /// gentlest when none of them has been played.
+    static std::string lastPlayedShipped(const RecordBook& book);
+    /// The chosen shipped level unless a file was chosen.
     const std::string& getMapFile() const;
     /// The map's file name, as "game.tmj": what its records are kept under.
     std::string getLevelName() const;
@@ -53,6 +59,7 @@ private:
     LevelChoice() = default;
 
     std::string chosenFile;
+    std::string shippedFile = kShippedLevel;
     /// What startPlay read, until the play state it enters takes it.
     std::optional<MapLoader::Level> checkedLevel;
     std::string refusal;

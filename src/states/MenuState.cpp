@@ -135,8 +135,10 @@ void MenuState::update(float deltaTime)
         optionsPanel.open();
     else if (pressed == kExitButton)
         GameStateManager::getInstance().shutdown();
-    else if (pressed == kPlayButton)
+    else if (pressed == kPlayButton && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
+    else if (pressed == kPlayButton)
+        GameStateManager::getInstance().setState("LevelSelectState");
     GameObjectManager::getInstance().update(deltaTime);
 }
 

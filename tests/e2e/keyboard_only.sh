@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game played without the pointer: Return on the start screen's
-# first focus starts a game, the arrows walk the farmer, Escape quits; then,
-# started again, Down twice (past Options) and Return reach Exit, which ends
-# the game with status 0.
+# first focus opens the choice of garden and Return there starts a game, the
+# arrows walk the farmer, Escape quits; then, started again, Down twice (past
+# Options) and Return reach Exit, which ends the game with status 0.
 #   tests/e2e/keyboard_only.sh BIN_DIR
 # Needs xdotool and ImageMagick; without a DISPLAY it starts a virtual one.
 set -uo pipefail
@@ -44,7 +44,9 @@ pass "the start screen opens with Play focused (difference $shown_difference)"
 
 xdotool key Return
 wait_for_change_from start
-pass "Return on Play shows the level (difference $shown_difference)"
+pass "Return on Play shows the choice of garden (difference $shown_difference)"
+choose_garden
+pass "Return there shows the first garden (difference $shown_difference)"
 
 # The walk is told by the view scrolling, which the creatures' own moves never do.
 screenshot level

@@ -70,6 +70,8 @@ screen_wait=30 wait_for_still_screen "start screen on 3840x2160"
 cp "$work/screen.png" "$work/start.png"
 # Play is 420 x 180 at (350, 330) in the design space, twice that here.
 click_until 1120 980 shows_change_from start
+# The second garden, whose strip the one drawn below names.
+choose_garden 1
 sleep 1
 screenshot screen
 # The strip is 720 x 32 at (24, 24) in the design space; its inside, on whole

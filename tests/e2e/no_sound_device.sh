@@ -46,10 +46,11 @@ start_game() {
   start_game_in "$bin" env "${environment[@]}" ./peaflare "$@"
 }
 
-# enter_level: the start screen, a click on Play, and the level on the screen.
+# enter_level: the start screen, a click on Play, the first garden chosen, and the level on the screen.
 enter_level() {
   wait_for_screen start 0.1
   click_until 560 490 shows_change_from start
+  choose_garden
 }
 
 # A couple of seconds of a player: walking, watering, the axe, petting, and M twice.

@@ -29,7 +29,8 @@ wait_for_screen start-expected 0.03
 cp "$work/screen.png" "$work/start.png"
 xdotool key Return
 wait_for_change_from start
-pass "Return on Play shows the level"
+choose_garden
+pass "Return on Play and on the first garden shows the level"
 
 # D held for three seconds: a walk would scroll the view within the first.
 screenshot level

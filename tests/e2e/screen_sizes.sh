@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game on screens other than 1920 x 1080, each a virtual screen of
 # its own: it fills the screen at the screen's own size, shows the whole start
-# screen scaled (the 1920 x 1080 screenshot, scaled), and Play and Exit work at
-# their scaled places. --window opens a 1280 x 720 window showing the same; a
+# screen scaled (the 1920 x 1080 screenshot, scaled), and Play, a garden of the
+# choice Play opens, and Exit work at their scaled places. --window opens a 1280 x 720 window showing the same; a
 # resized window keeps the fit between dark bars; F11 makes it full screen, and
 # Alt+Enter brings the window back at the size it was given.
 #   tests/e2e/screen_sizes.sh BIN_DIR
@@ -87,7 +87,10 @@ for size in 1366x768 2560x1440; do
 
   # Play and Exit are 420 x 180 at (350, 330) and (350, 730) in the design space.
   click_until "$(scaled 560 "$left")" "$(scaled 490 "$top")" shows_change_from start
-  pass "on $size a click on Play at its scaled place shows the level"
+  cp "$work/screen.png" "$work/choice.png"
+  # The first garden's card lies across the design space's middle, 230 high from y 160.
+  click_until "$(scaled 960 "$left")" "$(scaled 275 "$top")" shows_change_from choice
+  pass "on $size a click on Play, then on the first garden, at their scaled places shows the level"
   if [[ $size == 1366x768 ]]; then
     # The game goes on through a switch to a window and back.
     xdotool key F11

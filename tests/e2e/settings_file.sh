@@ -76,6 +76,7 @@ start_game
 expect_size "1920 1080" "no settings file"
 wait_for_screen start 0.1
 click_until 560 490 shows_change_from start
+choose_garden
 xdotool key F11
 wait_for_setting fullscreen false
 quit "F11 during play"
@@ -138,13 +139,14 @@ below 0 "$music_first_seconds" || fail "the music at the default settings is not
 below 0.001 "$music_rms" || fail "the music at the default settings is hardly heard (RMS $music_rms)"
 
 # "musicVolume": 0: two seconds of the start screen's music are silent; in the garden the axe
-# (the click on Play, held into it, swings it too) is heard.
+# is heard.
 write_settings '{"musicVolume": 0}'
 listen_to "$work/silent-music.wav"
 wait_for_screen start 0.1
 wait_for_wave "$work/silent-music.wav" 0 '$1 >= 2'
 mark=$(wave_so_far "$work/silent-music.wav" 0 | cut -d' ' -f1)
 click_until 560 490 shows_change_from start
+choose_garden
 deadline=$((SECONDS + 60))
 until awk '{ exit !($3 > 0) }' <<<"$(wave_so_far "$work/silent-music.wav" "$mark")"; do
   xdotool mousedown 1 sleep 0.15 mouseup 1

@@ -86,7 +86,12 @@ pass "the start screen is shown full screen (difference $start_difference)"
 
 tap_at 560 490
 wait_for_change_from start
-pass "a tap on Play shows the level (difference from the start screen $shown_difference)"
+cp "$work/screen.png" "$work/choice.png"
+pass "a tap on Play shows the choice of garden (difference from the start screen $shown_difference)"
+# The first garden's card, across the screen's middle.
+tap_at 960 275
+wait_for_change_from choice
+pass "a tap on the first garden shows the level (difference from the choice $shown_difference)"
 
 # Standing still only the farmer and the creatures move; walking scrolls the view.
 # The plants wander and bounce while he stands, so what tells a still view is

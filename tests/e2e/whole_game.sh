@@ -50,7 +50,8 @@ without_best_line first first-masked
 pass "the first start screen is shown (difference $shown_difference)"
 
 click_until 560 490 shows_change_from first
-pass "Play leads away from the start screen (difference $shown_difference)"
+choose_garden 1
+pass "Play, and the second garden in the choice it opens, lead into the garden (difference $shown_difference)"
 
 # The end screen stays seven seconds; then nothing is pressed or moved until the start screen is back.
 deadline=$((SECONDS + 40))

@@ -85,6 +85,7 @@ expect_identity "full-screen window"
 wait_for_screen start-expected 0.03
 cp "$work/screen.png" "$work/start.png"
 click_until 560 490 shows_change_from start
+choose_garden
 expect_running "entering the garden"
 
 xdotool key F11

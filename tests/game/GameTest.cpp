@@ -5,6 +5,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 #include "support/CapturedFailures.hpp"
@@ -159,7 +160,7 @@ public:
     int inits = 0;
 };
 
-TEST_F(GameTest, RegisterStatesNamesTheThreeScreensItMadeAndEntersNone)
+TEST_F(GameTest, RegisterStatesNamesTheScreensItMadeAndEntersNone)
 {
     test::GameDir dir;
     test::openGameWindow();
@@ -170,9 +171,11 @@ TEST_F(GameTest, RegisterStatesNamesTheThreeScreensItMadeAndEntersNone)
     EXPECT_EQ(made.play, standIn);
 
     const std::vector<std::pair<std::string, std::shared_ptr<GameState>>> screens {
-        {"MenuState", made.menu}, {"PlayState", standIn}, {"EndState", made.end}, {"MenuState", made.menu}};
+        {"MenuState", made.menu}, {"PlayState", standIn}, {"EndState", made.end}, {"LevelSelectState", made.levels},
+        {"MenuState", made.menu}};
     test::CaptureStream out(std::cout);
     test::CaptureStream sfmlErrors(sf::err());
+    test::CapturedFailures noLevels;
     for (const auto& [name, state] : screens) {
         ASSERT_NE(state, nullptr) << name;
         states.setState(name);

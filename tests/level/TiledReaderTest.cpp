@@ -30,6 +30,9 @@ void expectFailedAndEmpty(const TiledMap& map)
 const char* const kSmallMap = R"({
   "type": "map", "orientation": "orthogonal", "infinite": false,
   "width": 3, "height": 2, "tilewidth": 16, "tileheight": 16,
+  "properties": [
+    {"name": "title", "type": "string", "value": "A Small Garden"},
+    {"name": "Beds", "type": "int", "value": 3}],
   "layers": [
     {"type": "tilelayer", "name": "Ground", "width": 3, "height": 2, "data": [1, 2, 0, 3, 2147483652, 6]},
     {"type": "objectgroup", "name": "Objects", "objects": [
@@ -61,6 +64,9 @@ TEST(TiledReader, ReadsTheFieldsTheGameUses)
     EXPECT_EQ(map.tileWidth, 16);
     EXPECT_EQ(map.tileHeight, 16);
     EXPECT_TRUE(map.notes.empty());
+    EXPECT_EQ(map.getPropertyText("title"), "A Small Garden");
+    EXPECT_EQ(map.getPropertyText("Beds"), "");
+    EXPECT_EQ(map.getPropertyText("description"), "");
 
     ASSERT_EQ(map.layers.size(), 3u);
     EXPECT_EQ(map.layers[0].kind, "tilelayer");
@@ -157,6 +163,7 @@ TEST(TiledReader, RefusesValuesOfTheWrongTypeOrRangeNamingTheField)
         {json::json_pointer("/tilesets/0/tilecount"), 4294967296u, "'tilecount'"},
         {json::json_pointer("/tilesets/0/image"), json::array(), "'image' must be text"},
         {json::json_pointer("/infinite"), "no", "'infinite'"},
+        {json::json_pointer("/properties"), "title", "map: 'properties' must be a list"},
     };
     for (const WrongValue& wrong : cases) {
         json map = good;

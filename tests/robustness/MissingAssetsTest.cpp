@@ -5,6 +5,7 @@
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
@@ -26,19 +27,9 @@ namespace {
 const std::set<std::string> kNotRead {"ASSETS-LICENSE.md", "Fonts/LICENSE-LiberationSans.txt",
                                       "Tiled/peaflare.tiled-project"};
 
-/// The other shipped levels are opened only when one is chosen; the visit plays the default one.
-bool isOtherLevel(const std::string& file)
-{
-    for (const char* name : ShippedLevels::kFileNames) {
-        if ("../Engine/Assets/" + file == ShippedLevels::pathOf(name))
-            return ShippedLevels::pathOf(name) != LevelChoice::kShippedLevel;
-    }
-    return false;
-}
-
 bool isRead(const std::string& file)
 {
-    return !kNotRead.count(file) && file.rfind("Tiled/templates/", 0) != 0 && !isOtherLevel(file);
+    return !kNotRead.count(file) && file.rfind("Tiled/templates/", 0) != 0;
 }
 
 /// SFML's note that Xvfb's GL cannot wait for the vertical blank.
@@ -50,8 +41,9 @@ std::string withoutDriverNotes(std::string text)
     return text;
 }
 
-/// One whole visit, in simulated time: the start screen, play entered as the
-/// Play button does, three seconds of play, the lost garden, the end screen
+/// One whole visit, in simulated time: the start screen, the choice of garden
+/// (which reads every shipped map), play on the middle one entered as the choice
+/// does, three seconds of play, the lost garden, the end screen
 /// until it hands back to the start screen, and Escape. Returns what the
 /// game reported meanwhile.
 std::string playOneVisit()
@@ -63,8 +55,12 @@ std::string playOneVisit()
     EXPECT_TRUE(test::isCurrent<MenuState>());
     test::runFrames(3);
 
+    GameStateManager::getInstance().setState("LevelSelectState");
+    EXPECT_TRUE(test::isCurrent<LevelSelectState>());
+    test::runFrames(2);
     // Few but long frames: drawing the full-screen frame is what takes the time here.
-    GameStateManager::getInstance().setState("PlayState");
+    LevelChoice::getInstance().chooseShipped(ShippedLevels::kFileNames[1]);
+    LevelChoice::getInstance().startPlay();
     EXPECT_TRUE(test::isCurrent<PlayState>());
     test::runFrames(3);
     test::runFrames(12, 0.25f);

@@ -32,9 +32,11 @@ protected:
     static bool closing() { return GameStateManager::getInstance().isCloseRequested(); }
 };
 
-TEST_F(MenuKeysTest, ReturnOnTheOpeningFocusStartsAGame)
+TEST_F(MenuKeysTest, ReturnOnTheOpeningFocusOpensTheChoiceAndReturnAgainStartsAGame)
 {
     EXPECT_EQ(menu->focusedButton(), MenuState::kPlayButton);
+    tap(sf::Keyboard::Enter);
+    EXPECT_TRUE(runUntil([&] { return current(levels); }, 5.f));
     tap(sf::Keyboard::Enter);
     EXPECT_TRUE(runUntil([&] { return current(play); }, 5.f));
     EXPECT_FALSE(closing());

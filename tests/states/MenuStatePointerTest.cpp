@@ -91,7 +91,7 @@ TEST_F(MenuPointerTest, TheLeftButtonHeldOrTappedOverAButtonFiresIt)
             setLeftButton(false);
 
         const std::string errors = updateMenu();
-        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
+        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'LevelSelectState' not found.\n" : "") << c.name;
         EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
         EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), c.outcome == Exit ? 0u : 4u) << c.name;
         EXPECT_EQ(menu->options().isOpen(), c.outcome == Options) << c.name;
@@ -141,7 +141,7 @@ TEST_F(MenuPointerTest, InASmallerWindowTheButtonsFireAtTheirScaledPlacesAndTheB
         setLeftButton(true);
 
         const std::string errors = updateMenu();
-        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'PlayState' not found.\n" : "") << c.name;
+        EXPECT_EQ(errors, c.outcome == Play ? "Error: State 'LevelSelectState' not found.\n" : "") << c.name;
         EXPECT_EQ(shutDown(), c.outcome == Exit) << c.name;
     }
     window->close();

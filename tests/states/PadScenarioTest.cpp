@@ -58,7 +58,9 @@ TEST_F(PadScenarioTest, AWholeGameFromTheStartScreenToTheEndAndBackByPadAlone)
     EXPECT_EQ(menu->focusedButton(), MenuState::kPlayButton);
 
     tap(pad, PadButton::South);
-    ASSERT_TRUE(padFramesUntil([&] { return current(play); })) << "A on Play did not start a game";
+    ASSERT_TRUE(padFramesUntil([&] { return current(levels); })) << "A on Play did not open the choice of garden";
+    tap(pad, PadButton::South);
+    ASSERT_TRUE(padFramesUntil([&] { return current(play); })) << "A on a garden did not start a game";
     const auto player = object(kPlayerId);
     ASSERT_NE(player, nullptr);
 

@@ -6,6 +6,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 #include "support/TestSupport.hpp"
@@ -24,7 +25,7 @@ namespace loam::test {
 
 /// The whole game as Game::init leaves it, on whatever assets the working
 /// directory leads to (the shipped ones from build/bin): the window open, the
-/// actions bound, the three states registered, the manual clock in use.
+/// actions bound, the states registered, the manual clock in use.
 /// Input goes through Game::handleEvent, as the frame loop delivers it.
 class PlayScenarioFixture : public ::testing::Test {
 protected:
@@ -41,6 +42,7 @@ protected:
         menu = made.menu;
         play = made.play;
         end = made.end;
+        levels = made.levels;
     }
     void TearDown() override
     {
@@ -104,6 +106,7 @@ protected:
     std::shared_ptr<MenuState> menu;
     std::shared_ptr<PlayState> play;
     std::shared_ptr<EndState> end;
+    std::shared_ptr<LevelSelectState> levels;
 
 private:
     static void keyEvent(sf::Event::EventType type, sf::Keyboard::Key key)

@@ -5,6 +5,7 @@
 #include "platform/Translation.hpp"
 #include "states/EndState.hpp"
 #include "states/HowToPlay.hpp"
+#include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
@@ -57,6 +58,8 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguage)
     numbers.charges = numbers.capacity = 88;
     PlayHud hud;
     hud.show(numbers);
+    RecordBook longGame;
+    longGame["game.tmj"].best = GameRecord {99999, "2026-12-20T10:00:00Z", "game.tmj"};
 
     for (const auto& language : Translation::languages()) {
         SCOPED_TRACE(language.code);
@@ -79,6 +82,7 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguage)
             {"end screen", EndState().lines()},
             {"play strip", hud.stripLines()},
             {"pause panel", PlayHud::pauseLines()},
+            {"choice of garden", LevelSelectState::lines(LevelSelectState::readGardens(longGame, 0))},
         };
         for (const auto& screen : screens) {
             SCOPED_TRACE(screen.screen);
@@ -112,6 +116,9 @@ TEST_F(ScreenWordsTest, TheScreensSpeakTheChosenLanguage)
     EXPECT_TRUE(shows(HowToPlay::lines(), "Leertaste")) << "the key's name is translated too";
     EXPECT_TRUE(shows(EndState().lines(), "Der Garten ist verloren"));
     EXPECT_TRUE(shows(PlayHud::pauseLines(), "Weiter (P)"));
+    const auto gardens = LevelSelectState::lines(LevelSelectState::readGardens({}, 0));
+    EXPECT_TRUE(shows(gardens, "Der Küchengarten")) << "a level's title is translated";
+    EXPECT_TRUE(shows(gardens, "Noch nicht gespielt"));
     Translation::setLanguage("en");
     EXPECT_TRUE(shows(MenuState().lines(), "Play"));
     EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (P)"));

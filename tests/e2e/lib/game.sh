@@ -190,6 +190,19 @@ shows_change_from() {
   [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15
 }
 
+# Play opens the choice of garden. Call once it shows (the last screenshot is
+# of it): presses Down $1 times (none for the garden it opens on, the gentle
+# one on a first start), then Return, and waits for the level to show.
+choose_garden() {
+  local downs=${1:-0} i
+  cp "$work/screen.png" "$work/choice.png"
+  for ((i = 0; i < downs; i++)); do
+    xdotool key Down
+  done
+  xdotool key Return
+  wait_for_change_from choice
+}
+
 # True once a screenshot differs from picture $1 by at least 0.1: the view has scrolled.
 moved_from() {
   screenshot screen

@@ -1,0 +1,216 @@
+#include "states/LevelSelectState.hpp"
+
+#include "app/AssetManager.hpp"
+#include "app/GameStateManager.hpp"
+#include "app/InputManager.hpp"
+#include "app/RecordStore.hpp"
+#include "level/ShippedLevels.hpp"
+#include "platform/Translation.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/DrawStats.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+#include "states/GardenPicture.hpp"
+#include "states/LevelChoice.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <algorithm>
+
+namespace loam {
+namespace {
+
+// The cards of the gardens, one under the other, then Back under them, in the design space.
+constexpr float kCardLeft = 260.f;
+constexpr float kCardWidth = 1400.f;
+constexpr float kCardHeight = 230.f;
+constexpr float kFirstCardTop = 160.f;
+constexpr float kCardStep = 250.f;
+constexpr float kPictureInset = 15.f;
+constexpr unsigned kPictureSide = 200;
+constexpr float kTextLeft = kCardLeft + kPictureInset * 2.f + kPictureSide + 20.f;
+constexpr float kTextWidth = kCardLeft + kCardWidth - kTextLeft - 30.f;
+const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
+
+const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
+const sf::Color kRim(0x2b, 0x1d, 0x2e);
+const sf::Color kPale(0xff, 0xf4, 0xc0);
+// Over the start screen's picture, so that the cards read as the screen in front.
+const sf::Color kShade(0, 0, 0, 140);
+
+sf::FloatRect cardArea(std::size_t index)
+{
+    return {kCardLeft, kFirstCardTop + kCardStep * static_cast<float>(index), kCardWidth, kCardHeight};
+}
+
+Lettering leftAligned(sf::Color fill, bool bold)
+{
+    Lettering look;
+    look.fill = fill;
+    look.outline = kRim;
+    look.outlineThickness = 3.f;
+    look.bold = bold;
+    look.centred = false;
+    return look;
+}
+
+void drawBox(sf::RenderTarget& target, const sf::FloatRect& area)
+{
+    sf::RectangleShape box(sf::Vector2f(area.width, area.height));
+    box.setPosition(area.left, area.top);
+    box.setFillColor(kCardColour);
+    box.setOutlineColor(kRim);
+    box.setOutlineThickness(4.f);
+    target.draw(box);
+    DrawStats::addDrawCall();
+}
+
+}
+
+void LevelSelectState::init()
+{
+    shown = false;
+    AssetManager& assets = AssetManager::getInstance();
+    loadFont();
+    assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
+    background = assets.getTexture("startScreen");
+    loadMusic();
+    startMusic();
+
+    gardens = readGardens(RecordStore().loadAll(), kPictureSide);
+
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    window.setView(DesignSpace::view(window.getSize()));
+
+    buttons.setButtons(buttonAreas());
+    heldSinceEntry = InputManager::getInstance().isMouseDown("leftclick");
+    // The level the start screen showed the best of: the one played last.
+    const std::string current = LevelChoice::getInstance().getLevelName();
+    for (std::size_t index = 0; index < gardens.size(); ++index) {
+        if (gardens[index].fileName == current)
+            buttons.focus(index);
+    }
+}
+
+void LevelSelectState::exit()
+{
+    gardens.clear();
+    background.reset();
+    GameState::exit();
+}
+
+std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const RecordBook& book, unsigned pictureSide)
+{
+    std::vector<Garden> gardens;
+    for (const char* name : ShippedLevels::kFileNames) {
+        Garden garden;
+        garden.fileName = name;
+        const MapLoader::Level level = MapLoader::readLevel(ShippedLevels::pathOf(name));
+        garden.title = trLevel(level.map.getPropertyText("title"));
+        // A map without a title is still a garden to choose, under its file's name.
+        if (garden.title.empty())
+            garden.title = name;
+        garden.description = trLevel(level.map.getPropertyText("description"));
+        const auto records = book.find(name);
+        if (records != book.end() && records->second.best)
+            garden.bestSeconds = records->second.best->seconds;
+        if (pictureSide > 0)
+            garden.picture = GardenPicture::make(level, pictureSide);
+        gardens.push_back(std::move(garden));
+    }
+    return gardens;
+}
+
+void LevelSelectState::update(float deltaTime)
+{
+    heldSinceEntry = heldSinceEntry && InputManager::getInstance().isMouseDown("leftclick");
+    const auto pressed = heldSinceEntry ? buttons.update(std::nullopt) : buttons.update();
+    if (pressed && *pressed == backButton()) {
+        GameStateManager::getInstance().setState("MenuState");
+    } else if (pressed) {
+        LevelChoice& choice = LevelChoice::getInstance();
+        choice.chooseShipped(gardens[*pressed].fileName);
+        choice.startPlay();
+    }
+    // As the start screen's Play did: the garden entered above has its first object pass in this frame.
+    GameObjectManager::getInstance().update(deltaTime);
+}
+
+void LevelSelectState::draw()
+{
+    sf::RenderWindow& window = RenderManager::getInstance().getWindow();
+    DesignSpace::clear(window, false);
+    if (background) {
+        sf::Sprite picture(*background, DesignSpace::area());
+        window.draw(picture);
+        DrawStats::addDrawCall();
+    }
+    sf::RectangleShape shade(sf::Vector2f(static_cast<float>(DesignSpace::width), static_cast<float>(DesignSpace::height)));
+    shade.setFillColor(kShade);
+    window.draw(shade);
+    DrawStats::addDrawCall();
+    drawGardens(window);
+    drawBox(window, kBackArea);
+    buttons.draw(window);
+    drawnFocus = buttons.focused();
+    if (const auto font = getFont()) {
+        for (const ScreenLine& line : lines())
+            ScreenText::draw(window, *font, line);
+    }
+    window.display();
+    shown = true;
+}
+
+void LevelSelectState::drawGardens(sf::RenderTarget& target) const
+{
+    for (std::size_t index = 0; index < gardens.size(); ++index) {
+        const sf::FloatRect card = cardArea(index);
+        drawBox(target, card);
+        if (!gardens[index].picture)
+            continue;
+        sf::Sprite picture(*gardens[index].picture);
+        picture.setPosition(card.left + kPictureInset, card.top + kPictureInset);
+        target.draw(picture);
+        DrawStats::addDrawCall();
+    }
+}
+
+std::string LevelSelectState::recordLine(const Garden& garden)
+{
+    return garden.bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*garden.bestSeconds)}) : tr("Not played yet");
+}
+
+std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)
+{
+    Lettering heading;
+    heading.fill = sf::Color(0xfb, 0xf6, 0xea);
+    heading.outline = kRim;
+    heading.outlineThickness = 4.f;
+    heading.bold = true;
+    std::vector<ScreenLine> all = {{tr("Choose a garden"), 64, {960.f, 50.f}, 1400.f, heading}};
+    for (std::size_t index = 0; index < gardens.size(); ++index) {
+        const Garden& garden = gardens[index];
+        const float top = cardArea(index).top;
+        all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(kPale, true)});
+        all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
+            leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
+        all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth,
+            leftAligned(garden.bestSeconds ? kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
+    }
+    heading.outlineThickness = 3.f;
+    all.push_back({tr("Back"), 56, {kBackArea.left + kBackArea.width / 2.f, kBackArea.top + 18.f},
+        kBackArea.width - 40.f, heading});
+    return all;
+}
+
+std::vector<sf::FloatRect> LevelSelectState::buttonAreas() const
+{
+    std::vector<sf::FloatRect> areas;
+    for (std::size_t index = 0; index < gardens.size(); ++index)
+        areas.push_back(cardArea(index));
+    areas.push_back(kBackArea);
+    return areas;
+}
+
+}
