@@ -127,7 +127,7 @@ pass "--window opens a 1280x720 window showing the whole start screen (differenc
 xdotool windowsize "$window" 1280 900
 scaled_start_screen start-tall 1280 900
 wait_for_screen start-tall 0.03 window
-bar=$(convert "$work/window.png" -format '%[pixel:p{10,10}]' info:)
+bar=$(convert "$work/window.png" -alpha off -format '%[pixel:p{10,10}]' info:)
 [[ $bar == "srgb(24,24,24)" ]] || fail "the bar above the start screen is $bar, not the dark grey"
 pass "a window resized to 1280x900 keeps the start screen fitted between dark bars (difference $shown_difference)"
 
