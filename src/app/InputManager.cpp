@@ -131,6 +131,24 @@ bool InputManager::wasPadPressed(const std::string& action) const
     return anyIn(padNewlyPressed, pad, action);
 }
 
+unsigned InputManager::timesPressed(const std::string& action) const
+{
+    unsigned times = 0;
+    const auto count = [&](const Codes& bound, const std::map<int, unsigned>& counts) {
+        const auto binding = bound.find(bindingKey(action));
+        if (binding == bound.end())
+            return;
+        for (const Binding& one : binding->second) {
+            const auto entry = counts.find(one.code);
+            if (one.player == 1 && entry != counts.end())
+                times += entry->second;
+        }
+    };
+    count(keys, keyPressCount);
+    count(pad, padPressCount);
+    return times;
+}
+
 bool InputManager::isBoundTo(const std::string& action, int code) const
 {
     const auto binding = keys.find(bindingKey(action));
@@ -167,8 +185,10 @@ void InputManager::handleEvent(const sf::Event& event)
     case sf::Event::KeyPressed: {
         bool& down = keyDown[event.key.code];
         lastPressRepeated = down;
-        if (!down && !isWindowKey(event.key))
+        if (!down && !isWindowKey(event.key)) {
             keysNewlyPressed.insert(event.key.code);
+            ++keyPressCount[event.key.code];
+        }
         down = true;
         keysPressed.insert(event.key.code);
         padInUse = false;
@@ -224,6 +244,7 @@ void InputManager::setPadDown(int code, bool down)
     bool& held = padDown[code];
     if (down && !held) {
         padNewlyPressed.insert(code);
+        ++padPressCount[code];
         padPressed.insert(code);
         padInUse = true;
     }
@@ -243,6 +264,8 @@ void InputManager::forgetPresses()
     padPressed.clear();
     keysNewlyPressed.clear();
     padNewlyPressed.clear();
+    keyPressCount.clear();
+    padPressCount.clear();
     padLost = false;
     pointerMoved = false;
 }
@@ -253,6 +276,7 @@ void InputManager::setKeyDown(int code, bool down)
     if (!down) {
         keysPressed.erase(code);
         keysNewlyPressed.erase(code);
+        keyPressCount.erase(code);
     }
 }
 

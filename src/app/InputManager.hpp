@@ -61,6 +61,10 @@ public:
     /// The same, counting the pad's buttons only: for actions whose keys are
     /// answered on their events.
     bool wasPadPressed(const std::string& action) const;
+    /// How many times a key or pad button of the action went down since the
+    /// last update, as wasPressed counts them: quick taps that come within
+    /// one frame are each a step through a menu.
+    unsigned timesPressed(const std::string& action) const;
     /// The keys and pad codes that went down since the last update and were
     /// not held already, whatever they are bound to: for a screen that waits
     /// for the player to name a key. The window's own keys are not among them.
@@ -133,6 +137,9 @@ private:
     /// The presses among those that were no repeat of a held key.
     std::set<int> keysNewlyPressed;
     std::set<int> padNewlyPressed;
+    /// How often each of those went down since the last forgetPresses.
+    std::map<int, unsigned> keyPressCount;
+    std::map<int, unsigned> padPressCount;
     bool padLost = false;
     bool pointerMoved = false;
     bool padInUse = false;

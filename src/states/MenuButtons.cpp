@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Window/Mouse.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace loam {
@@ -73,10 +74,11 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
     }
     if (input.wasPressed("accept"))
         return focusIndex;
-    if (input.wasPressed("menuup") && focusIndex > 0)
-        --focusIndex;
-    if (input.wasPressed("menudown") && focusIndex + 1 < buttons.size())
-        ++focusIndex;
+    // Each tap is a step, however many came within the frame; the focus stops at either end.
+    const long steps = static_cast<long>(input.timesPressed("menudown")) - static_cast<long>(input.timesPressed("menuup"));
+    const long last = static_cast<long>(buttons.size()) - 1;
+    if (steps != 0 && last >= 0)
+        focusIndex = static_cast<std::size_t>(std::clamp(static_cast<long>(focusIndex) + steps, 0L, last));
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace loam {
 namespace {
@@ -208,10 +209,10 @@ void OptionsPanel::update()
         choose(*pressed, 0);
         return;
     }
-    if (input.wasPressed("menuleft"))
-        choose(buttons.focused(), -1);
-    else if (input.wasPressed("menuright"))
-        choose(buttons.focused(), +1);
+    // Each tap is a step of the focused entry, however many came within the frame.
+    const long steps = static_cast<long>(input.timesPressed("menuright")) - static_cast<long>(input.timesPressed("menuleft"));
+    for (long step = 0; step < std::labs(steps) && !waiting; ++step)
+        choose(buttons.focused(), steps > 0 ? +1 : -1);
 }
 
 void OptionsPanel::updateWait()

@@ -68,6 +68,31 @@ TEST_F(MenuKeysTest, TheFocusMovesWithArrowsAndWSAndStopsAtTheEnds)
     }
 }
 
+TEST_F(MenuKeysTest, EveryTapOfAFrameIsAStep)
+{
+    // Quick taps, as a player or xdotool gives them, may all come before one update.
+    struct Case {
+        std::vector<sf::Keyboard::Key> taps;
+        std::size_t focused;
+    };
+    const std::vector<Case> cases {
+        {{sf::Keyboard::Down, sf::Keyboard::Down}, MenuState::kExitButton},
+        {{sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down}, MenuState::kExitButton},
+        {{sf::Keyboard::Down, sf::Keyboard::Up, sf::Keyboard::Down}, MenuState::kOptionsButton},
+        {{sf::Keyboard::S, sf::Keyboard::Down}, MenuState::kExitButton},
+    };
+    for (const Case& c : cases) {
+        tap(sf::Keyboard::Up);
+        tap(sf::Keyboard::Up);
+        Game::updateState(kFrame);
+        ASSERT_EQ(menu->focusedButton(), MenuState::kPlayButton);
+        for (const sf::Keyboard::Key key : c.taps)
+            tap(key);
+        Game::updateState(kFrame);
+        EXPECT_EQ(menu->focusedButton(), c.focused) << c.taps.size() << " taps";
+    }
+}
+
 TEST_F(MenuKeysTest, DownDownThenReturnOrSpaceQuits)
 {
     for (const auto accept : {sf::Keyboard::Enter, sf::Keyboard::Space}) {

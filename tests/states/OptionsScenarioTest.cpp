@@ -180,6 +180,14 @@ TEST_F(OptionsScenarioTest, TheVolumesStepByTenWithLeftAndRightAndTheEffectsAreH
     tap(sf::Keyboard::Right);
     EXPECT_EQ(nextStart().effectsVolume, 100) << "stepped past the top";
 
+    // Taps that come within one frame are each a step.
+    for (int step = 0; step < 3; ++step) {
+        press(sf::Keyboard::Left);
+        release(sf::Keyboard::Left);
+    }
+    test::runFrames(1);
+    EXPECT_EQ(nextStart().effectsVolume, 70) << "three taps in one frame";
+
     focusByKeys(OptionsPanel::MusicRow);
     for (int step = 0; step < 12; ++step)
         tap(sf::Keyboard::A);
