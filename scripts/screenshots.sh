@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real game on a virtual display of its
-# own: the start screen, and the garden after a click on Play and a short walk.
+# own: the start screen, the choice of garden a click on Play opens, and the
+# second garden after a short walk.
 # Builds nothing: run scripts/build.sh (or scripts/play.sh) first.
-#   scripts/screenshots.sh [BUILD_DIR]   writes docs/images/start.png and docs/images/play.png
+#   scripts/screenshots.sh [BUILD_DIR]   writes docs/images/start.png, choice.png and play.png
 #                                        with BUILD_DIR/bin/peaflare (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,6 +55,12 @@ import -window root "$shots/start.png"
 # A click is a press held for a moment: the game reads the button as held during a frame.
 xdotool mousemove 560 490 mousedown 1 sleep 0.2 mouseup 1
 sleep 1
+import -window root "$shots/choice.png"
+# The second garden, the one the pictures have always shown.
+xdotool key Down
+sleep 0.3
+xdotool key Return
+sleep 1
 # Up into the rose bed, the peas to the west and the cows' pen beyond the fence.
 xdotool keydown w sleep 0.5 keyup w
 # Long enough for the plants to leave their starting spot and wander about the bed.
@@ -64,7 +71,7 @@ xdotool key Escape
 wait "$game_pid" || { echo "the game ended with status $?" >&2; exit 1; }
 game_pid=""
 
-for name in start play; do
+for name in start choice play; do
   mogrify -strip -filter Box -resize 960x540 "$shots/$name.png"
   cp "$shots/$name.png" "$images/$name.png"
   echo "wrote $images/$name.png"
