@@ -7,13 +7,11 @@
 #include "gameplay/WaterNotiCmp.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
-#include "scene/DrawStats.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/ObjectType.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/BindingNames.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 #include <algorithm>
@@ -261,13 +259,7 @@ void Hints::draw(sf::RenderTarget& target, const sf::Font& font, const sf::Float
     if (!current)
         return;
     const sf::FloatRect area = place(farmer);
-    sf::RectangleShape panel(sf::Vector2f(area.width, area.height) - sf::Vector2f(2.f * kEdge, 2.f * kEdge));
-    panel.setPosition(area.left + kEdge, area.top + kEdge);
-    panel.setFillColor(kPaper);
-    panel.setOutlineColor(kEdgeColour);
-    panel.setOutlineThickness(kEdge);
-    target.draw(panel);
-    DrawStats::addDrawCall();
+    ScreenText::drawBox(target, area, kPaper, kEdgeColour, kEdge);
     for (const ScreenLine& line : lines(*current, area))
         ScreenText::draw(target, font, line);
 }

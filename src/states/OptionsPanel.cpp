@@ -431,20 +431,9 @@ void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
     shade.setFillColor(kShade);
     target.draw(shade);
     DrawStats::addDrawCall();
-    sf::RectangleShape panel(sf::Vector2f(kArea.width - 4.f, kArea.height - 4.f));
-    panel.setPosition(kArea.left + 2.f, kArea.top + 2.f);
-    panel.setFillColor(kPanelFill);
-    panel.setOutlineColor(kEdgeColour);
-    panel.setOutlineThickness(2.f);
-    target.draw(panel);
-    DrawStats::addDrawCall();
-    for (const sf::FloatRect& row : rowAreas()) {
-        sf::RectangleShape back(sf::Vector2f(row.width, row.height));
-        back.setPosition(row.left, row.top);
-        back.setFillColor(kRowFill);
-        target.draw(back);
-        DrawStats::addDrawCall();
-    }
+    ScreenText::drawBox(target, kArea, kPanelFill, kEdgeColour, 2.f);
+    for (const sf::FloatRect& row : rowAreas())
+        ScreenText::drawBox(target, row, kRowFill);
     buttons.draw(target);
     for (const ScreenLine& line : lines())
         ScreenText::draw(target, font, line);

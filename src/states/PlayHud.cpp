@@ -2,10 +2,8 @@
 
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
-#include "scene/DrawStats.hpp"
 #include "states/BindingNames.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 
 #include <string>
 
@@ -120,13 +118,8 @@ void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font) const
 void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const
 {
     drawPanel(target, font, pauseArea(), {});
-    for (const sf::FloatRect& area : pauseButtonAreas()) {
-        sf::RectangleShape button(sf::Vector2f(area.width, area.height));
-        button.setPosition(area.left, area.top);
-        button.setFillColor(kButtonFill);
-        target.draw(button);
-        DrawStats::addDrawCall();
-    }
+    for (const sf::FloatRect& area : pauseButtonAreas())
+        ScreenText::drawBox(target, area, kButtonFill);
     for (const ScreenLine& line : pauseLines())
         ScreenText::draw(target, font, line);
 }
@@ -134,13 +127,7 @@ void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) con
 void PlayHud::drawPanel(
     sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area, const std::vector<ScreenLine>& lines)
 {
-    sf::RectangleShape panel(sf::Vector2f(area.width, area.height) - sf::Vector2f(2.f * kEdge, 2.f * kEdge));
-    panel.setPosition(area.left + kEdge, area.top + kEdge);
-    panel.setFillColor(kPanel);
-    panel.setOutlineColor(kEdgeColour);
-    panel.setOutlineThickness(kEdge);
-    target.draw(panel);
-    DrawStats::addDrawCall();
+    ScreenText::drawBox(target, area, kPanel, kEdgeColour, kEdge);
     for (const ScreenLine& line : lines)
         ScreenText::draw(target, font, line);
 }

@@ -2,6 +2,7 @@
 
 #include "scene/DrawStats.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/View.hpp>
 
@@ -111,6 +112,19 @@ std::string ScreenText::drawLine(
     DrawStats::addDrawCall();
     target.setView(design);
     return toUtf8(shown);
+}
+
+void ScreenText::drawBox(
+    sf::RenderTarget& target, const sf::FloatRect& area, sf::Color fill, sf::Color edgeColour, float edge)
+{
+    // SFML draws an outline outside its shape: the shape is shrunk so that the edge stays inside the area.
+    sf::RectangleShape box(sf::Vector2f(area.width - 2.f * edge, area.height - 2.f * edge));
+    box.setPosition(area.left + edge, area.top + edge);
+    box.setFillColor(fill);
+    box.setOutlineColor(edgeColour);
+    box.setOutlineThickness(edge);
+    target.draw(box);
+    DrawStats::addDrawCall();
 }
 
 }

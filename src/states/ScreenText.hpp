@@ -59,6 +59,11 @@ public:
     /// when it does not fit even at kSmallestSize.
     static unsigned fittingSize(const sf::Font& font, const ScreenLine& line);
 
+    /// A box of the screens' panels, rows and buttons: `area` filled, with an
+    /// edge of `edge` pixels inside it; one draw call.
+    static void drawBox(sf::RenderTarget& target, const sf::FloatRect& area, sf::Color fill,
+        sf::Color edgeColour = sf::Color::Transparent, float edge = 0.f);
+
     /// Window pixels per design pixel in the target's current view.
     static float scaleOf(const sf::RenderTarget& target);
 
