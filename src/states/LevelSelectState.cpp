@@ -35,6 +35,7 @@ const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
 
 const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
 const sf::Color kRim(0x2b, 0x1d, 0x2e);
+constexpr float kRimWidth = 4.f;
 const sf::Color kPale(0xff, 0xf4, 0xc0);
 // Over the start screen's picture, so that the cards read as the screen in front.
 const sf::Color kShade(0, 0, 0, 140);
@@ -55,15 +56,11 @@ Lettering leftAligned(sf::Color fill, bool bold)
     return look;
 }
 
-void drawBox(sf::RenderTarget& target, const sf::FloatRect& area)
+/// A card or the Back button: its rim lies around the area, which the focus outline hugs.
+void drawCard(sf::RenderTarget& target, const sf::FloatRect& area)
 {
-    sf::RectangleShape box(sf::Vector2f(area.width, area.height));
-    box.setPosition(area.left, area.top);
-    box.setFillColor(kCardColour);
-    box.setOutlineColor(kRim);
-    box.setOutlineThickness(4.f);
-    target.draw(box);
-    DrawStats::addDrawCall();
+    ScreenText::drawBox(target, {area.left - kRimWidth, area.top - kRimWidth, area.width + 2.f * kRimWidth,
+        area.height + 2.f * kRimWidth}, kCardColour, kRim, kRimWidth);
 }
 
 }
@@ -151,7 +148,7 @@ void LevelSelectState::draw()
     window.draw(shade);
     DrawStats::addDrawCall();
     drawGardens(window);
-    drawBox(window, kBackArea);
+    drawCard(window, kBackArea);
     buttons.draw(window);
     drawnFocus = buttons.focused();
     if (const auto font = getFont()) {
@@ -166,7 +163,7 @@ void LevelSelectState::drawGardens(sf::RenderTarget& target) const
 {
     for (std::size_t index = 0; index < gardens.size(); ++index) {
         const sf::FloatRect card = cardArea(index);
-        drawBox(target, card);
+        drawCard(target, card);
         if (!gardens[index].picture)
             continue;
         sf::Sprite picture(*gardens[index].picture);
