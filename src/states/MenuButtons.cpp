@@ -72,13 +72,14 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
         focusIndex = *heldOver;
         return heldOver;
     }
-    if (input.wasPressed("accept"))
-        return focusIndex;
-    // Each tap is a step, however many came within the frame; the focus stops at either end.
+    // Each tap is a step, however many came within the frame; the focus stops at either end. The steps
+    // come before the press: quick taps of Down and Return within one frame press the button they reach.
     const long steps = static_cast<long>(input.timesPressed("menudown")) - static_cast<long>(input.timesPressed("menuup"));
     const long last = static_cast<long>(buttons.size()) - 1;
     if (steps != 0 && last >= 0)
         focusIndex = static_cast<std::size_t>(std::clamp(static_cast<long>(focusIndex) + steps, 0L, last));
+    if (input.wasPressed("accept"))
+        return focusIndex;
     return std::nullopt;
 }
 

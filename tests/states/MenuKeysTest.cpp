@@ -93,6 +93,15 @@ TEST_F(MenuKeysTest, EveryTapOfAFrameIsAStep)
     }
 }
 
+TEST_F(MenuKeysTest, DownDownAndReturnWithinOneFramePressExit)
+{
+    tap(sf::Keyboard::Down);
+    tap(sf::Keyboard::Down);
+    tap(sf::Keyboard::Enter);
+    Game::updateState(kFrame);
+    EXPECT_TRUE(closing()) << "Return pressed the button the taps before it reached";
+}
+
 TEST_F(MenuKeysTest, DownDownThenReturnOrSpaceQuits)
 {
     for (const auto accept : {sf::Keyboard::Enter, sf::Keyboard::Space}) {
