@@ -154,36 +154,28 @@ TEST_F(LevelSelectTest, APadChoosesAGardenAndTheChoiceOpensNextOnTheOnePlayedLas
     test::TestPads pads;
     ASSERT_TRUE(pads.isOpen());
     test::VirtualPad pad;
-    const auto frames = [&](const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
-            pads.frame(kFrame);
-            if (done())
-                return true;
-        }
-        return false;
-    };
     const auto tapPad = [&](PadButton button) {
         pad.setButton(button, true);
         pads.frame(kFrame);
         pad.setButton(button, false);
         pads.frame(kFrame);
     };
-    ASSERT_TRUE(frames([&] { return pads.pads.count() == 1; }, 5.f));
+    ASSERT_TRUE(pads.waitForCount(1));
 
     tapPad(PadButton::South);
-    ASSERT_TRUE(frames([&] { return current(levels); }, 5.f));
+    ASSERT_TRUE(runUntil([&] { return current(levels); }, 5.f));
     tapPad(PadButton::DpadDown);
     tapPad(PadButton::DpadDown);
     EXPECT_EQ(levels->focusedButton(), 2u);
     tapPad(PadButton::South);
-    ASSERT_TRUE(frames([&] { return current(play); }, 5.f));
+    ASSERT_TRUE(runUntil([&] { return current(play); }, 5.f));
     EXPECT_EQ(LevelChoice::getInstance().getLevelName(), "hard.tmj");
 
     // Lost, the end screen, the start screen: Play comes back to the garden just played.
     removePlants(objectsOfType(ObjectType::Plant).size() - 11);
-    ASSERT_TRUE(frames([&] { return current(menu); }, 30.f));
+    ASSERT_TRUE(runUntil([&] { return current(menu); }, 30.f));
     tapPad(PadButton::South);
-    ASSERT_TRUE(frames([&] { return current(levels); }, 5.f));
+    ASSERT_TRUE(runUntil([&] { return current(levels); }, 5.f));
     EXPECT_EQ(levels->focusedButton(), 2u);
 }
 

@@ -71,15 +71,7 @@ protected:
         pad.setButton(button, false);
         pads.frame();
     }
-    bool plugged(std::size_t count)
-    {
-        for (int frame = 0; frame < 300; ++frame) {
-            pads.frame();
-            if (pads.pads.count() == count)
-                return true;
-        }
-        return false;
-    }
+    bool plugged(std::size_t count) { return pads.waitForCount(count); }
 
     /// Opens the panel from the start screen with the keys: Down to Options, Return.
     void openByKeys()

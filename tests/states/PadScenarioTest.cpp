@@ -43,7 +43,7 @@ protected:
     }
     bool plugged(std::size_t count)
     {
-        return padFramesUntil([&] { return pads.pads.count() == count; }, 5.f);
+        return pads.waitForCount(count);
     }
 
     test::TestPads pads;

@@ -3,6 +3,8 @@
 #include "game/Game.hpp"
 #include "support/TestSupport.hpp"
 
+#include <chrono>
+
 namespace loam::test {
 
 VirtualPad::VirtualPad(bool mapped)
@@ -64,6 +66,17 @@ void TestPads::frame(float deltaTime)
 {
     pump();
     runFrames(1, deltaTime);
+}
+
+bool TestPads::waitForCount(std::size_t count, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pads.count() != count) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        frame();
+    }
+    return true;
 }
 
 }

@@ -38,6 +38,9 @@ public:
     std::size_t pump();
     /// Pumps, then runs one frame.
     void frame(float deltaTime = 1.f / 60.f);
+    /// Runs frames until `count` pads are open, for at most `seconds` of real
+    /// time: SDL tells of a plug or an unplug in its own time. Returns whether they are.
+    bool waitForCount(std::size_t count, double seconds = 30.0);
     Gamepads pads;
 };
 
