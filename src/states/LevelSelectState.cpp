@@ -81,7 +81,9 @@ void LevelSelectState::init()
     window.setView(DesignSpace::view(window.getSize()));
 
     buttons.setButtons(buttonAreas());
-    heldSinceEntry = InputManager::getInstance().isMouseDown("leftclick");
+    // The click on Play is still held: it presses no garden that comes under it.
+    if (InputManager::getInstance().isMouseDown("leftclick"))
+        buttons.spendHeldClick();
     // The level the start screen showed the best of: the one played last.
     const std::string current = LevelChoice::getInstance().getLevelName();
     for (std::size_t index = 0; index < gardens.size(); ++index) {
@@ -121,8 +123,7 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const Record
 
 void LevelSelectState::update(float deltaTime)
 {
-    heldSinceEntry = heldSinceEntry && InputManager::getInstance().isMouseDown("leftclick");
-    const auto pressed = heldSinceEntry ? buttons.update(std::nullopt) : buttons.update();
+    const auto pressed = buttons.update();
     if (pressed && *pressed == backButton()) {
         GameStateManager::getInstance().setState("MenuState");
     } else if (pressed) {

@@ -65,9 +65,6 @@ private:
     MenuButtons buttons;
     std::size_t drawnFocus = 0;
     bool shown = false;
-    /// The mouse button that pressed Play is still down: until it is let go, the pointer presses
-    /// no garden, or the click on Play would choose the one under it.
-    bool heldSinceEntry = false;
 };
 
 }
