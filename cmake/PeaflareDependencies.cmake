@@ -13,12 +13,15 @@ pkg_check_modules(ZSTD IMPORTED_TARGET libzstd)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Game controllers only: SFML keeps the window, SDL reads the pads and their mappings.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The pads' mapping file is read on a thread of its own.
+find_package(Threads REQUIRED)
 
 # Links a library built from src/ against all of it; zstd only where present.
 function(peaflare_link_dependencies target)
   target_link_libraries(${target} PUBLIC
     sfml-graphics sfml-window sfml-audio sfml-system
-    nlohmann_json::nlohmann_json OpenGL::GL ZLIB::ZLIB PkgConfig::MPG123 PkgConfig::OPENAL PkgConfig::FONTCONFIG PkgConfig::SDL2)
+    nlohmann_json::nlohmann_json OpenGL::GL ZLIB::ZLIB PkgConfig::MPG123 PkgConfig::OPENAL PkgConfig::FONTCONFIG PkgConfig::SDL2
+    Threads::Threads)
   if(ZSTD_FOUND)
     target_link_libraries(${target} PUBLIC PkgConfig::ZSTD)
     target_compile_definitions(${target} PUBLIC PEAFLARE_HAVE_ZSTD=1)

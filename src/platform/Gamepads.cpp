@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
-#include <system_error>
+#include <chrono>
+#include <cstring>
+#include <string_view>
 
 namespace loam {
 
@@ -18,6 +20,10 @@ static_assert(static_cast<int>(PadAxis::LeftY) == SDL_CONTROLLER_AXIS_LEFTY);
 namespace {
 
 SDL_GameController* asController(void* handle) { return static_cast<SDL_GameController*>(handle); }
+
+/// SDL searches its whole list for each mapping it adds, so the lines of a
+/// long file are added a little in each frame rather than all in one.
+constexpr std::chrono::milliseconds mappingTimePerPoll(4);
 
 }
 
@@ -48,10 +54,15 @@ bool Gamepads::open(const std::optional<std::filesystem::path>& extraMappings)
         return false;
     }
     opened = true;
-    std::error_code error;
-    if (extraMappings && std::filesystem::is_regular_file(*extraMappings, error)
-        && SDL_GameControllerAddMappingsFromFile(extraMappings->c_str()) < 0)
-        reportFailure(PrintedName::of(extraMappings->string()), std::string("no mappings read: ") + SDL_GetError());
+    if (extraMappings) {
+        mappingSource = *extraMappings;
+        mappingsPending = true;
+        // Where no thread can be had, the read happens on the first poll instead.
+        mappingsRead = std::async(std::launch::async | std::launch::deferred,
+            [file = *extraMappings, platform = std::string(SDL_GetPlatform())] {
+                return PadDatabase::read(file, platform);
+            });
+    }
     return true;
 }
 
@@ -62,6 +73,11 @@ void Gamepads::close()
     for (const auto& entry : controllers)
         SDL_GameControllerClose(asController(entry.second));
     controllers.clear();
+    // Waits for a read still going on, which is short: the file is small and
+    // never waited on.
+    mappingsRead = {};
+    mappingsDue.clear();
+    mappingsPending = false;
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     opened = false;
 }
@@ -79,7 +95,7 @@ std::vector<PadEvent> Gamepads::poll()
             // since a mapping from the config folder may come after SDL saw the pad.
             if (SDL_IsGameController(event.jdevice.which))
                 addController(event.jdevice.which, events);
-            else
+            else if (!mappingsPending)
                 tellUnmapped(event.jdevice.which);
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -113,7 +129,95 @@ std::vector<PadEvent> Gamepads::poll()
             break;
         }
     }
+    addFileMappings(events);
     return events;
+}
+
+void Gamepads::addFileMappings(std::vector<PadEvent>& events)
+{
+    if (!mappingsPending)
+        return;
+    if (mappingsRead.valid()) {
+        if (mappingsRead.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+            return;
+        PadDatabase::Contents contents = mappingsRead.get();
+        if (!contents.problem.empty())
+            reportFailure(PrintedName::of(mappingSource.string()), "no mappings read: " + contents.problem);
+        mappingsDue = std::move(contents.lines);
+        mappingsAdded = 0;
+    }
+    // The pads are seen to in the poll that adds the last line, so that a
+    // mapping SDL has is in effect by the end of that poll.
+    const auto until = std::chrono::steady_clock::now() + mappingTimePerPoll;
+    for (bool first = true; mappingsAdded < mappingsDue.size(); first = false) {
+        if (!first && std::chrono::steady_clock::now() >= until)
+            return;
+        // A line SDL refuses is passed over, as SDL's own reading of a file does.
+        SDL_GameControllerAddMapping(mappingsDue[mappingsAdded++].c_str());
+    }
+    mappingsPending = false;
+    mappingsDue = {};
+    reopenRemapped(events);
+    // SDL tells of no pad that a new mapping makes a controller of.
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (SDL_IsGameController(index))
+            addController(index, events);
+        else
+            tellUnmapped(index);
+    }
+}
+
+void Gamepads::reopenRemapped(std::vector<PadEvent>& events)
+{
+    for (auto entry = controllers.begin(); entry != controllers.end();) {
+        SDL_GameController* const controller = asController(entry->second);
+        int index = 0;
+        while (index < SDL_NumJoysticks() && SDL_JoystickGetDeviceInstanceID(index) != entry->first)
+            ++index;
+        // SDL updates an open pad whose mapping a line replaces, but not one
+        // that a line gives a mapping of its own: a pad SDL mapped by its
+        // kind, or by a GUID of another version. An open pad's mapping reads
+        // as the one a new open would take, with the platform added.
+        char* const inUse = SDL_GameControllerMapping(controller);
+        char* const due = index < SDL_NumJoysticks() ? SDL_GameControllerMappingForDeviceIndex(index) : nullptr;
+        const bool same = !due || (inUse && std::string_view(inUse).substr(0, std::strlen(due)) == due);
+        SDL_free(inUse);
+        SDL_free(due);
+        if (same) {
+            ++entry;
+            continue;
+        }
+        // What is held is let go, since the pad opened anew starts from rest
+        // and tells only of what is still held.
+        for (int button = 0; button < static_cast<int>(PadButton::Count); ++button) {
+            if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button))) {
+                PadEvent released;
+                released.kind = PadEvent::Kind::ButtonUp;
+                released.button = static_cast<PadButton>(button);
+                events.push_back(released);
+            }
+        }
+        for (int axis = 0; axis < static_cast<int>(PadAxis::Count); ++axis) {
+            if (SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis)) != 0) {
+                PadEvent centred;
+                centred.kind = PadEvent::Kind::Axis;
+                centred.axis = static_cast<PadAxis>(axis);
+                centred.value = 0;
+                events.push_back(centred);
+            }
+        }
+        SDL_GameControllerClose(controller);
+        entry->second = SDL_GameControllerOpen(index);
+        if (entry->second) {
+            ++entry;
+            continue;
+        }
+        reportFailure("Game controller", std::string("could not open it again with its new mapping: ") + SDL_GetError());
+        entry = controllers.erase(entry);
+        PadEvent removed;
+        removed.kind = PadEvent::Kind::Removed;
+        events.push_back(removed);
+    }
 }
 
 void Gamepads::addController(int deviceIndex, std::vector<PadEvent>& events)

@@ -1,18 +1,78 @@
 #include "platform/Gamepads.hpp"
 #include "platform/HomeFolder.hpp"
+#include "platform/PadDatabase.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 #include "support/VirtualPad.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Polls as the frame loop does, collecting the events, until `done` holds,
+/// for at most 30 s of real time: the mapping file is read in its own time.
+bool pollUntil(Gamepads& pads, std::vector<PadEvent>& events, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        SDL_JoystickUpdate();
+        for (const PadEvent& event : pads.poll())
+            events.push_back(event);
+    }
+    return true;
+}
+
+std::string sdlMappingFor(const std::string& guid)
+{
+    char* const mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+    const std::string text = mapping ? mapping : "";
+    SDL_free(mapping);
+    return text;
+}
+
+/// The GUID every virtual pad of that kind has, from one plugged in for a moment.
+std::string virtualPadGuid(bool mapped)
+{
+    Gamepads pads;
+    pads.open(std::nullopt);
+    return test::VirtualPad(mapped).guid();
+}
+
+bool hasButtonDown(const std::vector<PadEvent>& events, PadButton button)
+{
+    for (const PadEvent& event : events)
+        if (event.kind == PadEvent::Kind::ButtonDown && event.button == button)
+            return true;
+    return false;
+}
+
+/// The button that a press of the pad's East (joystick button 1) comes out as.
+std::optional<PadButton> buttonOfAPressOfEast(Gamepads& pads, test::VirtualPad& pad)
+{
+    std::vector<PadEvent> events;
+    pad.setButton(PadButton::East, true);
+    const bool pressed = pollUntil(pads, events, [&] {
+        for (const PadEvent& event : events)
+            if (event.kind == PadEvent::Kind::ButtonDown)
+                return true;
+        return false;
+    });
+    pad.setButton(PadButton::East, false);
+    if (!pressed)
+        return std::nullopt;
+    return hasButtonDown(events, PadButton::South) ? PadButton::South : PadButton::East;
+}
 
 struct FolderCase {
     const char* config;
@@ -48,11 +108,60 @@ TEST(GamepadsTest, TheConfigFoldersMappingsAreAddedToSdls)
     test::CaptureStream errors(std::cerr);
     Gamepads pads;
     ASSERT_TRUE(pads.open(file));
-    char* const mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
-    ASSERT_NE(mapping, nullptr);
-    EXPECT_NE(std::string(mapping).find("Test stick"), std::string::npos) << mapping;
-    SDL_free(mapping);
+    std::vector<PadEvent> events;
+    EXPECT_TRUE(pollUntil(pads, events, [&] { return !sdlMappingFor(guid).empty(); }));
+    EXPECT_NE(sdlMappingFor(guid).find("Test stick"), std::string::npos) << sdlMappingFor(guid);
     EXPECT_EQ(errors.text(), "");
+}
+
+TEST(GamepadsTest, TheFilesMappingTakesEffectForAPadPluggedInBeforeItArrived)
+{
+    // The file's lines reach SDL only in a poll, after the events it hands
+    // on, so a pad plugged in before the first poll is seen without them.
+    for (const bool mapped : {false, true}) {
+        const std::string guid = virtualPadGuid(mapped);
+        ASSERT_FALSE(guid.empty());
+        const test::GameDir folder;
+        const fs::path file = folder.root() / "gamecontrollerdb.txt";
+        std::ofstream(file) << guid << ",Test stick,a:b0,b:b1,platform:Linux,\n"
+                            << guid << ",Swapped stick,a:b1,b:b0,x:b2,leftx:a0,lefty:a1,platform:Linux,\n";
+
+        test::CapturedFailures failures;
+        Gamepads pads;
+        ASSERT_TRUE(pads.open(file));
+        test::VirtualPad pad(mapped);
+        ASSERT_TRUE(pad.isAttached());
+        std::vector<PadEvent> events;
+        ASSERT_TRUE(pollUntil(pads, events, [&] {
+            return pads.count() == 1 && sdlMappingFor(guid).find("Swapped stick") != std::string::npos;
+        })) << (mapped ? "mapped" : "unmapped") << " pad, " << pads.count() << " open";
+        EXPECT_EQ(buttonOfAPressOfEast(pads, pad), PadButton::South) << (mapped ? "mapped" : "unmapped");
+        EXPECT_EQ(failures.text(), "") << (mapped ? "mapped" : "unmapped");
+    }
+}
+
+TEST(GamepadsTest, AMappingFileOverTheLimitIsToldOnceAndThePadsKeepSdlsMappings)
+{
+    const std::string guid = virtualPadGuid(true);
+    const test::GameDir folder;
+    const fs::path file = folder.root() / "gamecontrollerdb.txt";
+    {
+        const std::string swapped = guid + ",Swapped pad,a:b1,b:b0,platform:Linux,\n";
+        std::ofstream out(file, std::ios::binary);
+        for (std::size_t written = 0; written <= PadDatabase::sizeLimit; written += swapped.size())
+            out << swapped;
+    }
+
+    test::CapturedFailures failures;
+    Gamepads pads;
+    ASSERT_TRUE(pads.open(file));
+    test::VirtualPad pad;
+    std::vector<PadEvent> events;
+    ASSERT_TRUE(pollUntil(pads, events, [&] { return pads.count() == 1 && !failures.lines().empty(); }));
+    EXPECT_EQ(buttonOfAPressOfEast(pads, pad), PadButton::East);
+    EXPECT_EQ(failures.lines(),
+        std::vector<std::string> {file.string() + ": no mappings read: it is larger than "
+            + std::to_string(PadDatabase::sizeLimit) + " bytes"});
 }
 
 TEST(GamepadsTest, AMappingFileOfNoMappingsOrAFolderInItsPlaceLeavesThePadsWorking)

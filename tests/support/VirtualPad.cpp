@@ -33,6 +33,18 @@ void VirtualPad::setAxis(PadAxis axis, int value)
         SDL_JoystickSetVirtualAxis(joystick, static_cast<int>(axis), static_cast<Sint16>(value));
 }
 
+std::string VirtualPad::guid() const
+{
+    char text[33] = {};
+    if (!joystick)
+        return text;
+    // SDL's GUID carries a checksum of the pad's name, which mappings leave out.
+    SDL_JoystickGUID guid = SDL_JoystickGetGUID(joystick);
+    guid.data[2] = guid.data[3] = 0;
+    SDL_JoystickGetGUIDString(guid, text, sizeof text);
+    return text;
+}
+
 void VirtualPad::detach()
 {
     if (!joystick)

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace loam::test {
 
 /// SDL's virtual joystick standing in for a pad, since test machines have
@@ -20,6 +22,9 @@ public:
     bool isAttached() const { return joystick != nullptr; }
     void setButton(PadButton button, bool down);
     void setAxis(PadAxis axis, int value);
+    /// SDL's GUID of it, as a mapping line names it: the same for every
+    /// virtual pad of one kind.
+    std::string guid() const;
     /// Unplugs it; the destructor does too if this has not.
     void detach();
 
