@@ -49,29 +49,20 @@ std::string virtualPadGuid(bool mapped)
     return test::VirtualPad(mapped).guid();
 }
 
-bool hasButtonDown(const std::vector<PadEvent>& events, PadButton button)
-{
-    for (const PadEvent& event : events)
-        if (event.kind == PadEvent::Kind::ButtonDown && event.button == button)
-            return true;
-    return false;
-}
-
 /// The button that a press of the pad's East (joystick button 1) comes out as.
 std::optional<PadButton> buttonOfAPressOfEast(Gamepads& pads, test::VirtualPad& pad)
 {
     std::vector<PadEvent> events;
+    std::optional<PadButton> pressed;
     pad.setButton(PadButton::East, true);
-    const bool pressed = pollUntil(pads, events, [&] {
+    pollUntil(pads, events, [&] {
         for (const PadEvent& event : events)
             if (event.kind == PadEvent::Kind::ButtonDown)
-                return true;
-        return false;
+                pressed = event.button;
+        return pressed.has_value();
     });
     pad.setButton(PadButton::East, false);
-    if (!pressed)
-        return std::nullopt;
-    return hasButtonDown(events, PadButton::South) ? PadButton::South : PadButton::East;
+    return pressed;
 }
 
 struct FolderCase {
