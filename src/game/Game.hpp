@@ -64,8 +64,8 @@ public:
     /// The action bindings every game starts with, the menus' own and the
     /// defaults of those a player may change, and petting and refilling held.
     static void bindActions();
-    /// The player's keys, pad buttons and hold or toggle choices laid over the defaults.
-    static void applyControls(const Settings& settings);
+    /// The player's keys and pad buttons laid over the defaults.
+    static void applyBindings(const Settings& settings);
 
     /// The game's screens, as registerStates made them.
     struct States {
