@@ -38,7 +38,7 @@ public:
     /// One iteration of the frame loop: the events, the current state's update, its draw when
     /// the gate lets it, and the pacing sleep. False once the window has closed.
     bool runFrame();
-    /// Off, every frame is drawn and none is paced, as the loop ran before pacing: for measuring
+    /// Off, every frame is drawn and none is paced: for measuring
     /// what the pacing saves.
     void setPaced(bool isPaced);
     /// Drains the window's events through handleEvent, telling the draw gate of each; then the

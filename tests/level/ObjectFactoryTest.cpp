@@ -151,7 +151,7 @@ TEST_F(ObjectFactoryTest, DispatchesOnTheExactTypeName)
             continue;
         }
         ASSERT_TRUE(object) << c.type;
-        // The numbers are the tags the game has always used.
+        // Each kind's number is fixed (ObjectType).
         EXPECT_EQ(static_cast<int>(object->getType()), c.expectedType) << c.name;
         EXPECT_EQ(object->getPosition(), sf::Vector2f(10.f, 20.f)) << c.name;
     }
