@@ -5,7 +5,6 @@
 #include "platform/GameFolder.hpp"
 #include "platform/GraphicsDriver.hpp"
 #include "platform/ReportFailure.hpp"
-#include "platform/Translation.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -38,7 +37,6 @@ int main(int argc, char** argv)
     loam::GameFolder::set(data.folder);
     loam::PlayerSettings::getInstance().load(loam::SettingsFile(
         options.configDir.empty() ? loam::SettingsFile::defaultFolder() : std::filesystem::path(options.configDir)));
-    loam::Translation::setLanguage(loam::PlayerSettings::getInstance().get().language);
 
     auto game = std::make_unique<loam::Game>(options);
     const int status = game->run();

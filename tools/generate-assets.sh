@@ -2,7 +2,8 @@
 # Regenerates every file under Engine/Assets/ (and the desktop's icons in
 # data/icons/) from tools/assetgen/.
 # Only needed after changing the generator: the generated files are committed.
-#   tools/generate-assets.sh [--only images,sprites,icons,level,sounds,music] [--check]
+# The levels are checked by the game's peaflare-levelcheck, so build the game first.
+#   tools/generate-assets.sh [--only images,sprites,icons,level,sounds,music] [--check] [--levelcheck PROGRAM]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 

@@ -50,7 +50,6 @@ public:
 
     void setMuted(bool mute);
     bool isMuted() const { return muted; }
-    void toggleMute() { setMuted(!muted); }
     /// The player's volume, 0 to 100 (clamped): scales every sound's own volume.
     void setVolume(int percent);
     int getVolume() const { return volume; }

@@ -20,7 +20,7 @@ public:
     /// The window's picture was lost or resized: the next frame is drawn whatever the state.
     void noteExposed() { exposed = true; }
     void setHidden(bool isHidden) { hidden = isHidden; }
-    /// Draws every frame regardless, as the loop did before; for measuring what the gate saves.
+    /// Draws every frame regardless, still or not; for measuring what the gate saves.
     void setDrawEveryFrame(bool everyFrame) { drawEveryFrame = everyFrame; }
 
     bool shouldDraw(const std::shared_ptr<GameState>& state) const;

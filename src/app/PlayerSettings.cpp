@@ -1,6 +1,8 @@
 #include "app/PlayerSettings.hpp"
 
 #include "app/AudioManager.hpp"
+#include "app/InputManager.hpp"
+#include "platform/Translation.hpp"
 
 #include <utility>
 
@@ -23,7 +25,8 @@ void PlayerSettings::setOverrides(SettingsOverrides runOverrides)
 {
     overrides = std::move(runOverrides);
     inEffect = withOverrides(stored);
-    apply();
+    AudioManager::getInstance().setVolume(overrides.volume.value_or(100));
+    apply(nullptr);
 }
 
 void PlayerSettings::reset()
@@ -63,8 +66,8 @@ void PlayerSettings::change(const std::function<void(Settings&)>& edit)
 
     const bool written = next != stored;
     stored = std::move(next);
-    inEffect = withOverrides(stored);
-    apply();
+    const Settings told = std::exchange(inEffect, withOverrides(stored));
+    apply(&told);
     if (written)
         file.save(stored);
 }
@@ -74,12 +77,25 @@ void PlayerSettings::setFollower(std::function<void(const Settings&)> follow)
     follower = std::move(follow);
 }
 
-void PlayerSettings::apply() const
+void PlayerSettings::apply(const Settings* told) const
 {
+    // Only what changed is told: a new language binds its catalogues afresh, and a change of
+    // another setting leaves the language, the sound and the hands as they are.
+    const auto changed = [&](auto Settings::*field) { return !told || told->*field != inEffect.*field; };
     AudioManager& audio = AudioManager::getInstance();
-    audio.setMuted(inEffect.muted);
-    audio.setMusicVolume(inEffect.musicVolume);
-    audio.setEffectsVolume(inEffect.effectsVolume);
+    if (changed(&Settings::muted))
+        audio.setMuted(inEffect.muted);
+    if (changed(&Settings::musicVolume))
+        audio.setMusicVolume(inEffect.musicVolume);
+    if (changed(&Settings::effectsVolume))
+        audio.setEffectsVolume(inEffect.effectsVolume);
+    InputManager& input = InputManager::getInstance();
+    if (changed(&Settings::holdToPet))
+        input.setHoldToPet(inEffect.holdToPet);
+    if (changed(&Settings::holdToRefill))
+        input.setHoldToRefill(inEffect.holdToRefill);
+    if (changed(&Settings::language))
+        Translation::setLanguage(inEffect.language);
     if (follower)
         follower(inEffect);
 }

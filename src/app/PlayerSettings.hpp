@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace loam {
 
@@ -15,15 +14,21 @@ struct SettingsOverrides {
     std::optional<bool> muted;
     /// --fullscreen or --window; none when neither is given.
     std::optional<bool> fullscreen;
-    /// --volume: the master volume over the music's and the effects' own.
+    /// --volume: the master volume over the music's and the effects' own; none is 100.
     std::optional<int> volume;
-    /// --level: a map to play in place of the shipped one; empty when not given.
-    std::string level;
 };
 
 /// The settings in effect for this run: the file's, with the command line's
 /// overrides on top. Without a file (before `load`, or with no home folder)
 /// they are the defaults and nothing is written.
+///
+/// The one way a setting reaches what obeys it: screens and input change the
+/// settings through `change`, and this class tells the audio manager (mute and
+/// volumes), the input manager (petting and refilling held or toggled), the
+/// language and the follower, so that what the player hears and sees is what
+/// the file will say. A key or pad button given to an action is the exception:
+/// Rebinding tells the input manager itself, and the game's start lays the
+/// file's bindings over the defaults (Game::applyBindings).
 ///
 /// A setting the player changes in the game is theirs: it is written, and an
 /// override of it is dropped for the rest of the run (after --mute, M brings
@@ -37,8 +42,8 @@ public:
     /// Reads the settings from `file`, which later changes are written to.
     /// They take effect with the next setOverrides or change.
     void load(SettingsFile file);
-    /// Takes this run's command line and applies the settings with it: the
-    /// audio manager's mute and volumes, and the follower.
+    /// Takes this run's command line and tells every setting in effect with
+    /// it, the master volume of --volume among them.
     void setOverrides(SettingsOverrides runOverrides);
     /// The defaults, no file, no overrides and no follower, as at the
     /// program's start; nothing is applied.
@@ -49,21 +54,23 @@ public:
     /// The file changes are written to; empty when none is.
     const std::filesystem::path& getFile() const { return file.path(); }
 
-    /// Lets `edit` change the settings in effect, applies them, and writes
-    /// the file when a setting of its changed. For a player's action, never
-    /// for every frame.
+    /// Lets `edit` change the settings in effect, tells each setting that
+    /// changed to what obeys it, and writes the file when a setting of its
+    /// changed. For a player's action, never for every frame.
     void change(const std::function<void(Settings&)>& edit);
 
-    /// Called with the settings in effect whenever they are applied, by
-    /// whoever shows what the audio manager does not (the window's mode);
-    /// empty to stop.
+    /// Called with the settings in effect at setOverrides and at every
+    /// change, by whoever shows what the services told here do not (the
+    /// window's mode); empty to stop.
     void setFollower(std::function<void(const Settings&)> follow);
 
 private:
     PlayerSettings() = default;
     /// The file's settings with the overrides on top.
     Settings withOverrides(Settings settings) const;
-    void apply() const;
+    /// Tells the settings in effect that differ from `told`, every one when
+    /// there is none, and calls the follower.
+    void apply(const Settings* told) const;
 
     SettingsFile file {{}};
     /// As the file holds them, or will once written.

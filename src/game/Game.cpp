@@ -45,8 +45,13 @@ SettingsOverrides overridesOf(const Options& options)
         overrides.muted = true;
     overrides.fullscreen = options.fullScreen;
     overrides.volume = options.volume;
-    overrides.level = options.level;
     return overrides;
+}
+
+/// M and the pad's mute button alike: the player's setting, written and told as every change is.
+void toggleMute()
+{
+    PlayerSettings::getInstance().change([](Settings& settings) { settings.muted = !settings.muted; });
 }
 
 }
@@ -90,12 +95,9 @@ void Game::bindActions()
     input.bind("reload", sf::Keyboard::F5);
 }
 
-void Game::applyControls(const Settings& settings)
+void Game::applyBindings(const Settings& settings)
 {
-    InputManager& input = InputManager::getInstance();
-    Bindings::read(settings.keys, settings.pad).applyTo(input);
-    input.setHoldToPet(settings.holdToPet);
-    input.setHoldToRefill(settings.holdToRefill);
+    Bindings::read(settings.keys, settings.pad).applyTo(InputManager::getInstance());
 }
 
 bool Game::init()
@@ -113,15 +115,14 @@ bool Game::init()
     }
     pacer = FramePacer(watch.refreshHz());
 
+    InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
+    // The defaults, which the player's settings then go over.
+    bindActions();
     // Before anything that makes a sound, so its one line about the device
     // comes first and the player's volumes and mute hold from the first note.
-    AudioManager::getInstance().setVolume(options.volume.value_or(100));
     settings.setFollower([this](const Settings& inEffect) { screen.follow(inEffect); });
     settings.setOverrides(overridesOf(options));
-
-    InputManager::getInstance().setWindow(RenderManager::getInstance().getWindow());
-    bindActions();
-    applyControls(settings.get());
+    applyBindings(settings.get());
     // Without SDL the game still plays with keys and mouse; open() has said why.
     pads.open(options.configDir.empty() ? Gamepads::mappingFile()
                                         : std::filesystem::path(options.configDir) / "gamecontrollerdb.txt");
@@ -246,7 +247,7 @@ void Game::handlePadEvents(const std::vector<PadEvent>& events)
     for (const PadEvent& event : events)
         input.handlePad(event);
     if (input.wasPadPressed("mute") && !waitsForKey())
-        AudioManager::getInstance().toggleMute();
+        toggleMute();
 }
 
 void Game::handleEvent(const sf::Event& event)
@@ -273,7 +274,7 @@ void Game::handleEvent(const sf::Event& event)
         escapeTaken = taken && event.type == sf::Event::KeyPressed;
     }
     if (!waiting && input.isNewPress(event, "mute"))
-        PlayerSettings::getInstance().change([](Settings& settings) { settings.muted = !settings.muted; });
+        toggleMute();
     if (states.isCloseRequested())
         window.close();
 }

@@ -38,7 +38,7 @@ public:
     /// One iteration of the frame loop: the events, the current state's update, its draw when
     /// the gate lets it, and the pacing sleep. False once the window has closed.
     bool runFrame();
-    /// Off, every frame is drawn and none is paced, as the loop ran before pacing: for measuring
+    /// Off, every frame is drawn and none is paced: for measuring
     /// what the pacing saves.
     void setPaced(bool isPaced);
     /// Drains the window's events through handleEvent, telling the draw gate of each; then the
@@ -64,8 +64,8 @@ public:
     /// The action bindings every game starts with, the menus' own and the
     /// defaults of those a player may change, and petting and refilling held.
     static void bindActions();
-    /// The player's keys, pad buttons and hold or toggle choices laid over the defaults.
-    static void applyControls(const Settings& settings);
+    /// The player's keys and pad buttons laid over the defaults.
+    static void applyBindings(const Settings& settings);
 
     /// The game's screens, as registerStates made them.
     struct States {

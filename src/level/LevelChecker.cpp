@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kCellSize = ObjectFactory::kWalkCellSize;
+constexpr float kCellSize = GardenRules::kWalkCellSize;
 // A plant's frame, when its sheet cannot be read, as the shipped sheets have it.
 constexpr float kDefaultPlantFrame = 32.f;
 

@@ -2,6 +2,7 @@
 
 #include "app/AssetManager.hpp"
 #include "gameplay/CowAICmp.hpp"
+#include "gameplay/GardenRules.hpp"
 #include "gameplay/IconCmp.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantAICmp.hpp"
@@ -203,7 +204,7 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
         player->addComponent(camera);
         RenderManager::getInstance().setCamera(camera);
 
-        player->addComponent(std::make_shared<MoveCmp>(*player, kFarmerSpeed));
+        player->addComponent(std::make_shared<MoveCmp>(*player, GardenRules::kFarmerSpeed));
         player->addComponent(std::make_shared<ToolCmp>(*player));
     } else {
         reportFailure("Object '" + object.name + "'",
@@ -244,8 +245,9 @@ void ObjectFactory::createCow(const TiledObject& object, const TiledLayer& layer
     const auto animation = std::make_shared<SpriteAnimationCmp>(*cow, window, 8, 16, false, 4.f, texture);
     animation->addAnimations(cowAnimations());
     // Half a walk-grid cell up and to the left of the point its steering moves.
-    animation->setDrawOffset(sf::Vector2f(-kWalkCellSize / 2.f, -kWalkCellSize / 2.f));
-    cow->addComponent(std::make_shared<SteeringCmp>(*cow, kWalkCellSize));
+    constexpr float halfCell = GardenRules::kWalkCellSize / 2.f;
+    animation->setDrawOffset(sf::Vector2f(-halfCell, -halfCell));
+    cow->addComponent(std::make_shared<SteeringCmp>(*cow, GardenRules::kWalkCellSize));
     cow->addComponent(std::make_shared<CowAICmp>(*cow));
 
     animation->init();

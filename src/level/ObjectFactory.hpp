@@ -36,14 +36,10 @@ public:
     /// A plant's sprite sheet, in frames.
     static constexpr int kPlantSheetColumns = 7;
     static constexpr int kPlantSheetRows = 13;
-    /// The side of a cell of the cows' walk grid, in world pixels.
-    static constexpr float kWalkCellSize = 16.f;
     /// The most game objects (plants and the map's own among them) a level may make and still play
     /// at ease: the collision pass grows with the square of their number (README's performance
     /// section has the figures).
     static constexpr std::size_t kMostObjects = 500;
-    /// How fast the farmer walks, in world pixels a second.
-    static constexpr float kFarmerSpeed = 150.f;
 
     /// The keys the plants' icons load their textures under; the level's tilesets load theirs under
     /// their own names, and the objects share theirs by file (AssetManager::shareTexture).

@@ -3,7 +3,7 @@
 namespace loam {
 
 /// The kind of a game object, set by the object factory and used to find
-/// objects by kind. The numbers are the tags the game has always used.
+/// objects by kind. The numbers are fixed, and 4 is no kind.
 enum class ObjectType : int {
     Other = 0,
     Plant = 1,

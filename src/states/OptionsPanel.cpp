@@ -281,11 +281,9 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
         break;
     case PettingRow:
         change([](Settings& settings) { settings.holdToPet = !settings.holdToPet; });
-        InputManager::getInstance().setHoldToPet(PlayerSettings::getInstance().get().holdToPet);
         break;
     case RefillingRow:
         change([](Settings& settings) { settings.holdToRefill = !settings.holdToRefill; });
-        InputManager::getInstance().setHoldToRefill(PlayerSettings::getInstance().get().holdToRefill);
         break;
     case LanguageRow: {
         const std::vector<std::string> codes = languageChoices();
@@ -294,7 +292,6 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
         const std::size_t next = (index + (step < 0 ? codes.size() - 1 : 1)) % codes.size();
         const std::string code = codes[next];
         change([&](Settings& settings) { settings.language = code; });
-        Translation::setLanguage(code);
         break;
     }
     case HintsRow:

@@ -87,8 +87,8 @@ void PlayState::init()
     paused = false;
     pausedShown = false;
     resumed = false;
-    pettingOn = false;
-    refillingOn = false;
+    petting = HoldOrToggle();
+    refilling = HoldOrToggle();
     pauseButtons.setButtons(PlayHud::pauseButtonAreas());
     optionsPanel.close();
     TimeSource::releasePlay();
@@ -324,7 +324,7 @@ void PlayState::water(GameObject& player)
     if (spacePressed && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
         waterSound.play();
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, kReachSq,
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, GardenRules::kReachSq,
             [](PlantCmp& needs) { needs.water = needs.refillValue; });
     }
     spaceHeld = space;
@@ -337,12 +337,10 @@ void PlayState::petOrSwingAxe(GameObject& player)
     const bool petKey = input.isKeyDown("pet", 1);
     const bool petPressed = petKey && !petHeld;
     petHeld = petKey;
-    if (petPressed)
-        pettingOn = !pettingOn;
-    const bool pet = input.holdsToPet() ? petKey : pettingOn;
+    const bool pet = petting.update(input.holdsToPet(), petKey, petPressed);
     if (pet) {
         bool petted = false;
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, kReachSq, [&petted](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, player, GardenRules::kReachSq, [&petted](PlantCmp& needs) {
             petted = true;
             needs.heart = needs.refillValue;
         });
@@ -351,7 +349,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
             playFor(petSound, petPressed);
         // Walking away from the plants ends a petting that no longer needs the key held.
         else
-            pettingOn = false;
+            petting.stop();
         return;
     }
 
@@ -363,7 +361,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     leftClickHeld = true;
     axeSound.play();
-    forEachInRange<CowAICmp>(ObjectType::Cow, player, kReachSq, [this](CowAICmp& behaviour) {
+    forEachInRange<CowAICmp>(ObjectType::Cow, player, GardenRules::kReachSq, [this](CowAICmp& behaviour) {
         deeds.swungAtCow = true;
         behaviour.requestShoo();
     });
@@ -376,7 +374,7 @@ void PlayState::letCowsEat()
     for (const auto& cow : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Cow)) {
         if (!cow->getComponent<CowAICmp>())
             continue;
-        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * kReachSq, [this](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * GardenRules::kReachSq, [this](PlantCmp& needs) {
             petSound.keepPlaying();
             needs.beingEaten = true;
         });
@@ -393,9 +391,7 @@ void PlayState::refillAtTrigger()
         if (trigger->getType() != ObjectType::WaterTrigger || other->getType() != ObjectType::Player)
             continue;
         atWater = true;
-        if (spacePressed)
-            refillingOn = !refillingOn;
-        if (!(input.holdsToRefill() ? input.isKeyDown("space", 1) : refillingOn))
+        if (!refilling.update(input.holdsToRefill(), input.isKeyDown("space", 1), spacePressed))
             continue;
         playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>()) {
@@ -405,7 +401,7 @@ void PlayState::refillAtTrigger()
     }
     // Leaving the water ends a refill that no longer needs space held.
     if (!atWater)
-        refillingOn = false;
+        refilling.stop();
 }
 
 }

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "app/RecordStore.hpp"
 #include "app/SoundEffect.hpp"
+#include "gameplay/HoldOrToggle.hpp"
 #include "platform/Clock.hpp"
 #include "states/Hints.hpp"
 #include "states/MenuButtons.hpp"
@@ -53,12 +54,8 @@ public:
 
     /// Squared distance between two objects' positions: the differences in
     /// float, as the positions are, each square and the sum in double, the result in float.
+    /// What lies below GardenRules::kReachSq from the farmer is within his reach.
     static float distanceSquared(const GameObject& a, const GameObject& b);
-
-    /// The farmer's reach, 32 px: he waters, pets and swings the axe at what lies at a squared
-    /// distance (distanceSquared) below kReachSq from him; a cow eats the plants within twice it.
-    static constexpr float kReach = 32.f;
-    static constexpr float kReachSq = kReach * kReach;
 
     /// The file name of the level played, as the records keep it.
     static std::string levelFileName();
@@ -107,10 +104,9 @@ private:
     bool spacePressed = false;
     /// "pet" was held in the previous frame.
     bool petHeld = false;
-    /// With petting or refilling set to toggle: one press started it and no
-    /// second press, nor walking away, has stopped it yet.
-    bool pettingOn = false;
-    bool refillingOn = false;
+    /// Held or toggled as the player chose; walking away stops a toggled one.
+    HoldOrToggle petting;
+    HoldOrToggle refilling;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
     std::size_t plantsAtStart = 0;

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace loam {
 namespace {
@@ -31,6 +32,7 @@ protected:
     {
         test::resetGame();
         AudioManager::getInstance().setMuted(false);
+        AudioManager::getInstance().setVolume(100);
         AudioManager::getInstance().setMusicVolume(100);
         AudioManager::getInstance().setEffectsVolume(100);
         std::error_code ignored;
@@ -66,17 +68,18 @@ TEST_F(PlayerSettingsTest, TheCommandLineHoldsForTheRunAndIsNeverWritten)
 {
     writeSettings({{"muted", false}, {"fullscreen", true}, {"musicVolume", 70}, {"sparkles", 3}});
     settings.load(SettingsFile(folder));
+    std::vector<bool> followed;
+    settings.setFollower([&](const Settings& s) { followed.push_back(s.fullscreen); });
     SettingsOverrides overrides;
     overrides.muted = true;
     overrides.fullscreen = false;
     overrides.volume = 30;
-    overrides.level = "mine.tmj";
     settings.setOverrides(overrides);
 
-    EXPECT_TRUE(settings.get().muted);
-    EXPECT_FALSE(settings.get().fullscreen);
-    EXPECT_EQ(settings.get().musicVolume, 70);
+    // In effect where the player hears and sees them, over the file's.
     EXPECT_TRUE(audio.isMuted());
+    EXPECT_EQ(followed, std::vector<bool> {false}) << "--window did not reach the window";
+    EXPECT_EQ(audio.getVolume(), 30);
     EXPECT_EQ(audio.getMusicVolume(), 70);
 
     settings.change([](Settings& s) { s.musicVolume = 40; });
@@ -85,13 +88,11 @@ TEST_F(PlayerSettingsTest, TheCommandLineHoldsForTheRunAndIsNeverWritten)
     EXPECT_EQ(written["muted"], false) << "--mute went into the file";
     EXPECT_EQ(written["fullscreen"], true) << "--window went into the file";
     EXPECT_EQ(written["sparkles"], 3);
-    for (const char* runOnly : {"volume", "level"})
-        EXPECT_FALSE(written.contains(runOnly)) << runOnly;
-    EXPECT_TRUE(settings.get().muted) << "a change of another setting ended the override";
-    EXPECT_FALSE(settings.get().fullscreen);
+    EXPECT_FALSE(written.contains("volume")) << "--volume went into the file";
+    EXPECT_TRUE(audio.isMuted()) << "a change of another setting ended --mute";
+    EXPECT_EQ(followed.back(), false) << "a change of another setting ended --window";
+    EXPECT_EQ(audio.getVolume(), 30) << "a change of another setting ended --volume";
     EXPECT_EQ(audio.getMusicVolume(), 40);
-    EXPECT_EQ(settings.getOverrides().volume, 30);
-    EXPECT_EQ(settings.getOverrides().level, "mine.tmj");
 }
 
 TEST_F(PlayerSettingsTest, MAfterMuteBringsTheSoundBackAndTheNextMIsWrittenAsAnyChange)

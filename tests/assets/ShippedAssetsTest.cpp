@@ -1,5 +1,8 @@
 #include "app/AssetManager.hpp"
 #include "level/TiledReader.hpp"
+#include "scene/DesignSpace.hpp"
+#include "scene/SpriteRenderCmp.hpp"
+#include "states/PlayScenarioFixture.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace loam {
 namespace {
@@ -113,6 +118,32 @@ TEST_F(ShippedAssetsTest, EverySheetIsAWholeNumberOfItsGrid)
         EXPECT_GT(size.y, 0u) << sheet.file;
         EXPECT_EQ(size.x % sheet.columns, 0u) << sheet.file << " is " << size.x << " wide";
         EXPECT_EQ(size.y % sheet.rows, 0u) << sheet.file << " is " << size.y << " high";
+    }
+}
+
+// The start screen's signs, the shipped pictures where the game puts them: each wholly on the
+// screen and none over another, so that a click finds one sign alone.
+using ShippedStartScreenTest = test::PlayScenarioFixture;
+
+TEST_F(ShippedStartScreenTest, TheSignsLieApartOnTheScreen)
+{
+    enter("MenuState");
+    test::runFrames(1);
+    std::vector<std::pair<std::string, sf::FloatRect>> signs;
+    for (const char* id : {"StartButton", "OptionsButton", "ExitButton"}) {
+        const auto sign = object(id);
+        ASSERT_TRUE(sign) << id;
+        const auto sprite = sign->getComponent<SpriteRenderCmp>()->getSprite();
+        ASSERT_NE(sprite->getTexture(), nullptr) << id << " has no picture";
+        signs.emplace_back(id, sprite->getGlobalBounds());
+    }
+    const sf::FloatRect screen(DesignSpace::area());
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+        const auto& [name, area] = signs[i];
+        sf::FloatRect onScreen;
+        EXPECT_TRUE(screen.intersects(area, onScreen) && onScreen == area) << name << " leaves the screen";
+        for (std::size_t j = i + 1; j < signs.size(); ++j)
+            EXPECT_FALSE(area.intersects(signs[j].second)) << name << " lies over " << signs[j].first;
     }
 }
 

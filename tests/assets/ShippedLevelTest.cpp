@@ -1,8 +1,6 @@
 #include "gameplay/PatchCmp.hpp"
 #include "level/ShippedLevels.hpp"
-#include "level/TiledReader.hpp"
 #include "physics/PathSearch.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "physics/WalkGrid.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
@@ -13,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 
@@ -22,75 +20,6 @@ namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tests run in build/bin, where the game finds its files.
-const fs::path kMapFile = "../Engine/Assets/Tiled/game.tmj";
-
-sf::FloatRect boxOf(const TiledObject& object)
-{
-    return sf::FloatRect(static_cast<float>(object.x), static_cast<float>(object.y), static_cast<float>(object.width),
-        static_cast<float>(object.height));
-}
-
-TEST(ShippedLevelTest, TheMapHasTheLayersAndObjectsTheGameNeeds)
-{
-    const TiledMap map = TiledReader::parseFile(kMapFile);
-    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
-    EXPECT_EQ(map.width, 60);
-    EXPECT_EQ(map.height, 60);
-    EXPECT_EQ(map.tileWidth, 16);
-    EXPECT_EQ(map.tileHeight, 16);
-    for (const char* name : {"Ground", "Cows", "Collider"}) {
-        const TiledLayer* layer = map.getLayer(name);
-        ASSERT_NE(layer, nullptr) << name;
-        EXPECT_EQ(layer->kind, "tilelayer") << name;
-        EXPECT_EQ(layer->tiles.size(), 3600u) << name;
-    }
-    for (const TiledTileset& tileset : map.tilesets) {
-        EXPECT_TRUE(tileset.source.empty()) << tileset.name << " is not embedded";
-        EXPECT_TRUE(fs::exists(kMapFile.parent_path() / tileset.image)) << tileset.image;
-        EXPECT_EQ(tileset.margin, 0) << tileset.name;
-        EXPECT_EQ(tileset.spacing, 0) << tileset.name;
-        EXPECT_EQ(tileset.imageWidth % 16, 0) << tileset.name;
-    }
-
-    const TiledLayer* objects = map.getLayer("Objects");
-    ASSERT_NE(objects, nullptr);
-    ASSERT_EQ(objects->kind, "objectgroup");
-    ASSERT_FALSE(objects->objects.empty());
-    // Registered first, the farmer is the one the water trigger names.
-    EXPECT_EQ(objects->objects.front().type, "Player");
-    EXPECT_EQ(objects->objects.front().name, "Player");
-
-    std::map<std::string, int> typeCounts;
-    std::set<std::string> plantTypes;
-    std::vector<const TiledObject*> triggers;
-    std::vector<const TiledObject*> walls;
-    for (const TiledLayer& layer : map.layers) {
-        for (const TiledObject& object : layer.objects) {
-            ++typeCounts[object.type];
-            for (const TiledProperty& property : object.properties)
-                EXPECT_EQ(property.type, "string") << object.name << "." << property.name;
-            if (object.type == "Patch") {
-                EXPECT_TRUE(plantTypes.insert(object.getPropertyText("Type")).second) << object.name;
-                EXPECT_NE(object.getPropertyText("Texture"), "") << object.name;
-            }
-            if (object.type == "Cow") {
-                EXPECT_NE(object.getPropertyText("Texture"), "") << object.name;
-            }
-            if (object.type == "Collider")
-                (object.name == "Trigger" ? triggers : walls).push_back(&object);
-        }
-    }
-    EXPECT_EQ(typeCounts["Player"], 1);
-    EXPECT_GE(typeCounts["Patch"], 4);
-    EXPECT_GE(typeCounts["Cow"], 2);
-    EXPECT_LE(typeCounts["Cow"], 3);
-    ASSERT_EQ(triggers.size(), 1u);
-    EXPECT_GE(walls.size(), 4u);
-    for (const TiledObject* wall : walls)
-        EXPECT_FALSE(testOverlap(boxOf(*triggers.front()), boxOf(*wall)).hit) << "the trigger overlaps " << wall->name;
-}
 
 // On the level as the game builds it: a cow plans from its cell to a plant's
 // cell by the steering's own rule, wherever in its bed the plant wanders.

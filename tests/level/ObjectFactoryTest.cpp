@@ -17,6 +17,7 @@
 #include "physics/SteeringCmp.hpp"
 #include "scene/CameraCmp.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/AnimationKeys.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "support/CapturedFailures.hpp"
@@ -30,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loam {
@@ -149,7 +151,7 @@ TEST_F(ObjectFactoryTest, DispatchesOnTheExactTypeName)
             continue;
         }
         ASSERT_TRUE(object) << c.type;
-        // The numbers are the tags the game has always used.
+        // Each kind's number is fixed (ObjectType).
         EXPECT_EQ(static_cast<int>(object->getType()), c.expectedType) << c.name;
         EXPECT_EQ(object->getPosition(), sf::Vector2f(10.f, 20.f)) << c.name;
     }
@@ -191,7 +193,7 @@ TEST_F(ObjectFactoryTest, PlayerRecipe)
 
     const auto animation = player->getComponent<SpriteAnimationCmp>();
     EXPECT_EQ(animation->getSprite()->getTextureRect(), sf::IntRect(0, 0, 32, 32));
-    EXPECT_EQ(animation->getFrameCount(23), 8);
+    EXPECT_EQ(animation->getFrameCount(FarmerAnimation::WaterRight), 8);
     EXPECT_EQ(animation->getDrawOffset(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(player->getSortOffset(), sf::Vector2f(0.f, 32.f / 1.5f));
     EXPECT_EQ(AssetManager::getInstance().shareTexture("Player", sheet).get(), animation->getSprite()->getTexture());
@@ -268,8 +270,8 @@ TEST_F(ObjectFactoryTest, CowRecipe)
     EXPECT_EQ(cow->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 32.f, 33.f));
     EXPECT_EQ(cow->getSortOffset(), sf::Vector2f(0.f, 16.f));
     const auto animation = cow->getComponent<SpriteAnimationCmp>();
-    EXPECT_EQ(animation->getAnimation(), 35);
-    EXPECT_EQ(animation->getFrameCount(46), 6);
+    EXPECT_EQ(animation->getAnimation(), CowAnimation::StandRight);
+    EXPECT_EQ(animation->getFrameCount(CowAnimation::DozeLeft), 6);
     EXPECT_EQ(animation->getDrawOffset(), sf::Vector2f(-8.f, -8.f));
     EXPECT_EQ(AssetManager::getInstance().shareTexture("Cow1", sheet).get(), animation->getSprite()->getTexture());
 }
@@ -331,7 +333,7 @@ TEST_F(ObjectFactoryTest, ACowTakesItsArrivalInTheUpdateItsLegsReportItAndShowsI
     GameObjectManager::getInstance().update(0.1f);
     EXPECT_EQ(ai->state, CowAICmp::Eating);
     EXPECT_FALSE(cow->getComponent<SteeringCmp>()->isArrived()) << "the arrival was left for the next update";
-    // Grazing, 36, is the sheet's sixth row of 33 px frames.
+    // Grazing is the sheet's sixth row of 33 px frames.
     EXPECT_EQ(cow->getComponent<SpriteAnimationCmp>()->getSprite()->getTextureRect().top, 5 * 33);
 }
 
@@ -376,40 +378,70 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
     EXPECT_EQ(plant->getComponent<BoxCollisionCmp>()->getShape(), sf::FloatRect(0.f, 0.f, 32.f, 32.f));
     EXPECT_EQ(plant->getCenterOffset(), sf::Vector2f(16.f, 16.f));
     EXPECT_EQ(plant->getSortOffset(), sf::Vector2f(0.f, 32.f));
-    EXPECT_EQ(plant->getComponent<SpriteAnimationCmp>()->getAnimation(), 4);
+    // It starts standing, the sheet's first row.
+    EXPECT_EQ(plant->getComponent<SpriteAnimationCmp>()->getAnimation(), PlantAnimation::Stand);
+    EXPECT_EQ(plant->getComponent<SpriteAnimationCmp>()->getSprite()->getTextureRect(), sf::IntRect(0, 0, 32, 32));
 
     const auto ai = plant->getComponent<PlantAICmp>();
     EXPECT_EQ(ai->state, PlantAICmp::Wandering);
     EXPECT_EQ(ai->waitTime, 3.f);
     EXPECT_EQ(ai->target, sf::Vector2f(0.f, 0.f));
 
-    struct IconExpectation {
-        int kind;
-        sf::Vector2f offset;
-        const char* key;
-    };
-    // Sanity and water are divided in float, heart in double; at 32 px the
-    // float quotients differ from the rounded double ones in the last bit.
-    const std::vector<IconExpectation> icons = {
-        {IconCmp::Sanity, {32.f / 2.9f, -3.f}, "SanityIcon"},
-        {IconCmp::Water, {0.f, 32.f / 2.2f}, "WaterIcon"},
-        {IconCmp::Heart, {0.f, static_cast<float>(32.0 / 1.5)}, "HeartIcon"},
-    };
-    ASSERT_EQ(iconsOf(*plant).size(), icons.size());
-    for (const IconExpectation& expected : icons) {
-        SCOPED_TRACE(expected.key);
-        const auto icon = iconOf(*plant, expected.kind);
+    // Each icon shows its best level, the top row of its own sheet.
+    for (const auto& [kind, key] : {std::pair(IconCmp::Sanity, "SanityIcon"), std::pair(IconCmp::Water, "WaterIcon"),
+             std::pair(IconCmp::Heart, "HeartIcon")}) {
+        SCOPED_TRACE(key);
+        const auto icon = iconOf(*plant, kind);
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->getOffset(), expected.offset);
-        EXPECT_EQ(icon->getSprite()->getScale(), sf::Vector2f(0.5f, 0.5f));
-        EXPECT_EQ(icon->getAnimation(), 47);
         EXPECT_EQ(icon->getSprite()->getTextureRect(), sf::IntRect(0, 0, 16, 16));
-        EXPECT_EQ(icon->getSprite()->getTexture(), AssetManager::getInstance().getTexture(expected.key).get());
+        EXPECT_EQ(icon->getSprite()->getTexture(), AssetManager::getInstance().getTexture(key).get());
     }
-    // The same offsets written out, in case the table above and the factory share a slip.
-    EXPECT_NEAR(iconOf(*plant, IconCmp::Sanity)->getOffset().x, 11.034f, 1e-3f);
-    EXPECT_NEAR(iconOf(*plant, IconCmp::Water)->getOffset().y, 14.545f, 1e-3f);
-    EXPECT_NEAR(iconOf(*plant, IconCmp::Heart)->getOffset().y, 21.333f, 1e-3f);
+    EXPECT_EQ(iconsOf(*plant).size(), 3u);
+}
+
+// Where the player sees the icons, on a plant's frame of either size: each at half its 16 px, the
+// sanity on the plant's head, the water at its left side and the heart below it, none wider
+// than the frame.
+TEST_F(ObjectFactoryTest, APlantsIconsSitOnItsFrameWhateverItsSize)
+{
+    test::addIcons(dir);
+    for (const unsigned frame : {32u, 64u}) {
+        SCOPED_TRACE(std::to_string(frame) + " px frames");
+        test::resetGame();
+        RenderManager::getInstance().addLayer(kLayer.name, 0, false);
+        const std::string sheet = dir.addImage("Rose" + std::to_string(frame) + ".png",
+            ObjectFactory::kPlantSheetColumns * frame, ObjectFactory::kPlantSheetRows * frame, sf::Color::Red);
+        ObjectFactory::createObject(
+            mapObject("RoseBed", "Patch", 300, 400, 64, 64, {text("Texture", sheet), text("Type", "Rose")}), kLayer);
+        const auto plant = find("Rose0");
+        ASSERT_TRUE(plant);
+        GameObjectManager::getInstance().update(0.f);
+
+        const sf::FloatRect body = plant->getComponent<SpriteAnimationCmp>()->getSprite()->getGlobalBounds();
+        ASSERT_EQ(body.width, static_cast<float>(frame));
+        const auto seen = [&](int kind) {
+            const auto icon = iconOf(*plant, kind);
+            return icon ? icon->getSprite()->getGlobalBounds() : sf::FloatRect();
+        };
+        const sf::FloatRect sanity = seen(IconCmp::Sanity);
+        const sf::FloatRect water = seen(IconCmp::Water);
+        const sf::FloatRect heart = seen(IconCmp::Heart);
+        for (const sf::FloatRect& icon : {sanity, water, heart}) {
+            EXPECT_EQ(icon.width, 8.f);
+            EXPECT_EQ(icon.height, 8.f);
+            EXPECT_GE(icon.left, body.left);
+            EXPECT_LE(icon.left + icon.width, body.left + body.width);
+        }
+        EXPECT_LT(sanity.top, body.top) << "the sanity icon is not over the plant's head";
+        EXPECT_GT(sanity.top + sanity.height, body.top) << "the sanity icon floats clear of the plant";
+        EXPECT_GT(sanity.left, body.left + body.width / 4.f) << "the sanity icon is not over the head's middle";
+        for (const sf::FloatRect& side : {water, heart}) {
+            EXPECT_EQ(side.left, body.left);
+            EXPECT_GT(side.top, body.top + body.height / 3.f);
+            EXPECT_LE(side.top + side.height, body.top + body.height);
+        }
+        EXPECT_GT(heart.top, water.top) << "the heart is not below the water";
+    }
 }
 
 // A plant's needs go before its mind and its icons: in the update that takes

@@ -36,7 +36,7 @@ protected:
         folder = pattern;
         PlayerSettings::getInstance().load(SettingsFile(folder));
         PlayerSettings::getInstance().setOverrides({});
-        Game::applyControls(PlayerSettings::getInstance().get());
+        Game::applyBindings(PlayerSettings::getInstance().get());
         enter("MenuState");
         ASSERT_TRUE(pads.isOpen());
     }
@@ -301,6 +301,85 @@ TEST_F(OptionsScenarioTest, APadButtonChosenForAnActionIsMovedAndKept)
     EXPECT_EQ(Bindings::read(next.keys, next.pad).pad.at("axe"), std::vector<int>({static_cast<int>(PadButton::West)}));
     EXPECT_TRUE(Bindings::read(next.keys, next.pad).pad.at("pet").empty());
 }
+
+class SettingsWaysTest;
+
+/// One way a player changes a setting, with the options open: what the player does, what it
+/// leaves in the settings, and how the player hears or sees it.
+struct WayCase {
+    const char* name;
+    std::function<void(SettingsWaysTest&, test::VirtualPad&)> act;
+    std::function<bool(const Settings&)> changed;
+    std::function<bool()> obeyed;
+};
+
+void PrintTo(const WayCase& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class SettingsWaysTest : public OptionsScenarioTest, public ::testing::WithParamInterface<WayCase> {
+public:
+    using OptionsScenarioTest::focusByKeys;
+    using OptionsScenarioTest::tap;
+};
+
+// Every way ends in the same place: the settings in effect, the file the next start reads, and
+// what obeys them, which a later change of another setting leaves as it is.
+TEST_P(SettingsWaysTest, AChangeIsInEffectWrittenAndOutlivesTheNextChange)
+{
+    const WayCase& way = GetParam();
+    test::VirtualPad pad;
+    ASSERT_TRUE(plugged(1));
+    openByKeys();
+
+    way.act(*this, pad);
+    EXPECT_TRUE(way.changed(PlayerSettings::getInstance().get())) << "not in effect";
+    EXPECT_TRUE(way.changed(nextStart())) << "not written";
+    EXPECT_TRUE(way.obeyed()) << "not heard or seen";
+
+    // A step of another setting, as the player takes one next.
+    focusByKeys(OptionsPanel::EffectsRow);
+    tap(sf::Keyboard::Left);
+    ASSERT_EQ(nextStart().effectsVolume, 90);
+    EXPECT_TRUE(way.changed(PlayerSettings::getInstance().get())) << "undone by the next change";
+    EXPECT_TRUE(way.changed(nextStart())) << "undone in the file by the next change";
+    EXPECT_TRUE(way.obeyed()) << "no longer heard or seen after the next change";
+}
+
+/// The row focused by keys, then chosen by `key`.
+WayCase rowCase(const char* name, std::size_t row, sf::Keyboard::Key key, std::function<bool(const Settings&)> changed,
+    std::function<bool()> obeyed)
+{
+    return {name,
+        [row, key](SettingsWaysTest& scenario, test::VirtualPad&) {
+            scenario.focusByKeys(row);
+            scenario.tap(key);
+        },
+        std::move(changed), std::move(obeyed)};
+}
+
+const auto isMuted = [](const Settings& s) { return s.muted; };
+const auto soundIsOff = [] { return AudioManager::getInstance().isMuted(); };
+const auto lastLanguage = [] { return Translation::languages().back().code; };
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, SettingsWaysTest,
+    ::testing::Values(
+        WayCase {"M", [](SettingsWaysTest& scenario, test::VirtualPad&) { scenario.tap(sf::Keyboard::M); }, isMuted,
+            soundIsOff},
+        WayCase {"PadBack",
+            [](SettingsWaysTest& scenario, test::VirtualPad& pad) { scenario.tap(pad, PadButton::Back); }, isMuted,
+            soundIsOff},
+        rowCase("MusicRow", OptionsPanel::MusicRow, sf::Keyboard::Enter,
+            [](const Settings& s) { return s.musicVolume == 0; },
+            [] { return AudioManager::getInstance().getMusicVolume() == 0; }),
+        rowCase("PettingRow", OptionsPanel::PettingRow, sf::Keyboard::Enter,
+            [](const Settings& s) { return !s.holdToPet; }, [] { return !InputManager::getInstance().holdsToPet(); }),
+        // Left goes round to the last language, which is not the one the tests start in.
+        rowCase("LanguageRow", OptionsPanel::LanguageRow, sf::Keyboard::Left,
+            [](const Settings& s) { return s.language == lastLanguage(); },
+            [] { return Translation::current() == lastLanguage(); })),
+    [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsScenarioTest, APanelThatDoesNotChangeIsNotDrawnAgain)
 {

@@ -2,11 +2,14 @@
 icons under data/icons/.
 
     python3 tools/assetgen/generate.py [--out DIR] [--icons DIR] [--only NAMES] [--check]
+                                       [--levelcheck PROGRAM]
 
-Deterministic: the same inputs give the same bytes.
+Deterministic: the same inputs give the same bytes. The levels are checked by the game's
+peaflare-levelcheck, from the build tree unless --levelcheck names another.
 """
 import argparse
 import os
+import shutil
 import sys
 
 sys.dont_write_bytecode = True
@@ -26,6 +29,11 @@ from canvas import save_png  # noqa: E402
 PARTS = ('images', 'sprites', 'icons', 'level', 'sounds', 'music')
 
 
+def built_levelcheck():
+    built = os.path.join(HERE, '..', '..', 'build', 'bin', 'peaflare-levelcheck')
+    return os.path.abspath(built) if os.access(built, os.X_OK) else shutil.which('peaflare-levelcheck')
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--out', default=os.path.join(HERE, '..', '..', 'Engine', 'Assets'))
@@ -33,6 +41,8 @@ def main():
                     help="where the desktop's icons go (the window's goes with the other files)")
     ap.add_argument('--only', default=','.join(PARTS))
     ap.add_argument('--check', action='store_true', help='only check the files already written')
+    ap.add_argument('--levelcheck', default=built_levelcheck(),
+                    help="the game's level checker (default: the build tree's, else the one on PATH)")
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     only = set(args.only.split(','))
@@ -62,7 +72,7 @@ def main():
             sounds.write_all(os.path.join(out, 'Sounds'))
         if 'music' in only:
             music.write_all(os.path.join(out, 'Sounds'))
-    problems = check.check_images(out) + check.check_icons(os.path.abspath(args.icons)) + check.check_levels(out, levels.LEVELS)
+    problems = check.check_images(out) + check.check_icons(os.path.abspath(args.icons)) + check.check_levels(out, levels.LEVELS, args.levelcheck)
     for p in problems:
         print('problem: ' + p)
     print('assets in %s: %s' % (out, 'ok' if not problems else '%d problems' % len(problems)))

@@ -1,9 +1,9 @@
 #include "StrongPlayer.hpp"
 
 #include "gameplay/CowAICmp.hpp"
+#include "gameplay/GardenRules.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
-#include "level/ObjectFactory.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -22,8 +22,8 @@ namespace {
 
 // Inside the game's reach with room for a plant that wanders on meanwhile (2 px); an eating
 // cow stands still, so the axe needs hardly any.
-constexpr float kReachSq = (PlayState::kReach - 2.f) * (PlayState::kReach - 2.f);
-constexpr float kAxeReachSq = PlayState::kReachSq - 24.f;
+constexpr float kReachSq = (GardenRules::kReach - 2.f) * (GardenRules::kReach - 2.f);
+constexpr float kAxeReachSq = GardenRules::kReachSq - 24.f;
 constexpr int kGiveUpFrames = 20 * 60;
 // A plant is looked after once both needs are at least this, well above where it starts to suffer.
 constexpr float kTopUp = 85.f;
@@ -68,7 +68,7 @@ float secondsLeft(const PlantCmp& needs)
 float walkSeconds(sf::Vector2f from, sf::Vector2f to)
 {
     const sf::Vector2f d = to - from;
-    return (std::abs(d.x) + std::abs(d.y)) * kDetour / ObjectFactory::kFarmerSpeed;
+    return (std::abs(d.x) + std::abs(d.y)) * kDetour / GardenRules::kFarmerSpeed;
 }
 
 sf::FloatRect boxOf(const GameObject& object)

@@ -1,7 +1,7 @@
 #include "Walker.hpp"
 
 #include "Hands.hpp"
-#include "level/ObjectFactory.hpp"
+#include "gameplay/GardenRules.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "physics/WalkGrid.hpp"
 #include "scene/GameObject.hpp"
@@ -15,7 +15,7 @@
 namespace loam::autoplay {
 namespace {
 
-constexpr float kTile = ObjectFactory::kWalkCellSize;
+constexpr float kTile = GardenRules::kWalkCellSize;
 // A little over half a step at the farmer's speed and 60 frames a second: closer than this, one
 // more step overshoots.
 constexpr float kNear = 1.3f;
