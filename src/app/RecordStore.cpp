@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <iostream>
@@ -169,21 +168,14 @@ RecordStore::RecordStore(fs::path file)
 
 fs::path RecordStore::defaultFile()
 {
-    const char* const dataHome = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (dataHome && fs::path(dataHome).is_absolute())
-        base = dataHome;
-    else if (const auto home = HomeFolder::find())
-        base = *home / ".local" / "share";
-    else {
-        // Every game would otherwise repeat it, and the menu asks on every visit.
-        static std::atomic<bool> told {false};
-        if (!told.exchange(true))
-            reportFailure("Records", "neither XDG_DATA_HOME, HOME nor the password database names a home "
-                                     "folder; no record is kept");
-        return {};
-    }
-    return base / "peaflare" / "records.json";
+    if (const auto folder = HomeFolder::dataFolder())
+        return *folder / "records.json";
+    // Every game would otherwise repeat it, and the menu asks on every visit.
+    static std::atomic<bool> told {false};
+    if (!told.exchange(true))
+        reportFailure("Records", "neither XDG_DATA_HOME, HOME nor the password database names a home "
+                                 "folder; no record is kept");
+    return {};
 }
 
 std::string RecordStore::now()

@@ -61,11 +61,10 @@ public:
 
     explicit RecordStore(std::filesystem::path file = defaultFile());
 
-    /// "$XDG_DATA_HOME/peaflare/records.json"; "<home>/.local/share/peaflare/"
-    /// when XDG_DATA_HOME is unset or not an absolute path, the home as
-    /// `HomeFolder::find` gives it. Empty when there is no home either: a
-    /// store on an empty path keeps no record, which one line on standard
-    /// error says the first time.
+    /// "records.json" in `HomeFolder::dataFolder`: "$XDG_DATA_HOME/peaflare/",
+    /// or "<home>/.local/share/peaflare/" when XDG_DATA_HOME is unset or not an
+    /// absolute path. Empty when there is no home either: a store on an empty
+    /// path keeps no record, which one line on standard error says the first time.
     static std::filesystem::path defaultFile();
 
     /// The records of every level; none when there is no file or it could not be read.
