@@ -6,12 +6,21 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// As many links as the kernel itself follows in one path before it gives up (ELOOP).
+constexpr int kLinksFollowed = 40;
+
+fs::path folderOf(const fs::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
 
 std::string temporaryPrefix(const fs::path& file)
 {
@@ -37,6 +46,19 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+/// Writes, syncs and closes `fd`, opened on `name`; what failed, or empty.
+std::string fill(int fd, const std::string& name, const std::string& bytes)
+{
+    std::string failure;
+    if (!writeAll(fd, bytes))
+        failure = lastError("cannot write " + name);
+    else if (::fsync(fd) != 0)
+        failure = lastError("cannot sync " + name);
+    if (::close(fd) != 0 && failure.empty())
+        failure = lastError("cannot close " + name);
+    return failure;
+}
+
 std::string syncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -48,12 +70,48 @@ std::string syncFolder(const fs::path& folder)
     return failure;
 }
 
+/// Where a write of `file` lands: `file` itself, or, when it is a link, the
+/// end of its chain of links, each relative one taken from its own link's
+/// folder. A chain's end must be a regular file, or name nothing in a folder
+/// that exists: the write must not replace a device, a folder or whatever
+/// else a link may lead to.
+std::string landing(const fs::path& file, fs::path& target)
+{
+    target = file;
+    for (int followed = 0;; ++followed) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return lastError("cannot look at " + target.string());
+            if (followed > 0 && !fs::is_directory(folderOf(target)))
+                return file.string() + " is a link to " + target.string() + ", whose folder does not exist";
+            return "";
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (followed > 0 && !S_ISREG(info.st_mode))
+                return file.string() + " is a link to " + target.string() + ", which is not a regular file";
+            return "";
+        }
+        if (followed == kLinksFollowed)
+            return file.string() + " starts a chain of more than " + std::to_string(kLinksFollowed) + " links";
+        std::error_code error;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            return "cannot read the link " + target.string() + ": " + error.message();
+        target = next.is_absolute() ? next : folderOf(target) / next;
+    }
+}
+
 }
 
 std::string AtomicFile::write(const fs::path& file, const std::string& bytes)
 {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string pattern = (folder / (temporaryPrefix(file) + "XXXXXX")).string();
+    fs::path target;
+    std::string failure = landing(file, target);
+    if (!failure.empty())
+        return failure;
+    const fs::path folder = folderOf(target);
+    std::string pattern = (folder / (temporaryPrefix(target) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -61,15 +119,9 @@ std::string AtomicFile::write(const fs::path& file, const std::string& bytes)
         return lastError("cannot create a file in " + folder.string());
     const std::string temporary(name.data());
 
-    std::string failure;
-    if (!writeAll(fd, bytes))
-        failure = lastError("cannot write " + temporary);
-    else if (::fsync(fd) != 0)
-        failure = lastError("cannot sync " + temporary);
-    if (::close(fd) != 0 && failure.empty())
-        failure = lastError("cannot close " + temporary);
-    if (failure.empty() && std::rename(temporary.c_str(), file.c_str()) != 0)
-        failure = lastError("cannot replace " + file.string());
+    failure = fill(fd, temporary, bytes);
+    if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = lastError("cannot replace " + target.string());
     if (!failure.empty()) {
         ::unlink(temporary.c_str());
         return failure;
@@ -77,15 +129,35 @@ std::string AtomicFile::write(const fs::path& file, const std::string& bytes)
     return syncFolder(folder);
 }
 
+std::string AtomicFile::create(const fs::path& file, const std::string& bytes)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return lastError("cannot create " + file.string());
+    const std::string failure = fill(fd, file.string(), bytes);
+    if (!failure.empty()) {
+        ::unlink(file.c_str());
+        return failure;
+    }
+    return syncFolder(folderOf(file));
+}
+
 void AtomicFile::removeLeftovers(const fs::path& file)
 {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const std::string prefix = temporaryPrefix(file);
+    // A link's writes leave theirs beside its target; beside the link are
+    // those of the writes from before it was made.
+    std::vector<fs::path> written {file};
+    fs::path target;
+    if (landing(file, target).empty() && target != file)
+        written.push_back(target);
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error))
-            fs::remove(entry.path(), error);
+    for (const fs::path& each : written) {
+        const std::string prefix = temporaryPrefix(each);
+        for (const auto& entry : fs::directory_iterator(folderOf(each), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(error))
+                fs::remove(entry.path(), error);
+        }
     }
 }
 
