@@ -1,5 +1,6 @@
 #include "app/RecordStore.hpp"
 #include "support/CapturedFailures.hpp"
+#include "support/FileBytes.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,8 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include <pwd.h>
@@ -25,14 +24,6 @@ namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 /// A fresh folder for the records, removed at the end.
 class RecordStoreTest : public ::testing::Test {
@@ -97,7 +88,7 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
     EXPECT_TRUE(filesStartingWith("records.json.").empty()) << "a temporary file was left behind";
 
     // The file is plain JSON a player can read.
-    const nlohmann::json saved = nlohmann::json::parse(contents(file));
+    const nlohmann::json saved = nlohmann::json::parse(test::fileBytes(file));
     const nlohmann::json& level = saved["levels"]["level.tmj"];
     EXPECT_EQ(level["best"]["seconds"], 75);
     EXPECT_EQ(level["recent"].size(), 10u);
@@ -180,7 +171,7 @@ TEST_F(RecordStoreTest, WithNoHomeAtAllNoRecordIsKeptAndOneLineSaysSo)
     EXPECT_FALSE(faults & 2) << "a record was read";
     EXPECT_FALSE(faults & 4) << "a game was taken as saved";
     EXPECT_FALSE(faults & 8) << "the game was not the best of its own records";
-    const std::string lines = contents(report);
+    const std::string lines = test::fileBytes(report);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     EXPECT_NE(lines.find("no record is kept"), std::string::npos) << lines;
     EXPECT_TRUE(fs::is_empty(startedIn)) << "the records went into the working folder";
@@ -286,7 +277,7 @@ TEST_F(RecordStoreTest, AFileWithOneListForAllLevelsIsReadWithoutLoss)
     ASSERT_EQ(after.at("my garden.tmj").recent.size(), 4u);
     after.at("my garden.tmj").recent.erase(after.at("my garden.tmj").recent.begin());
     check(after, "written again with a game more");
-    EXPECT_TRUE(nlohmann::json::parse(contents(file)).contains("levels"));
+    EXPECT_TRUE(nlohmann::json::parse(test::fileBytes(file)).contains("levels"));
     EXPECT_EQ(errors.text(), "");
     EXPECT_TRUE(filesStartingWith("records.json.").empty());
 }
@@ -296,21 +287,16 @@ struct UnreadableCase {
     std::function<void(const fs::path&)> make;
 };
 
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 const std::string kGood = R"({"best": {"seconds": 80, "date": "2026-12-01T10:00:00Z", "level": "game.tmj"},
  "recent": [{"seconds": 80, "date": "2026-12-01T10:00:00Z", "level": "game.tmj"}]})";
 
 const std::vector<UnreadableCase> kUnreadable {
-    {"garbage", [](const fs::path& f) { writeFile(f, std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)); }},
-    {"empty", [](const fs::path& f) { writeFile(f, ""); }},
-    {"truncated", [](const fs::path& f) { writeFile(f, kGood.substr(0, kGood.size() / 2)); }},
-    {"a list", [](const fs::path& f) { writeFile(f, "[1, 2, 3]"); }},
+    {"garbage", [](const fs::path& f) { test::writeBytes(f, std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)); }},
+    {"empty", [](const fs::path& f) { test::writeBytes(f, ""); }},
+    {"truncated", [](const fs::path& f) { test::writeBytes(f, kGood.substr(0, kGood.size() / 2)); }},
+    {"a list", [](const fs::path& f) { test::writeBytes(f, "[1, 2, 3]"); }},
     {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
-    {"levels as a list", [](const fs::path& f) { writeFile(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
+    {"levels as a list", [](const fs::path& f) { test::writeBytes(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
 };
 
 TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
@@ -321,7 +307,7 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         fs::create_directories(folder);
         c.make(file);
         const bool wasFolder = fs::is_directory(file);
-        const std::string before = wasFolder ? "" : contents(file);
+        const std::string before = wasFolder ? "" : test::fileBytes(file);
 
         const RecordStore store(file);
         test::CapturedFailures errors;
@@ -337,7 +323,7 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
         EXPECT_EQ(fs::is_directory(folder / aside.front()), wasFolder);
         if (!wasFolder) {
-            EXPECT_EQ(contents(folder / aside.front()), before) << "what was set aside is not the file as it was";
+            EXPECT_EQ(test::fileBytes(folder / aside.front()), before) << "what was set aside is not the file as it was";
         }
         EXPECT_FALSE(fs::exists(file));
 
@@ -418,7 +404,7 @@ TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWas
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         fs::create_directories(folder);
-        writeFile(file, c.bytes);
+        test::writeBytes(file, c.bytes);
         const RecordStore store(file);
         test::CapturedFailures errors;
 
@@ -436,7 +422,7 @@ TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWas
         const std::vector<std::string> aside = filesStartingWith("records.json.bad-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
-        EXPECT_EQ(contents(folder / aside.front()), c.bytes) << "what was copied aside is not the file as it was";
+        EXPECT_EQ(test::fileBytes(folder / aside.front()), c.bytes) << "what was copied aside is not the file as it was";
 
         // The file holds the good part now: the next start reads it all, with no line and no copy more.
         EXPECT_EQ(summary(store.loadAll()), c.kept);
@@ -471,7 +457,7 @@ Entry entryAt(const fs::path& path)
     if (entry.type == fs::file_type::symlink)
         entry.target = fs::read_symlink(path);
     if (entry.type == fs::file_type::regular)
-        entry.bytes = contents(path);
+        entry.bytes = test::fileBytes(path);
     return entry;
 }
 
@@ -482,7 +468,7 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
     const std::vector<UnreadableCase> cases {
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
         {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-        {"records over 1 MiB", [&](const fs::path& f) { writeFile(f, padded); }},
+        {"records over 1 MiB", [&](const fs::path& f) { test::writeBytes(f, padded); }},
         {"a link to nothing", [&](const fs::path& f) { fs::create_symlink(elsewhere / "gone.json", f); }},
         {"a link to a folder",
             [&](const fs::path& f) {
@@ -536,7 +522,7 @@ TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAndWrittenThroughAndStaysALink)
 {
     const fs::path elsewhere = root / "synced" / "peaflare-records.json";
     fs::create_directories(elsewhere.parent_path());
-    writeFile(elsewhere, kGood);
+    test::writeBytes(elsewhere, kGood);
     fs::create_directories(folder);
     fs::create_symlink("../synced/peaflare-records.json", file);
     const RecordStore store(file);
@@ -550,14 +536,14 @@ TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAndWrittenThroughAndStaysALink)
     EXPECT_TRUE(store.add(game(20)).saved);
     ASSERT_TRUE(fs::is_symlink(file)) << "the save replaced the link with a file of its own";
     EXPECT_EQ(fs::read_symlink(file), "../synced/peaflare-records.json");
-    const nlohmann::json saved = nlohmann::json::parse(contents(elsewhere));
+    const nlohmann::json saved = nlohmann::json::parse(test::fileBytes(elsewhere));
     EXPECT_EQ(saved["levels"]["game.tmj"]["recent"].size(), 2u) << "the link's target went stale";
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(filesStartingWith("records.json"), std::vector<std::string> {"records.json"});
 
     // Bad entries behind the link: the copy goes beside the link, the rest back into the target.
     const std::string bad = threeLevels(R"({"best": )" + gameText("-5") + R"(, "recent": []})");
-    writeFile(elsewhere, bad);
+    test::writeBytes(elsewhere, bad);
     EXPECT_EQ(summary(store.loadAll()), "game.tmj: best none, recent; gentle.tmj: best 90, recent 30 90; "
                                         "hard.tmj: best 45, recent 45; ");
     EXPECT_EQ(errors.lines().size(), 1u) << errors.text();
@@ -565,9 +551,9 @@ TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAndWrittenThroughAndStaysALink)
     const std::vector<std::string> aside = filesStartingWith("records.json.bad-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / aside.front())));
-    EXPECT_EQ(contents(folder / aside.front()), bad);
-    EXPECT_EQ(nlohmann::json::parse(contents(elsewhere))["levels"].size(), 3u);
-    EXPECT_EQ(contents(elsewhere).find("-5"), std::string::npos) << "the target still holds the bad entry";
+    EXPECT_EQ(test::fileBytes(folder / aside.front()), bad);
+    EXPECT_EQ(nlohmann::json::parse(test::fileBytes(elsewhere))["levels"].size(), 3u);
+    EXPECT_EQ(test::fileBytes(elsewhere).find("-5"), std::string::npos) << "the target still holds the bad entry";
 }
 
 TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
@@ -575,7 +561,7 @@ TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads a file whatever its permission bits say";
     fs::create_directories(folder);
-    writeFile(file, kGood);
+    test::writeBytes(file, kGood);
     fs::permissions(file, fs::perms::none);
 
     test::CapturedFailures errors;
@@ -590,7 +576,7 @@ TEST_F(RecordStoreTest, AFileWithBadEntriesThatCannotBeCopiedAsideIsKeptAsItIsAn
         GTEST_SKIP() << "root writes in a folder whatever its permission bits say";
     fs::create_directories(folder);
     const std::string bad = threeLevels(R"("none yet")");
-    writeFile(file, bad);
+    test::writeBytes(file, bad);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     const RecordStore store(file);
 
@@ -602,14 +588,14 @@ TEST_F(RecordStoreTest, AFileWithBadEntriesThatCannotBeCopiedAsideIsKeptAsItIsAn
     const RecordedGame recorded = store.add({60, "2026-12-19T08:00:00Z", "gentle.tmj"});
     EXPECT_FALSE(recorded.saved) << "the only whole copy of the file would be lost";
     EXPECT_FALSE(recorded.newBest) << "the good part was not read";
-    EXPECT_EQ(contents(file), bad);
+    EXPECT_EQ(test::fileBytes(file), bad);
     EXPECT_TRUE(filesStartingWith("records.json.bad-").empty());
 }
 
 TEST_F(RecordStoreTest, AnUnwritableFolderCostsOneLinePerGameAndTheGameGoesOn)
 {
     // A file where the data folder should be stops even root.
-    writeFile(folder, "not a folder");
+    test::writeBytes(folder, "not a folder");
     const RecordStore store(file);
     for (int played = 1; played <= 2; ++played) {
         test::CapturedFailures errors;
@@ -622,7 +608,7 @@ TEST_F(RecordStoreTest, AnUnwritableFolderCostsOneLinePerGameAndTheGameGoesOn)
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
         EXPECT_NE(report.find(file.string()), std::string::npos) << report;
     }
-    EXPECT_EQ(contents(folder), "not a folder");
+    EXPECT_EQ(test::fileBytes(folder), "not a folder");
 }
 
 TEST_F(RecordStoreTest, GamesEndingAtOnceLoseNoneOfTheirRecords)

@@ -1,10 +1,10 @@
 #include "platform/AtomicFile.hpp"
+#include "support/FileBytes.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,19 +15,6 @@ namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 /// A player's folder with a file that is a link into another folder, removed at the end.
 class AtomicFileTest : public ::testing::Test {
@@ -40,13 +27,20 @@ protected:
         mine = root / "mine";
         synced = root / "synced";
         file = mine / "records.json";
-        fs::create_directories(mine);
-        fs::create_directories(synced);
+        emptyFolders();
     }
     void TearDown() override
     {
         std::error_code ignored;
         fs::remove_all(root, ignored);
+    }
+
+    void emptyFolders() const
+    {
+        for (const fs::path& folder : {mine, synced}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
     }
 
     /// Every name in `folder`.
@@ -95,18 +89,15 @@ TEST_F(AtomicFileTest, AWriteThroughALinkReplacesItsFinalTargetAndTheLinksStay)
     const fs::path target = synced / "records.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(mine);
-        fs::remove_all(synced);
-        fs::create_directories(mine);
-        fs::create_directories(synced);
-        writeFile(target, "old");
+        emptyFolders();
+        test::writeBytes(target, "old");
         const std::vector<fs::path> links = c.link(file, root);
         std::vector<fs::path> pointsTo;
         for (const fs::path& link : links)
             pointsTo.push_back(fs::read_symlink(link));
 
         EXPECT_EQ(AtomicFile::write(file, "new"), "");
-        EXPECT_EQ(contents(target), "new");
+        EXPECT_EQ(test::fileBytes(target), "new");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
         for (std::size_t i = 0; i < links.size(); ++i) {
             ASSERT_TRUE(fs::is_symlink(links[i])) << links[i] << " was replaced";
@@ -123,7 +114,7 @@ TEST_F(AtomicFileTest, ALinkToNothingGetsItsTargetMadeWhereItsFolderExistsAndEls
     fs::create_symlink("../synced/new.json", file);
     EXPECT_EQ(AtomicFile::write(file, "made"), "");
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(contents(synced / "new.json"), "made");
+    EXPECT_EQ(test::fileBytes(synced / "new.json"), "made");
 
     fs::remove(file);
     fs::create_symlink(root / "gone" / "new.json", file);
@@ -156,10 +147,7 @@ TEST_F(AtomicFileTest, ALinkToAnythingButARegularFileIsRefusedAndLeftAsItIs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(mine);
-        fs::remove_all(synced);
-        fs::create_directories(mine);
-        fs::create_directories(synced);
+        emptyFolders();
         c.link(file, root);
         const fs::path pointsTo = fs::read_symlink(file);
 
@@ -175,31 +163,31 @@ TEST_F(AtomicFileTest, ALinkToAnythingButARegularFileIsRefusedAndLeftAsItIs)
 TEST_F(AtomicFileTest, TheLeftoversOfKilledWritesGoFromBesideTheLinkAndBesideItsTarget)
 {
     fs::create_symlink("../synced/peaflare-records.json", file);
-    writeFile(synced / "peaflare-records.json", "kept");
+    test::writeBytes(synced / "peaflare-records.json", "kept");
     for (const fs::path& leftover : {synced / "peaflare-records.json.tmp-a1b2c3", mine / "records.json.tmp-d4e5f6"})
-        writeFile(leftover, "half");
-    writeFile(synced / "notes.txt.tmp-a1b2c3", "someone else's");
+        test::writeBytes(leftover, "half");
+    test::writeBytes(synced / "notes.txt.tmp-a1b2c3", "someone else's");
 
     AtomicFile::removeLeftovers(file);
     EXPECT_EQ(names(mine), std::vector<std::string> {"records.json"});
     EXPECT_EQ(names(synced), (std::vector<std::string> {"notes.txt.tmp-a1b2c3", "peaflare-records.json"}));
-    EXPECT_EQ(contents(file), "kept");
+    EXPECT_EQ(test::fileBytes(file), "kept");
 }
 
 TEST_F(AtomicFileTest, ACreateTakesOnlyANameThatNamesNothing)
 {
     EXPECT_EQ(AtomicFile::create(mine / "copy", "bytes"), "");
-    EXPECT_EQ(contents(mine / "copy"), "bytes");
+    EXPECT_EQ(test::fileBytes(mine / "copy"), "bytes");
 
-    writeFile(synced / "theirs", "theirs");
+    test::writeBytes(synced / "theirs", "theirs");
     fs::create_symlink(synced / "theirs", mine / "a link");
     fs::create_symlink(synced / "nothing", mine / "a link to nothing");
     for (const char* taken : {"copy", "a link", "a link to nothing"}) {
         SCOPED_TRACE(taken);
         EXPECT_NE(AtomicFile::create(mine / taken, "other"), "");
     }
-    EXPECT_EQ(contents(mine / "copy"), "bytes");
-    EXPECT_EQ(contents(synced / "theirs"), "theirs");
+    EXPECT_EQ(test::fileBytes(mine / "copy"), "bytes");
+    EXPECT_EQ(test::fileBytes(synced / "theirs"), "theirs");
     EXPECT_FALSE(fs::exists(synced / "nothing"));
 }
 

@@ -1,11 +1,10 @@
 #include "platform/SetAside.hpp"
+#include "support/FileBytes.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -15,21 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(SetAsideTest, CopiesAndRenamesEachTakeAFreshNameBesideTheFile)
 {
     std::string pattern = (fs::temp_directory_path() / "peaflare-aside-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path folder = pattern;
     const fs::path file = folder / "records.json";
-    std::ofstream(file, std::ios::binary) << "first";
+    test::writeBytes(file, "first");
 
     // Within one second they all want one name.
     std::set<fs::path> taken;
@@ -37,15 +28,15 @@ TEST(SetAsideTest, CopiesAndRenamesEachTakeAFreshNameBesideTheFile)
         const SetAside::Result copied = SetAside::copy(file, bytes);
         ASSERT_EQ(copied.failure, "");
         EXPECT_EQ(copied.aside.parent_path(), folder);
-        EXPECT_EQ(contents(copied.aside), bytes);
+        EXPECT_EQ(test::fileBytes(copied.aside), bytes);
         EXPECT_TRUE(taken.insert(copied.aside).second) << "a copy went over another: " << copied.aside;
     }
-    EXPECT_EQ(contents(file), "first");
+    EXPECT_EQ(test::fileBytes(file), "first");
 
     const SetAside::Result moved = SetAside::rename(file);
     ASSERT_EQ(moved.failure, "");
     EXPECT_TRUE(taken.insert(moved.aside).second) << "the rename went over a copy: " << moved.aside;
-    EXPECT_EQ(contents(moved.aside), "first");
+    EXPECT_EQ(test::fileBytes(moved.aside), "first");
     EXPECT_FALSE(fs::exists(file));
     const std::regex stamped(R"(records\.json\.bad-\d{8}T\d{6}Z(-\d+)?)");
     for (const fs::path& aside : taken)
