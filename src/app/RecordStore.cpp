@@ -341,9 +341,9 @@ bool RecordStore::read(RecordBook& book, bool writeBack) const
     std::string bytes;
     LeftOut leftOut;
     const std::string reason = parse(file, bytes, book, leftOut);
-    const std::string name = PrintedName::of(file.string());
     if (reason.empty() && leftOut.empty())
         return true;
+    const std::string name = PrintedName::of(file.string());
 
     if (reason.empty()) {
         // One bad entry costs only itself: the rest is kept, and the file as it was beside it.

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.hpp"
 
+#include "platform/PrintedName.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,12 @@ fs::path folderOf(const fs::path& file)
 std::string temporaryPrefix(const fs::path& file)
 {
     return file.filename().string() + ".tmp-";
+}
+
+/// A name as a failure shows it: a link may hold a line break.
+std::string shown(const fs::path& path)
+{
+    return PrintedName::of(path.string());
 }
 
 std::string lastError(const std::string& what)
@@ -63,9 +71,9 @@ std::string syncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return lastError("cannot open the folder " + folder.string());
+        return lastError("cannot open the folder " + shown(folder));
     const bool synced = ::fsync(fd) == 0;
-    const std::string failure = synced ? "" : lastError("cannot sync the folder " + folder.string());
+    const std::string failure = synced ? "" : lastError("cannot sync the folder " + shown(folder));
     ::close(fd);
     return failure;
 }
@@ -82,22 +90,22 @@ std::string landing(const fs::path& file, fs::path& target)
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0) {
             if (errno != ENOENT)
-                return lastError("cannot look at " + target.string());
+                return lastError("cannot look at " + shown(target));
             if (followed > 0 && !fs::is_directory(folderOf(target)))
-                return file.string() + " is a link to " + target.string() + ", whose folder does not exist";
+                return shown(file) + " is a link to " + shown(target) + ", whose folder does not exist";
             return "";
         }
         if (!S_ISLNK(info.st_mode)) {
             if (followed > 0 && !S_ISREG(info.st_mode))
-                return file.string() + " is a link to " + target.string() + ", which is not a regular file";
+                return shown(file) + " is a link to " + shown(target) + ", which is not a regular file";
             return "";
         }
         if (followed == kLinksFollowed)
-            return file.string() + " starts a chain of more than " + std::to_string(kLinksFollowed) + " links";
+            return shown(file) + " starts a chain of more than " + std::to_string(kLinksFollowed) + " links";
         std::error_code error;
         const fs::path next = fs::read_symlink(target, error);
         if (error)
-            return "cannot read the link " + target.string() + ": " + error.message();
+            return "cannot read the link " + shown(target) + ": " + error.message();
         target = next.is_absolute() ? next : folderOf(target) / next;
     }
 }
@@ -116,12 +124,12 @@ std::string AtomicFile::write(const fs::path& file, const std::string& bytes)
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
-        return lastError("cannot create a file in " + folder.string());
+        return lastError("cannot create a file in " + shown(folder));
     const std::string temporary(name.data());
 
-    failure = fill(fd, temporary, bytes);
+    failure = fill(fd, PrintedName::of(temporary), bytes);
     if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0)
-        failure = lastError("cannot replace " + target.string());
+        failure = lastError("cannot replace " + shown(target));
     if (!failure.empty()) {
         ::unlink(temporary.c_str());
         return failure;
@@ -133,8 +141,8 @@ std::string AtomicFile::create(const fs::path& file, const std::string& bytes)
 {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return lastError("cannot create " + file.string());
-    const std::string failure = fill(fd, file.string(), bytes);
+        return lastError("cannot create " + shown(file));
+    const std::string failure = fill(fd, shown(file), bytes);
     if (!failure.empty()) {
         ::unlink(file.c_str());
         return failure;

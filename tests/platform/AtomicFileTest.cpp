@@ -117,12 +117,14 @@ TEST_F(AtomicFileTest, ALinkToNothingGetsItsTargetMadeWhereItsFolderExistsAndEls
     EXPECT_EQ(test::fileBytes(synced / "new.json"), "made");
 
     fs::remove(file);
-    fs::create_symlink(root / "gone" / "new.json", file);
+    // The failure is one line of a report, whatever the link holds.
+    fs::create_symlink(root / "gone\nfor good" / "new.json", file);
     const std::string failure = AtomicFile::write(file, "lost");
     EXPECT_NE(failure.find(file.string()), std::string::npos) << failure;
+    EXPECT_NE(failure.find("gone\\nfor good"), std::string::npos) << failure;
     EXPECT_NE(failure.find("folder does not exist"), std::string::npos) << failure;
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_FALSE(fs::exists(root / "gone"));
+    EXPECT_FALSE(fs::exists(root / "gone\nfor good"));
     EXPECT_EQ(names(mine), std::vector<std::string> {"records.json"});
 }
 
