@@ -296,7 +296,8 @@ const std::vector<UnreadableCase> kUnreadable {
     {"truncated", [](const fs::path& f) { test::writeBytes(f, kGood.substr(0, kGood.size() / 2)); }},
     {"a list", [](const fs::path& f) { test::writeBytes(f, "[1, 2, 3]"); }},
     {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
-    {"levels as a list", [](const fs::path& f) { test::writeBytes(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
+    {"levels as a list",
+        [](const fs::path& f) { test::writeBytes(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
 };
 
 TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
@@ -323,7 +324,8 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
         EXPECT_EQ(fs::is_directory(folder / aside.front()), wasFolder);
         if (!wasFolder) {
-            EXPECT_EQ(test::fileBytes(folder / aside.front()), before) << "what was set aside is not the file as it was";
+            EXPECT_EQ(test::fileBytes(folder / aside.front()), before)
+                << "what was set aside is not the file as it was";
         }
         EXPECT_FALSE(fs::exists(file));
 
@@ -422,7 +424,8 @@ TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWas
         const std::vector<std::string> aside = filesStartingWith("records.json.bad-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
-        EXPECT_EQ(test::fileBytes(folder / aside.front()), c.bytes) << "what was copied aside is not the file as it was";
+        EXPECT_EQ(test::fileBytes(folder / aside.front()), c.bytes)
+            << "what was copied aside is not the file as it was";
 
         // The file holds the good part now: the next start reads it all, with no line and no copy more.
         EXPECT_EQ(summary(store.loadAll()), c.kept);
