@@ -50,22 +50,27 @@ struct RecordedGame {
 /// its games' levels: a level's recent games in their order, and the old best as its level's best
 /// (any other level's best is its longest recent game). Every read and write happens under
 /// an advisory lock on its folder, so games that end at once take turns; a
-/// write replaces the file atomically. Only a regular file of a sane size is
-/// read (`SmallFile`); anything else, or a file that cannot be read, is
-/// renamed aside as "records.json.bad-<timestamp>" (never deleted: a link is
-/// renamed, not what it points to) with one line on standard error, and the
-/// game goes on with no record.
+/// write replaces the file atomically (a link's target, when it is a link).
+/// Only a regular file of a sane size is read (`SmallFile`); anything else,
+/// or a file that cannot be read, is renamed aside as
+/// "records.json.bad-<timestamp>" (never deleted: a link is renamed, not what
+/// it points to) with one line on standard error, and the game goes on with
+/// no record. Records with entries that cannot be read (a game of -5
+/// seconds, a level's records that are no object) keep the rest: the bad
+/// entries are left out with one line naming their levels, the file as it was
+/// is copied to "records.json.bad-<timestamp>" and the rest is written back
+/// (by a read under the lock at once); a best left out gives way to the
+/// level's longest game left.
 class RecordStore {
 public:
     static constexpr std::size_t recentGames = 10;
 
     explicit RecordStore(std::filesystem::path file = defaultFile());
 
-    /// "$XDG_DATA_HOME/peaflare/records.json"; "<home>/.local/share/peaflare/"
-    /// when XDG_DATA_HOME is unset or not an absolute path, the home as
-    /// `HomeFolder::find` gives it. Empty when there is no home either: a
-    /// store on an empty path keeps no record, which one line on standard
-    /// error says the first time.
+    /// "records.json" in `HomeFolder::dataFolder`: "$XDG_DATA_HOME/peaflare/",
+    /// or "<home>/.local/share/peaflare/" when XDG_DATA_HOME is unset or not an
+    /// absolute path. Empty when there is no home either: a store on an empty
+    /// path keeps no record, which one line on standard error says the first time.
     static std::filesystem::path defaultFile();
 
     /// The records of every level; none when there is no file or it could not be read.
@@ -85,7 +90,9 @@ public:
 private:
     /// Reads the file; the caller holds the lock. Unreadable files are set
     /// aside; false when one could not be set aside (it must not be replaced).
-    bool read(RecordBook& book) const;
+    /// A file with entries left out is copied aside, and with `writeBack`
+    /// written again without them.
+    bool read(RecordBook& book, bool writeBack) const;
 
     std::filesystem::path file;
 };

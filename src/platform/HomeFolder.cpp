@@ -37,16 +37,30 @@ std::optional<fs::path> HomeFolder::ofUser()
     return home;
 }
 
-std::optional<fs::path> HomeFolder::configFolder()
+namespace {
+
+std::optional<fs::path> gameFolderIn(const char* variable, const fs::path& inHome)
 {
     // A relative value is ignored, as the XDG rules ask: it would follow the working folder.
-    const char* const config = std::getenv("XDG_CONFIG_HOME");
-    if (config && fs::path(config).is_absolute())
-        return fs::path(config) / "peaflare";
-    const auto home = find();
+    const char* const base = std::getenv(variable);
+    if (base && fs::path(base).is_absolute())
+        return fs::path(base) / "peaflare";
+    const auto home = HomeFolder::find();
     if (!home)
         return std::nullopt;
-    return *home / ".config" / "peaflare";
+    return *home / inHome / "peaflare";
+}
+
+}
+
+std::optional<fs::path> HomeFolder::configFolder()
+{
+    return gameFolderIn("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<fs::path> HomeFolder::dataFolder()
+{
+    return gameFolderIn("XDG_DATA_HOME", fs::path(".local") / "share");
 }
 
 }

@@ -20,6 +20,11 @@ public:
     /// The game's settings folder: "peaflare" in $XDG_CONFIG_HOME when that is
     /// an absolute path, else in ".config" of the home folder; none without a home.
     static std::optional<std::filesystem::path> configFolder();
+
+    /// The game's data folder, by the same rules: "peaflare" in $XDG_DATA_HOME
+    /// when that is an absolute path, else in ".local/share" of the home
+    /// folder; none without a home.
+    static std::optional<std::filesystem::path> dataFolder();
 };
 
 }

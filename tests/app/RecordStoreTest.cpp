@@ -1,5 +1,6 @@
 #include "app/RecordStore.hpp"
 #include "support/CapturedFailures.hpp"
+#include "support/FileBytes.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,8 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include <pwd.h>
@@ -25,14 +24,6 @@ namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 /// A fresh folder for the records, removed at the end.
 class RecordStoreTest : public ::testing::Test {
@@ -97,7 +88,7 @@ TEST_F(RecordStoreTest, KeepsTheBestAndTheLatestTenGamesNewestFirst)
     EXPECT_TRUE(filesStartingWith("records.json.").empty()) << "a temporary file was left behind";
 
     // The file is plain JSON a player can read.
-    const nlohmann::json saved = nlohmann::json::parse(contents(file));
+    const nlohmann::json saved = nlohmann::json::parse(test::fileBytes(file));
     const nlohmann::json& level = saved["levels"]["level.tmj"];
     EXPECT_EQ(level["best"]["seconds"], 75);
     EXPECT_EQ(level["recent"].size(), 10u);
@@ -180,7 +171,7 @@ TEST_F(RecordStoreTest, WithNoHomeAtAllNoRecordIsKeptAndOneLineSaysSo)
     EXPECT_FALSE(faults & 2) << "a record was read";
     EXPECT_FALSE(faults & 4) << "a game was taken as saved";
     EXPECT_FALSE(faults & 8) << "the game was not the best of its own records";
-    const std::string lines = contents(report);
+    const std::string lines = test::fileBytes(report);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     EXPECT_NE(lines.find("no record is kept"), std::string::npos) << lines;
     EXPECT_TRUE(fs::is_empty(startedIn)) << "the records went into the working folder";
@@ -286,7 +277,7 @@ TEST_F(RecordStoreTest, AFileWithOneListForAllLevelsIsReadWithoutLoss)
     ASSERT_EQ(after.at("my garden.tmj").recent.size(), 4u);
     after.at("my garden.tmj").recent.erase(after.at("my garden.tmj").recent.begin());
     check(after, "written again with a game more");
-    EXPECT_TRUE(nlohmann::json::parse(contents(file)).contains("levels"));
+    EXPECT_TRUE(nlohmann::json::parse(test::fileBytes(file)).contains("levels"));
     EXPECT_EQ(errors.text(), "");
     EXPECT_TRUE(filesStartingWith("records.json.").empty());
 }
@@ -296,38 +287,17 @@ struct UnreadableCase {
     std::function<void(const fs::path&)> make;
 };
 
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 const std::string kGood = R"({"best": {"seconds": 80, "date": "2026-12-01T10:00:00Z", "level": "game.tmj"},
  "recent": [{"seconds": 80, "date": "2026-12-01T10:00:00Z", "level": "game.tmj"}]})";
 
 const std::vector<UnreadableCase> kUnreadable {
-    {"garbage", [](const fs::path& f) { writeFile(f, std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)); }},
-    {"empty", [](const fs::path& f) { writeFile(f, ""); }},
-    {"truncated", [](const fs::path& f) { writeFile(f, kGood.substr(0, kGood.size() / 2)); }},
-    {"a list", [](const fs::path& f) { writeFile(f, "[1, 2, 3]"); }},
-    {"best as text", [](const fs::path& f) { writeFile(f, R"({"best": "a long time", "recent": []})"); }},
-    {"seconds as text",
-        [](const fs::path& f) {
-            writeFile(f, R"({"recent": [{"seconds": "80", "date": "2026-12-01T10:00:00Z", "level": "game.tmj"}]})");
-        }},
-    {"negative seconds",
-        [](const fs::path& f) {
-            writeFile(f, R"({"best": {"seconds": -5, "date": "2026-12-01T10:00:00Z", "level": "game.tmj"}})");
-        }},
-    {"fractional seconds",
-        [](const fs::path& f) {
-            writeFile(f, R"({"best": {"seconds": 80.5, "date": "2026-12-01T10:00:00Z", "level": "game.tmj"}})");
-        }},
-    {"recent as an object", [](const fs::path& f) { writeFile(f, R"({"recent": {"seconds": 80}})"); }},
-    {"a game without a level",
-        [](const fs::path& f) { writeFile(f, R"({"recent": [{"seconds": 80, "date": "2026-12-01T10:00:00Z"}]})"); }},
+    {"garbage", [](const fs::path& f) { test::writeBytes(f, std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)); }},
+    {"empty", [](const fs::path& f) { test::writeBytes(f, ""); }},
+    {"truncated", [](const fs::path& f) { test::writeBytes(f, kGood.substr(0, kGood.size() / 2)); }},
+    {"a list", [](const fs::path& f) { test::writeBytes(f, "[1, 2, 3]"); }},
     {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
-    {"levels as a list", [](const fs::path& f) { writeFile(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
-    {"a level's records as text", [](const fs::path& f) { writeFile(f, R"({"levels": {"game.tmj": "none yet"}})"); }},
+    {"levels as a list",
+        [](const fs::path& f) { test::writeBytes(f, R"({"levels": [{"best": null, "recent": []}]})"); }},
 };
 
 TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
@@ -338,7 +308,7 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         fs::create_directories(folder);
         c.make(file);
         const bool wasFolder = fs::is_directory(file);
-        const std::string before = wasFolder ? "" : contents(file);
+        const std::string before = wasFolder ? "" : test::fileBytes(file);
 
         const RecordStore store(file);
         test::CapturedFailures errors;
@@ -354,7 +324,8 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
         EXPECT_EQ(fs::is_directory(folder / aside.front()), wasFolder);
         if (!wasFolder) {
-            EXPECT_EQ(contents(folder / aside.front()), before) << "what was set aside is not the file as it was";
+            EXPECT_EQ(test::fileBytes(folder / aside.front()), before)
+                << "what was set aside is not the file as it was";
         }
         EXPECT_FALSE(fs::exists(file));
 
@@ -362,6 +333,115 @@ TEST_F(RecordStoreTest, AnUnreadableFileIsSetAsideWithOneLineAndTheGameGoesOn)
         EXPECT_TRUE(recorded.newBest);
         ASSERT_TRUE(store.load("game.tmj").best.has_value());
         EXPECT_EQ(store.load("game.tmj").best->seconds, 20);
+        EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
+    }
+}
+
+/// A book as one line, level by level: "game.tmj: best 40, recent 40 12; ...".
+std::string summary(const RecordBook& book)
+{
+    std::string text;
+    for (const auto& [level, records] : book) {
+        text += level + ": best " + (records.best ? std::to_string(records.best->seconds) : "none") + ", recent";
+        for (const GameRecord& game : records.recent)
+            text += " " + std::to_string(game.seconds);
+        text += "; ";
+    }
+    return text;
+}
+
+/// A game of the file as JSON text, its seconds as they are written there.
+std::string gameText(const std::string& seconds, const std::string& level = "game.tmj")
+{
+    return R"({"seconds": )" + seconds + R"(, "date": "2026-12-01T10:00:00Z", "level": ")" + level + "\"}";
+}
+
+/// The records of two good levels beside those of "game.tmj", given as JSON text.
+std::string threeLevels(const std::string& game)
+{
+    return R"({"levels": {"gentle.tmj": {"best": )" + gameText("90", "gentle.tmj") + R"(, "recent": [)"
+        + gameText("30", "gentle.tmj") + ", " + gameText("90", "gentle.tmj") + R"(]},
+ "game.tmj": )" + game + R"(,
+ "hard.tmj": {"best": )" + gameText("45", "hard.tmj") + R"(, "recent": [)" + gameText("45", "hard.tmj") + "]}}}";
+}
+
+TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWasIsCopiedAside)
+{
+    const std::string others = "gentle.tmj: best 90, recent 30 90; hard.tmj: best 45, recent 45; ";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        /// The book as `summary` writes it.
+        std::string kept;
+        /// What the line must name.
+        std::string named;
+    };
+    std::vector<Case> cases;
+    // A best that cannot be read gives way to the longest game left.
+    for (const char* seconds : {R"("garbage")", "-5", "99999999999", "12.5"})
+        cases.push_back({seconds,
+            threeLevels(R"({"best": )" + gameText(seconds) + R"(, "recent": [)" + gameText("12") + ", "
+                + gameText("40") + "]}"),
+            "game.tmj: best 40, recent 12 40; " + others, R"(level "game.tmj": its best)"});
+    cases.push_back({"bad games among the latest",
+        threeLevels(R"({"best": )" + gameText("40") + R"(, "recent": [)" + gameText("-5") + ", " + gameText("40")
+            + ", " + gameText("12.5") + ", " + gameText("99999999999") + "]}"),
+        "game.tmj: best 40, recent 40; " + others, R"(level "game.tmj": 3 of its latest games)"});
+    cases.push_back({"a level's records as text", threeLevels(R"("none yet")"), others,
+        R"(level "game.tmj": all its records)"});
+    cases.push_back({"the latest games as an object",
+        threeLevels(R"({"best": )" + gameText("40") + R"(, "recent": {"seconds": 80}})"),
+        "game.tmj: best 40, recent; " + others, R"(level "game.tmj": its latest games)"});
+    // The first version's file: one best and one list for every level.
+    cases.push_back({"a first version's file with bad games",
+        R"({"best": )" + gameText("-5", "hard.tmj") + R"(, "recent": [)" + gameText("30", "gentle.tmj") + ", "
+            + gameText(R"("80")") + ", " + gameText("45", "hard.tmj") + ", " + R"({"seconds": 80})" + ", "
+            + gameText("90", "gentle.tmj") + "]}",
+        "gentle.tmj: best 90, recent 30 90; hard.tmj: best 45, recent 45; ",
+        R"(level "game.tmj": 1 of its latest games; level "hard.tmj": its best; 1 game naming no level)"});
+    cases.push_back({"a first version's best as text", R"({"best": "a long time", "recent": [)" + gameText("80") + "]}",
+        "game.tmj: best 80, recent 80; ", "1 game naming no level"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        test::writeBytes(file, c.bytes);
+        const RecordStore store(file);
+        test::CapturedFailures errors;
+
+        RecordBook kept = store.loadAll();
+        EXPECT_EQ(summary(kept), c.kept);
+        ASSERT_EQ(errors.lines().size(), 1u) << errors.text();
+        const std::string report = errors.lines().front();
+        EXPECT_NE(report.find(file.string()), std::string::npos) << report;
+        EXPECT_NE(report.find(c.named), std::string::npos) << report;
+        for (const char* good : {"gentle.tmj", "hard.tmj"}) {
+            if (c.named.find(good) == std::string::npos) {
+                EXPECT_EQ(report.find(good), std::string::npos) << "a good level is named: " << report;
+            }
+        }
+        const std::vector<std::string> aside = filesStartingWith("records.json.bad-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(report.find(aside.front()), std::string::npos) << "the line does not say where it went: " << report;
+        EXPECT_EQ(test::fileBytes(folder / aside.front()), c.bytes)
+            << "what was copied aside is not the file as it was";
+
+        // The file holds the good part now: the next start reads it all, with no line and no copy more.
+        EXPECT_EQ(summary(store.loadAll()), c.kept);
+        EXPECT_EQ(errors.lines().size(), 1u) << errors.text();
+        EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
+
+        // A game on the mended level keeps every other level's records.
+        const RecordedGame recorded = store.add({41, "2026-12-19T08:00:00Z", "game.tmj"});
+        EXPECT_TRUE(recorded.saved);
+        RecordBook after = store.loadAll();
+        ASSERT_EQ(after.count("game.tmj"), 1u);
+        EXPECT_EQ(after.at("game.tmj").recent.front().seconds, 41);
+        after.erase("game.tmj");
+        kept.erase("game.tmj");
+        EXPECT_EQ(summary(after), summary(kept));
+        EXPECT_EQ(errors.lines().size(), 1u) << errors.text();
         EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
     }
 }
@@ -380,7 +460,7 @@ Entry entryAt(const fs::path& path)
     if (entry.type == fs::file_type::symlink)
         entry.target = fs::read_symlink(path);
     if (entry.type == fs::file_type::regular)
-        entry.bytes = contents(path);
+        entry.bytes = test::fileBytes(path);
     return entry;
 }
 
@@ -391,7 +471,7 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
     const std::vector<UnreadableCase> cases {
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
         {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-        {"records over 1 MiB", [&](const fs::path& f) { writeFile(f, padded); }},
+        {"records over 1 MiB", [&](const fs::path& f) { test::writeBytes(f, padded); }},
         {"a link to nothing", [&](const fs::path& f) { fs::create_symlink(elsewhere / "gone.json", f); }},
         {"a link to a folder",
             [&](const fs::path& f) {
@@ -441,22 +521,42 @@ TEST_F(RecordStoreTest, AnOddFileIsSetAsideAtOnceAndTheGameGoesOnWithAFreshRecor
     }
 }
 
-TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAsTheFile)
+TEST_F(RecordStoreTest, ALinkToARegularFileIsReadAndWrittenThroughAndStaysALink)
 {
     const fs::path elsewhere = root / "synced" / "peaflare-records.json";
     fs::create_directories(elsewhere.parent_path());
-    writeFile(elsewhere, kGood);
+    test::writeBytes(elsewhere, kGood);
     fs::create_directories(folder);
-    fs::create_symlink(elsewhere, file);
+    fs::create_symlink("../synced/peaflare-records.json", file);
+    const RecordStore store(file);
 
     test::CapturedFailures errors;
-    const Records records = RecordStore(file).load("game.tmj");
+    const Records records = store.load("game.tmj");
     ASSERT_TRUE(records.best.has_value());
     EXPECT_EQ(records.best->seconds, 80);
     EXPECT_EQ(records.recent.size(), 1u);
+
+    EXPECT_TRUE(store.add(game(20)).saved);
+    ASSERT_TRUE(fs::is_symlink(file)) << "the save replaced the link with a file of its own";
+    EXPECT_EQ(fs::read_symlink(file), "../synced/peaflare-records.json");
+    const nlohmann::json saved = nlohmann::json::parse(test::fileBytes(elsewhere));
+    EXPECT_EQ(saved["levels"]["game.tmj"]["recent"].size(), 2u) << "the link's target went stale";
     EXPECT_EQ(errors.text(), "");
-    EXPECT_TRUE(filesStartingWith("records.json.bad-").empty());
-    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(filesStartingWith("records.json"), std::vector<std::string> {"records.json"});
+
+    // Bad entries behind the link: the copy goes beside the link, the rest back into the target.
+    const std::string bad = threeLevels(R"({"best": )" + gameText("-5") + R"(, "recent": []})");
+    test::writeBytes(elsewhere, bad);
+    EXPECT_EQ(summary(store.loadAll()), "game.tmj: best none, recent; gentle.tmj: best 90, recent 30 90; "
+                                        "hard.tmj: best 45, recent 45; ");
+    EXPECT_EQ(errors.lines().size(), 1u) << errors.text();
+    ASSERT_TRUE(fs::is_symlink(file));
+    const std::vector<std::string> aside = filesStartingWith("records.json.bad-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / aside.front())));
+    EXPECT_EQ(test::fileBytes(folder / aside.front()), bad);
+    EXPECT_EQ(nlohmann::json::parse(test::fileBytes(elsewhere))["levels"].size(), 3u);
+    EXPECT_EQ(test::fileBytes(elsewhere).find("-5"), std::string::npos) << "the target still holds the bad entry";
 }
 
 TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
@@ -464,7 +564,7 @@ TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads a file whatever its permission bits say";
     fs::create_directories(folder);
-    writeFile(file, kGood);
+    test::writeBytes(file, kGood);
     fs::permissions(file, fs::perms::none);
 
     test::CapturedFailures errors;
@@ -473,10 +573,32 @@ TEST_F(RecordStoreTest, AFileThatMayNotBeReadIsSetAside)
     EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
 }
 
+TEST_F(RecordStoreTest, AFileWithBadEntriesThatCannotBeCopiedAsideIsKeptAsItIsAndItsGoodRecordsShown)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes in a folder whatever its permission bits say";
+    fs::create_directories(folder);
+    const std::string bad = threeLevels(R"("none yet")");
+    test::writeBytes(file, bad);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const RecordStore store(file);
+
+    test::CapturedFailures errors;
+    EXPECT_EQ(summary(store.loadAll()), "gentle.tmj: best 90, recent 30 90; hard.tmj: best 45, recent 45; ");
+    ASSERT_EQ(errors.lines().size(), 1u) << errors.text();
+    EXPECT_NE(errors.lines().front().find(R"(level "game.tmj")"), std::string::npos) << errors.text();
+    EXPECT_NE(errors.lines().front().find("nor copy"), std::string::npos) << errors.text();
+    const RecordedGame recorded = store.add({60, "2026-12-19T08:00:00Z", "gentle.tmj"});
+    EXPECT_FALSE(recorded.saved) << "the only whole copy of the file would be lost";
+    EXPECT_FALSE(recorded.newBest) << "the good part was not read";
+    EXPECT_EQ(test::fileBytes(file), bad);
+    EXPECT_TRUE(filesStartingWith("records.json.bad-").empty());
+}
+
 TEST_F(RecordStoreTest, AnUnwritableFolderCostsOneLinePerGameAndTheGameGoesOn)
 {
     // A file where the data folder should be stops even root.
-    writeFile(folder, "not a folder");
+    test::writeBytes(folder, "not a folder");
     const RecordStore store(file);
     for (int played = 1; played <= 2; ++played) {
         test::CapturedFailures errors;
@@ -489,7 +611,7 @@ TEST_F(RecordStoreTest, AnUnwritableFolderCostsOneLinePerGameAndTheGameGoesOn)
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
         EXPECT_NE(report.find(file.string()), std::string::npos) << report;
     }
-    EXPECT_EQ(contents(folder), "not a folder");
+    EXPECT_EQ(test::fileBytes(folder), "not a folder");
 }
 
 TEST_F(RecordStoreTest, GamesEndingAtOnceLoseNoneOfTheirRecords)
