@@ -1,5 +1,6 @@
 #include "game/Game.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/AudioManager.hpp"
 #include "app/Bindings.hpp"
 #include "app/GameStateManager.hpp"
@@ -69,25 +70,25 @@ void Game::bindActions()
     input.setHoldToRefill(true);
     // The menus' own keys, fixed like Escape, so a screen can always be left whatever the player rebound.
     const auto button = [](PadButton pressed) { return static_cast<int>(pressed); };
-    input.setKeys("menuup", {sf::Keyboard::Up, sf::Keyboard::W});
-    input.setKeys("menudown", {sf::Keyboard::Down, sf::Keyboard::S});
+    input.setKeys(ActionName::MenuUp, {sf::Keyboard::Up, sf::Keyboard::W});
+    input.setKeys(ActionName::MenuDown, {sf::Keyboard::Down, sf::Keyboard::S});
     // SFML gives the keypad's Enter the main Enter's code.
-    input.setKeys("accept", {sf::Keyboard::Enter, sf::Keyboard::Space});
-    input.setPadButtons("menuup", {button(PadButton::DpadUp), InputNames::kStickUp});
-    input.setPadButtons("menudown", {button(PadButton::DpadDown), InputNames::kStickDown});
-    input.setPadButtons("accept", {button(PadButton::South)});
-    input.setKeys("menuleft", {sf::Keyboard::Left, sf::Keyboard::A});
-    input.setKeys("menuright", {sf::Keyboard::Right, sf::Keyboard::D});
-    input.setPadButtons("menuleft", {button(PadButton::DpadLeft), InputNames::kStickLeft});
-    input.setPadButtons("menuright", {button(PadButton::DpadRight), InputNames::kStickRight});
-    input.bind("res", sf::Keyboard::R);
-    input.bind("leftclick", sf::Mouse::Left);
-    input.bind("debugdraw", sf::Keyboard::Num0);
+    input.setKeys(ActionName::Accept, {sf::Keyboard::Enter, sf::Keyboard::Space});
+    input.setPadButtons(ActionName::MenuUp, {button(PadButton::DpadUp), InputNames::kStickUp});
+    input.setPadButtons(ActionName::MenuDown, {button(PadButton::DpadDown), InputNames::kStickDown});
+    input.setPadButtons(ActionName::Accept, {button(PadButton::South)});
+    input.setKeys(ActionName::MenuLeft, {sf::Keyboard::Left, sf::Keyboard::A});
+    input.setKeys(ActionName::MenuRight, {sf::Keyboard::Right, sf::Keyboard::D});
+    input.setPadButtons(ActionName::MenuLeft, {button(PadButton::DpadLeft), InputNames::kStickLeft});
+    input.setPadButtons(ActionName::MenuRight, {button(PadButton::DpadRight), InputNames::kStickRight});
+    input.bind(ActionName::Res, sf::Keyboard::R);
+    input.bind(ActionName::LeftClick, sf::Mouse::Left);
+    input.bind(ActionName::DebugDraw, sf::Keyboard::Num0);
     input.bind("MenuState", sf::Keyboard::Num1);
     input.bind("PlayState", sf::Keyboard::Enter);
     input.bind("EndState", sf::Keyboard::Num3);
-    input.bind("Esc", sf::Keyboard::Escape);
-    input.bind("reload", sf::Keyboard::F5);
+    input.bind(ActionName::Escape, sf::Keyboard::Escape);
+    input.bind(ActionName::Reload, sf::Keyboard::F5);
 }
 
 void Game::applyControls(const Settings& settings)
@@ -245,7 +246,7 @@ void Game::handlePadEvents(const std::vector<PadEvent>& events)
     InputManager& input = InputManager::getInstance();
     for (const PadEvent& event : events)
         input.handlePad(event);
-    if (input.wasPadPressed("mute") && !waitsForKey())
+    if (input.wasPadPressed(ActionName::Mute) && !waitsForKey())
         AudioManager::getInstance().toggleMute();
 }
 
@@ -263,7 +264,7 @@ void Game::handleEvent(const sf::Event& event)
     input.handleEvent(event);
     if (const auto state = states.getCurrentState())
         state->handleEvent(event);
-    if (!waiting && input.isNewPress(event, "reload") && LevelChoice::getInstance().isDesignerLevel())
+    if (!waiting && input.isNewPress(event, ActionName::Reload) && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
     if (keyEvent && event.key.code == sf::Keyboard::Escape) {
@@ -272,7 +273,7 @@ void Game::handleEvent(const sf::Event& event)
             states.shutdown();
         escapeTaken = taken && event.type == sf::Event::KeyPressed;
     }
-    if (!waiting && input.isNewPress(event, "mute"))
+    if (!waiting && input.isNewPress(event, ActionName::Mute))
         PlayerSettings::getInstance().change([](Settings& settings) { settings.muted = !settings.muted; });
     if (states.isCloseRequested())
         window.close();

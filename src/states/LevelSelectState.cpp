@@ -1,5 +1,6 @@
 #include "states/LevelSelectState.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
@@ -82,7 +83,7 @@ void LevelSelectState::init()
 
     buttons.setButtons(buttonAreas());
     // The click on Play is still held: it presses no garden that comes under it.
-    if (InputManager::getInstance().isMouseDown("leftclick"))
+    if (InputManager::getInstance().isMouseDown(ActionName::LeftClick))
         buttons.spendHeldClick();
     // The level the start screen showed the best of: the one played last.
     const std::string current = LevelChoice::getInstance().getLevelName();

@@ -1,5 +1,6 @@
 #include "states/PlayState.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
@@ -174,7 +175,7 @@ void PlayState::update(float deltaTime)
 {
     // A pad speaks through no window event: its pause button and its unplugging are asked for here.
     InputManager& input = InputManager::getInstance();
-    if (!optionsPanel.isOpen() && input.wasPadPressed("pause"))
+    if (!optionsPanel.isOpen() && input.wasPadPressed(ActionName::Pause))
         setPaused(!paused);
     if (input.wasPadLost())
         setPaused(true);
@@ -217,7 +218,7 @@ void PlayState::handleEvent(const sf::Event& event)
         break;
     case sf::Event::KeyPressed:
         // Over the options the pause key is a key like any other: it may be the one being chosen.
-        if (!optionsPanel.isOpen() && input.isNewPress(event, "pause"))
+        if (!optionsPanel.isOpen() && input.isNewPress(event, ActionName::Pause))
             setPaused(!paused);
         break;
     default:
@@ -238,7 +239,7 @@ void PlayState::updatePauseMenu()
     if (pressed == PlayHud::kResumeButton) {
         // The click that resumes is spent on that: neither the tool nor the axe rule sees it held.
         InputManager& input = InputManager::getInstance();
-        for (const int button : input.keysOf("leftclick"))
+        for (const int button : input.keysOf(ActionName::LeftClick))
             input.setMouseDown(button, false);
         // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
         spaceHeld = true;
@@ -318,7 +319,7 @@ void PlayState::showHud(std::size_t plantsLeft)
 
 void PlayState::water(GameObject& player)
 {
-    const bool space = InputManager::getInstance().isKeyDown("space", 1);
+    const bool space = InputManager::getInstance().isKeyDown(ActionName::Space, 1);
     spacePressed = space && !spaceHeld;
     const auto can = player.getComponent<WaterNotiCmp>();
     if (spacePressed && can && can->getCharges() >= 1) {
@@ -334,7 +335,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
 {
     InputManager& input = InputManager::getInstance();
 
-    const bool petKey = input.isKeyDown("pet", 1);
+    const bool petKey = input.isKeyDown(ActionName::Pet, 1);
     const bool petPressed = petKey && !petHeld;
     petHeld = petKey;
     if (petPressed)
@@ -355,7 +356,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     }
 
-    if (!input.isMouseDown("leftclick") && !input.isKeyDown("axe", 1)) {
+    if (!input.isMouseDown(ActionName::LeftClick) && !input.isKeyDown(ActionName::Axe, 1)) {
         leftClickHeld = false;
         return;
     }
@@ -395,7 +396,7 @@ void PlayState::refillAtTrigger()
         atWater = true;
         if (spacePressed)
             refillingOn = !refillingOn;
-        if (!(input.holdsToRefill() ? input.isKeyDown("space", 1) : refillingOn))
+        if (!(input.holdsToRefill() ? input.isKeyDown(ActionName::Space, 1) : refillingOn))
             continue;
         playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>()) {

@@ -1,3 +1,4 @@
+#include "app/ActionNames.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
@@ -149,7 +150,7 @@ TEST_F(GameStateManagerTest, ShutdownExitsTheStateKeepsItCurrentAndEmptiesEveryR
     press.type = sf::Event::KeyPressed;
     press.key = {sf::Keyboard::W, false, false, false, false};
     InputManager::getInstance().handleEvent(press);
-    ASSERT_TRUE(InputManager::getInstance().isKeyDown("up", 1));
+    ASSERT_TRUE(InputManager::getInstance().isKeyDown(ActionName::Up, 1));
 
     states.setState("MenuState");
     bool objectsAliveDuringExit = false;
@@ -164,7 +165,7 @@ TEST_F(GameStateManagerTest, ShutdownExitsTheStateKeepsItCurrentAndEmptiesEveryR
     EXPECT_EQ(AssetManager::getInstance().size(), 0u);
     EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty());
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
-    EXPECT_FALSE(InputManager::getInstance().isKeyDown("up", 1));
+    EXPECT_FALSE(InputManager::getInstance().isKeyDown(ActionName::Up, 1));
 
     test::CaptureStream err(std::cerr);
     states.setState("MenuState");

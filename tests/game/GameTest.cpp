@@ -1,4 +1,5 @@
 #include "game/Game.hpp"
+#include "app/ActionNames.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/TimeSource.hpp"
@@ -98,8 +99,8 @@ TEST_F(GameTest, EventsBecomeHeldInputWhetherBoundOrNot)
     Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::W));
     Game::handleEvent(makeEvent(sf::Event::MouseButtonPressed));
     Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::Q));
-    EXPECT_TRUE(InputManager::getInstance().isKeyDown("up", 1));
-    EXPECT_TRUE(InputManager::getInstance().isMouseDown("leftclick"));
+    EXPECT_TRUE(InputManager::getInstance().isKeyDown(ActionName::Up, 1));
+    EXPECT_TRUE(InputManager::getInstance().isMouseDown(ActionName::LeftClick));
 
     // Q was recorded although nothing was bound to it.
     InputManager::getInstance().bind("quit", sf::Keyboard::Q);
@@ -108,7 +109,7 @@ TEST_F(GameTest, EventsBecomeHeldInputWhetherBoundOrNot)
     // A frame on, the button counts only while held.
     Game::updateState(1.f / 60.f);
     Game::handleEvent(makeEvent(sf::Event::MouseButtonReleased));
-    EXPECT_FALSE(InputManager::getInstance().isMouseDown("leftclick"));
+    EXPECT_FALSE(InputManager::getInstance().isMouseDown(ActionName::LeftClick));
 }
 
 TEST_F(GameTest, AnEarlierShutdownClosesTheWindowAtTheNextEvent)
@@ -145,7 +146,7 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
         EXPECT_NE(GameObjectManager::getInstance().getGameObject("StartButton"), nullptr);
 
         Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::Space));
-        EXPECT_TRUE(InputManager::getInstance().isKeyDown("space", 1));
+        EXPECT_TRUE(InputManager::getInstance().isKeyDown(ActionName::Space, 1));
 
         GameStateManager::getInstance().shutdown();
         RenderManager::getInstance().getWindow().close();

@@ -1,3 +1,4 @@
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
@@ -70,7 +71,8 @@ TEST_F(HandsScenarioTest, TheAxeAnswersItsKeyThePadAndTheMouseAlike)
         {"F", [](bool down) { down ? press(sf::Keyboard::F) : release(sf::Keyboard::F); }},
         {"the pad's east button", [&](bool down) {
              pad.setButton(PadButton::East, down);
-             for (int tries = 0; tries < 100 && InputManager::getInstance().isKeyDown("axe", 1) != down; ++tries)
+             const InputManager& input = InputManager::getInstance();
+             for (int tries = 0; tries < 100 && input.isKeyDown(ActionName::Axe, 1) != down; ++tries)
                  pads.pump();
          }},
         {"the left mouse button", [](bool down) { down ? pressButton() : releaseButton(); }},

@@ -1,3 +1,4 @@
+#include "app/ActionNames.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -161,7 +162,7 @@ TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
     pad.reset();
     ASSERT_TRUE(plugged(0));
     EXPECT_TRUE(play->isPaused());
-    EXPECT_FALSE(InputManager::getInstance().isKeyDown("left", 1));
+    EXPECT_FALSE(InputManager::getInstance().isKeyDown(ActionName::Left, 1));
     test::runFrames(10);
     EXPECT_TRUE(play->isPaused()) << "the pause did not hold";
 
