@@ -33,7 +33,8 @@ constexpr const char* Accept = "accept";
 constexpr const char* Escape = "Esc";
 /// Reloads a designer's level in play.
 constexpr const char* Reload = "reload";
-/// Bound at start-up and asked by nothing.
+/// Bound at start-up and asked by nothing, as are the keys bound under the
+/// screens' names (StateName).
 constexpr const char* Res = "res";
 constexpr const char* DebugDraw = "debugdraw";
 }

@@ -8,6 +8,7 @@
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "platform/DisplayConnection.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
@@ -84,9 +85,9 @@ void Game::bindActions()
     input.bind(ActionName::Res, sf::Keyboard::R);
     input.bind(ActionName::LeftClick, sf::Mouse::Left);
     input.bind(ActionName::DebugDraw, sf::Keyboard::Num0);
-    input.bind("MenuState", sf::Keyboard::Num1);
-    input.bind("PlayState", sf::Keyboard::Enter);
-    input.bind("EndState", sf::Keyboard::Num3);
+    input.bind(StateName::Menu, sf::Keyboard::Num1);
+    input.bind(StateName::Play, sf::Keyboard::Enter);
+    input.bind(StateName::End, sf::Keyboard::Num3);
     input.bind(ActionName::Escape, sf::Keyboard::Escape);
     input.bind(ActionName::Reload, sf::Keyboard::F5);
 }
@@ -141,7 +142,7 @@ bool Game::init()
         LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll()));
 
     registerStates();
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().setState(StateName::Menu);
     return true;
 }
 
@@ -150,10 +151,10 @@ Game::States Game::registerStates(std::shared_ptr<PlayState> play)
     States made {std::make_shared<MenuState>(), play ? std::move(play) : std::make_shared<PlayState>(),
         std::make_shared<EndState>(), std::make_shared<LevelSelectState>()};
     GameStateManager& states = GameStateManager::getInstance();
-    states.registerState("MenuState", made.menu);
-    states.registerState("PlayState", made.play);
-    states.registerState("EndState", made.end);
-    states.registerState("LevelSelectState", made.levels);
+    states.registerState(StateName::Menu, made.menu);
+    states.registerState(StateName::Play, made.play);
+    states.registerState(StateName::End, made.end);
+    states.registerState(StateName::LevelSelect, made.levels);
     return made;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -48,7 +49,7 @@ void EndState::update(float deltaTime)
     returnTimer += deltaTime;
     if (returnTimer > 7.f) {
         returnTimer = 0.f;
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().setState(StateName::Menu);
     }
 }
 

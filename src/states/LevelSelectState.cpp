@@ -5,6 +5,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
@@ -126,7 +127,7 @@ void LevelSelectState::update(float deltaTime)
 {
     const auto pressed = buttons.update();
     if (pressed && *pressed == backButton()) {
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().setState(StateName::Menu);
     } else if (pressed) {
         LevelChoice& choice = LevelChoice::getInstance();
         choice.chooseShipped(gardens[*pressed].fileName);

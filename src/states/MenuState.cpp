@@ -4,6 +4,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -138,7 +139,7 @@ void MenuState::update(float deltaTime)
     else if (pressed == kPlayButton && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
     else if (pressed == kPlayButton)
-        GameStateManager::getInstance().setState("LevelSelectState");
+        GameStateManager::getInstance().setState(StateName::LevelSelect);
     GameObjectManager::getInstance().update(deltaTime);
 }
 

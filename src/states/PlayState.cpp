@@ -6,6 +6,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
 #include "gameplay/PlantCmp.hpp"
@@ -257,7 +258,7 @@ void PlayState::quitToStart()
     waterSound.stop();
     petSound.stop();
     axeSound.stop();
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().setState(StateName::Menu);
 }
 
 bool PlayState::standsStill()
@@ -292,7 +293,7 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
     // The garden is over: play time stops, so the end screen reads the time recorded.
     TimeSource::holdPlay();
     recordGame();
-    GameStateManager::getInstance().setState("EndState");
+    GameStateManager::getInstance().setState(StateName::End);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "app/ActionNames.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -82,8 +83,8 @@ TEST_F(GameTest, OnlyCloseAndEscapeShutTheGameDown)
         test::resetGame();
         const sf::RenderWindow& window = test::openGameWindow();
         auto state = std::make_shared<CountingState>();
-        GameStateManager::getInstance().registerState("MenuState", state);
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().registerState(StateName::Menu, state);
+        GameStateManager::getInstance().setState(StateName::Menu);
 
         Game::handleEvent(c.event);
         EXPECT_EQ(GameStateManager::getInstance().isCloseRequested(), c.shutsDown) << c.name;
@@ -172,8 +173,8 @@ TEST_F(GameTest, RegisterStatesNamesTheScreensItMadeAndEntersNone)
     EXPECT_EQ(made.play, standIn);
 
     const std::vector<std::pair<std::string, std::shared_ptr<GameState>>> screens {
-        {"MenuState", made.menu}, {"PlayState", standIn}, {"EndState", made.end}, {"LevelSelectState", made.levels},
-        {"MenuState", made.menu}};
+        {StateName::Menu, made.menu}, {StateName::Play, standIn}, {StateName::End, made.end},
+        {StateName::LevelSelect, made.levels}, {StateName::Menu, made.menu}};
     test::CaptureStream out(std::cout);
     test::CaptureStream sfmlErrors(sf::err());
     test::CapturedFailures noLevels;
@@ -226,8 +227,8 @@ TEST_F(GameTest, TheLoopDrawsAStillScreenOnlyWhenItChangesUnlessPacingIsOff)
         TimeSource::useSteady();
         test::openGameWindow();
         auto state = std::make_shared<ScreenState>(c.still);
-        GameStateManager::getInstance().registerState("MenuState", state);
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().registerState(StateName::Menu, state);
+        GameStateManager::getInstance().setState(StateName::Menu);
         Game game;
         game.setPaced(c.paced);
         // The first frames take the new window's own events.
@@ -269,7 +270,7 @@ public:
         : ScreenState(false)
     {
     }
-    void update(float) override { GameStateManager::getInstance().setState("EndState"); }
+    void update(float) override { GameStateManager::getInstance().setState(StateName::End); }
 };
 
 TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
@@ -282,9 +283,9 @@ TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
         auto leaving = std::make_shared<LeavingState>();
         auto placed = std::make_shared<PlacedState>();
         GameStateManager& states = GameStateManager::getInstance();
-        states.registerState("MenuState", leaving);
-        states.registerState("EndState", placed);
-        states.setState("MenuState");
+        states.registerState(StateName::Menu, leaving);
+        states.registerState(StateName::End, placed);
+        states.setState(StateName::Menu);
         Game game;
         game.setPaced(paced);
         // Nothing is drawn until the window is mapped, which a loaded machine may take a while to do.
@@ -312,8 +313,8 @@ public:
 TEST_F(GameTest, AQuitAskedForInAnUpdateClosesTheWindowInThatFrameWithoutAnEvent)
 {
     test::openGameWindow();
-    GameStateManager::getInstance().registerState("MenuState", std::make_shared<QuittingState>());
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().registerState(StateName::Menu, std::make_shared<QuittingState>());
+    GameStateManager::getInstance().setState(StateName::Menu);
     Game game;
     EXPECT_FALSE(game.runFrame());
     EXPECT_FALSE(RenderManager::getInstance().getWindow().isOpen());

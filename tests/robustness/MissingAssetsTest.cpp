@@ -1,6 +1,7 @@
 #include "robustness/RobustnessFixture.hpp"
 
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
@@ -55,7 +56,7 @@ std::string playOneVisit()
     EXPECT_TRUE(test::isCurrent<MenuState>());
     test::runFrames(3);
 
-    GameStateManager::getInstance().setState("LevelSelectState");
+    GameStateManager::getInstance().setState(StateName::LevelSelect);
     EXPECT_TRUE(test::isCurrent<LevelSelectState>());
     test::runFrames(2);
     // Few but long frames: drawing the full-screen frame is what takes the time here.

@@ -1,4 +1,5 @@
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "level/LevelFixtures.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DrawStats.hpp"
@@ -158,7 +159,7 @@ TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
     LevelChoice::getInstance().chooseFile(fs::relative(file(), startedIn).string());
     GameFolder::set(startedIn);
     fs::current_path(dir.path());
-    enter("MenuState");
+    enter(StateName::Menu);
     const bool started = LevelChoice::getInstance().startPlay();
     fs::current_path(startedIn);
     GameFolder::set("");
@@ -179,7 +180,7 @@ TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
 // The cow's sheet is kept by its file, so the tileset's name reaches only the tileset's texture.
 TEST_F(DesignerLevelTest, ACowNamedLikeATilesetLeavesTheGroundAsTheShippedLevelDrawsIt)
 {
-    enter("PlayState");
+    enter(StateName::Play);
     std::uint64_t shippedTiles = 0;
     const sf::Image shipped = tilesPicture(shippedTiles);
     ASSERT_GT(shippedTiles, 3600u);
@@ -187,8 +188,8 @@ TEST_F(DesignerLevelTest, ACowNamedLikeATilesetLeavesTheGroundAsTheShippedLevelD
     levelObject("Cow1")["name"] = "terrain";
     save();
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     ASSERT_TRUE(current(play));
     ASSERT_TRUE(object("terrain"));
     std::uint64_t tiles = 0;
@@ -215,7 +216,7 @@ TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyI
         SCOPED_TRACE(what);
         level = playable;
         breakIt();
-        enter("MenuState");
+        enter(StateName::Menu);
         test::CapturedFailures errors;
         EXPECT_FALSE(LevelChoice::getInstance().startPlay());
         EXPECT_TRUE(current(menu));
@@ -233,7 +234,7 @@ TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyI
 TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsToTheStartScreen)
 {
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
+    enter(StateName::Menu);
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     ASSERT_TRUE(current(play));
     press(sf::Keyboard::D);
@@ -280,7 +281,7 @@ TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsT
 TEST_F(DesignerLevelTest, PlayAndEachF5ReadTheLevelOnce)
 {
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
+    enter(StateName::Menu);
     FileOpens opens(file());
     ASSERT_TRUE(opens.isWatching());
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
@@ -298,8 +299,8 @@ TEST_F(DesignerLevelTest, PlayAndEachF5ReadTheLevelOnce)
     levelObject("Player")["x"] = 200;
     save();
     opens.count();
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     EXPECT_EQ(opens.count(), 1);
     EXPECT_EQ(playerX(), 200.f);
 }
@@ -349,7 +350,7 @@ TEST_F(DesignerLevelPointerTest, PlayOnALevelThatCannotBePlayedShowsItsFirstProb
     levelObject("Player")["name"] = "Farmer";
     save();
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
+    enter(StateName::Menu);
     test::runFrames(1);
     ASSERT_EQ(menu->noticeLine(), "");
     const sf::Image before = screen();
@@ -388,7 +389,7 @@ TEST_F(DesignerLevelPointerTest, PlayOnALevelThatCannotBePlayedShowsItsFirstProb
 
 TEST_F(DesignerLevelTest, F5DoesNothingInAGameOnTheShippedLevel)
 {
-    enter("MenuState");
+    enter(StateName::Menu);
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     press(sf::Keyboard::D);
     test::runFrames(30);

@@ -1,4 +1,5 @@
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/WalkGrid.hpp"
@@ -41,7 +42,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
     test::CaptureStream out(std::cout);
     test::CaptureStream errors(std::cerr);
     test::CaptureStream sfmlErrors(sf::err());
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().setState(StateName::Menu);
 
     std::vector<Built> games;
     for (int game = 0; game < 2; ++game) {
@@ -52,7 +53,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
         toolBusy = true;
 
         const sf::Time started = TimeSource::now();
-        GameStateManager::getInstance().setState("PlayState");
+        GameStateManager::getInstance().setState(StateName::Play);
         ASSERT_TRUE(current(play));
         EXPECT_FALSE(toolBusy);
         test::runFrames(1);
@@ -98,7 +99,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
 TEST_F(GameFlowTest, EveryScreenLeavesTheObjectsTheLayersAndTheAssetsEmpty)
 {
     const std::pair<const char*, std::shared_ptr<GameState>> screens[] {
-        {"MenuState", menu}, {"PlayState", play}, {"EndState", end}};
+        {StateName::Menu, menu}, {StateName::Play, play}, {StateName::End, end}};
     for (const auto& [name, state] : screens) {
         EXPECT_EQ(enter(name), "") << name;
         ASSERT_TRUE(current(state)) << name;

@@ -1,5 +1,6 @@
 #include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -21,8 +22,8 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         player = object(kPlayerId);
         ASSERT_NE(player, nullptr);
         can = player->getComponent<WaterNotiCmp>();

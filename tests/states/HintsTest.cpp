@@ -2,6 +2,7 @@
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "platform/FontLookup.hpp"
@@ -336,8 +337,8 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         ASSERT_TRUE(current(play));
     }
 

@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "level/LevelFixtures.hpp"
@@ -97,7 +98,7 @@ protected:
 TEST_F(LargeMapScenarioTest, TheCheckerPassesItAndCowsWalkToThePlantsFromItsFarCorners)
 {
     EXPECT_EQ(LevelChoice::getInstance().whyNotPlayable(), "");
-    enter("MenuState");
+    enter(StateName::Menu);
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     ASSERT_TRUE(current(play));
     ASSERT_EQ(WalkGrid.size(), static_cast<std::size_t>(kHeight));

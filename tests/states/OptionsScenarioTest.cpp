@@ -4,6 +4,7 @@
 #include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
 #include "app/SettingsFile.hpp"
+#include "app/StateNames.hpp"
 #include "platform/Translation.hpp"
 #include "states/OptionsPanel.hpp"
 #include "states/PlayScenarioFixture.hpp"
@@ -38,7 +39,7 @@ protected:
         PlayerSettings::getInstance().load(SettingsFile(folder));
         PlayerSettings::getInstance().setOverrides({});
         Game::applyControls(PlayerSettings::getInstance().get());
-        enter("MenuState");
+        enter(StateName::Menu);
         ASSERT_TRUE(pads.isOpen());
     }
     void TearDown() override

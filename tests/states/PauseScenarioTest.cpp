@@ -2,6 +2,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/MoveCmp.hpp"
@@ -36,8 +37,8 @@ protected:
         std::error_code ignored;
         fs::remove_all(RecordStore::defaultFile().parent_path(), ignored);
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         ASSERT_TRUE(current(play));
     }
 
@@ -161,10 +162,10 @@ TEST_F(PauseScenarioTest, ThePausedGardenIsAStillScreenOnceItsPanelIsDrawn)
 
 TEST_F(PauseScenarioTest, TheStartAndEndScreensDoNotPause)
 {
-    enter("MenuState");
+    enter(StateName::Menu);
     windowEvent(sf::Event::LostFocus);
     tap(sf::Keyboard::P);
-    enter("PlayState");
+    enter(StateName::Play);
     EXPECT_FALSE(play->isPaused());
     const std::vector<PlantState> plants = plantStates();
     test::runFrames(2);
@@ -265,7 +266,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     ASSERT_TRUE(runUntil([&] { return current(menu); }, 7.1f));
     EXPECT_EQ(menu->bestLine(), "Best: 3");
 
-    enter("PlayState");
+    enter(StateName::Play);
     test::runFrames(60);
     removePlants(kShippedPlants - 11);
     test::runFrames(1);
@@ -289,7 +290,7 @@ TEST_F(PauseScenarioTest, TheScreensShowTheBestOfTheLevelPlayedNotOfAnother)
     EXPECT_EQ(menu->bestLine(), "Best: 3");
 
     LevelChoice::getInstance().chooseFile(ShippedLevels::pathOf("hard.tmj"));
-    GameStateManager::getInstance().restartState("MenuState");
+    GameStateManager::getInstance().restartState(StateName::Menu);
     const std::string onHard = menu->bestLine();
     LevelChoice::getInstance().chooseFile("");
     EXPECT_EQ(onHard, "Best: 900");
@@ -349,7 +350,7 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
 
     // The next game starts afresh, not paused.
-    enter("PlayState");
+    enter(StateName::Play);
     EXPECT_FALSE(play->isPaused());
     EXPECT_EQ(plantStates().size(), kShippedPlants);
 }
@@ -382,8 +383,8 @@ TEST_F(PauseScenarioTest, EscapeStillQuitsFromThePauseMenuAndTheOptionsOverIt)
         Game::bindActions();
         const Game::States made = Game::registerStates();
         play = made.play;
-        enter("MenuState");
-        enter("PlayState");
+        enter(StateName::Menu);
+        enter(StateName::Play);
         tap(sf::Keyboard::P);
         test::runFrames(1);
         if (overOptions) {

@@ -1,6 +1,7 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/SoundEffect.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -146,12 +147,12 @@ protected:
 TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
 {
     Ear ear(0.5f);
-    enter("MenuState");
+    enter(StateName::Menu);
     listenBothWays(ear);
     tapM();
     EXPECT_TRUE(ear.heardBothWays("BackGround")) << "the menu's music";
 
-    ASSERT_EQ(enter("PlayState"), "");
+    ASSERT_EQ(enter(StateName::Play), "");
     const auto player = object("Player");
     const auto plants = objectsOfType(ObjectType::Plant);
     ASSERT_NE(player, nullptr);
@@ -206,8 +207,8 @@ TEST_F(SoundScenarioTest, AHeldKeyPlaysItsSoundThroughAndAgainAndANewPressStarts
 {
     for (const HoldCase& c : kHoldCases) {
         SCOPED_TRACE(c.what);
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         const auto player = object("Player");
         const auto trigger = object("Trigger");
         ASSERT_NE(player, nullptr);
@@ -314,9 +315,9 @@ TEST_F(SoundScenarioTest, MTogglesOncePerPressInEveryStateAndTheListenerFollows)
         EXPECT_FALSE(audio.isMuted());
         EXPECT_FLOAT_EQ(listenerGain(), 0.5f);
     };
-    enter("MenuState");
+    enter(StateName::Menu);
     check("start screen");
-    enter("PlayState");
+    enter(StateName::Play);
     check("play");
     removePlants(kShippedPlants - 11);
     test::runFrames(1);
