@@ -1,5 +1,6 @@
 #include "app/GameState.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "platform/FontLookup.hpp"
@@ -12,8 +13,6 @@
 namespace loam {
 namespace {
 
-const char* const kFontKey = "font";
-const char* const kMusicKey = "BackGround";
 const char* const kMusicPath = "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3";
 constexpr float kMusicVolume = 40.f;
 /// The language the cached font was chosen for.
@@ -38,7 +37,7 @@ void GameState::loadFont()
     // The language was only chosen where some font has its letters.
     fontLanguage = Translation::current();
     const auto file = FontLookup::forLanguage(fontLanguage);
-    AssetManager::getInstance().loadFont(kFontKey, file ? *file : FontLookup::ownFont);
+    AssetManager::getInstance().loadFont(FontKey::Text, file ? *file : FontLookup::ownFont);
 }
 
 void GameState::keepFontForLanguage()
@@ -49,17 +48,17 @@ void GameState::keepFontForLanguage()
 
 std::shared_ptr<sf::Font> GameState::getFont()
 {
-    return AssetManager::getInstance().getFont(kFontKey);
+    return AssetManager::getInstance().getFont(FontKey::Text);
 }
 
 void GameState::loadMusic()
 {
-    AssetManager::getInstance().loadMusic(kMusicKey, kMusicPath);
+    AssetManager::getInstance().loadMusic(MusicKey::Background, kMusicPath);
 }
 
 void GameState::startMusic()
 {
-    if (const auto music = AssetManager::getInstance().getMusic(kMusicKey)) {
+    if (const auto music = AssetManager::getInstance().getMusic(MusicKey::Background)) {
         AudioManager::getInstance().play(music, kMusicVolume);
         music->setLoop(true);
     }

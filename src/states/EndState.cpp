@@ -1,5 +1,6 @@
 #include "states/EndState.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/StateNames.hpp"
@@ -22,7 +23,7 @@ void EndState::init()
 {
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
+    assets.loadTexture(TextureKey::EndScreen, "../Engine/Assets/Endscreen.png");
 
     secondsSurvived = wholeSecondsSurvived();
     shownSeconds = -1;
@@ -31,10 +32,10 @@ void EndState::init()
     window.setView(DesignSpace::view(window.getSize()));
 
     auto picture = std::make_shared<GameObject>("endScreen");
-    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
+    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture(TextureKey::EndScreen));
     picture->addComponent(sprite);
     sprite->getSprite()->setTextureRect(DesignSpace::area());
-    sprite->setOpaque(assets.isOpaque("endScreen"));
+    sprite->setOpaque(assets.isOpaque(TextureKey::EndScreen));
     picture->init();
 
     RenderManager& render = RenderManager::getInstance();

@@ -1,6 +1,7 @@
 #include "states/LevelSelectState.hpp"
 
 #include "app/ActionNames.hpp"
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
@@ -72,8 +73,8 @@ void LevelSelectState::init()
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
-    background = assets.getTexture("startScreen");
+    assets.loadTexture(TextureKey::StartScreen, "../Engine/Assets/Startscreen.png");
+    background = assets.getTexture(TextureKey::StartScreen);
     loadMusic();
     startMusic();
 

@@ -1,5 +1,6 @@
 #include "states/MenuState.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
@@ -61,10 +62,10 @@ void MenuState::init()
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
-    assets.loadTexture("exitButtonB", "../Engine/Assets/Exit.png");
-    assets.loadTexture("startButton", "../Engine/Assets/Play.png");
-    assets.loadTexture("optionsButton", "../Engine/Assets/Options.png");
+    assets.loadTexture(TextureKey::StartScreen, "../Engine/Assets/Startscreen.png");
+    assets.loadTexture(TextureKey::ExitButton, "../Engine/Assets/Exit.png");
+    assets.loadTexture(TextureKey::StartButton, "../Engine/Assets/Play.png");
+    assets.loadTexture(TextureKey::OptionsButton, "../Engine/Assets/Options.png");
     loadMusic();
 
     // The level Play starts, which is also the one just played.
@@ -78,20 +79,20 @@ void MenuState::init()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
 
-    ScreenObject background = makeScreenObject("Startscreen", "startScreen");
+    ScreenObject background = makeScreenObject("Startscreen", TextureKey::StartScreen);
     background.sprite->getSprite()->setTextureRect(DesignSpace::area());
-    background.sprite->setOpaque(assets.isOpaque("startScreen"));
+    background.sprite->setOpaque(assets.isOpaque(TextureKey::StartScreen));
     background.object->init();
 
-    ScreenObject start = makeScreenObject("StartButton", "startButton");
+    ScreenObject start = makeScreenObject("StartButton", TextureKey::StartButton);
     start.object->init();
     start.object->setPosition(kPlayAt.x, kPlayAt.y);
 
-    ScreenObject options = makeScreenObject("OptionsButton", "optionsButton");
+    ScreenObject options = makeScreenObject("OptionsButton", TextureKey::OptionsButton);
     options.object->init();
     options.object->setPosition(kOptionsAt.x, kOptionsAt.y);
 
-    ScreenObject exitButton = makeScreenObject("ExitButton", "exitButtonB");
+    ScreenObject exitButton = makeScreenObject("ExitButton", TextureKey::ExitButton);
     exitButton.object->init();
     exitButton.object->setPosition(kExitAt.x, kExitAt.y);
 

@@ -1,6 +1,7 @@
 #include "states/OptionsPanel.hpp"
 
 #include "app/ActionNames.hpp"
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
@@ -28,7 +29,7 @@ constexpr float kRowPitch = 64.f;
 constexpr float kRowInset = 40.f;
 constexpr unsigned kRowSize = 30;
 constexpr int kVolumeStep = 10;
-const char* const kSoundKey = "optionsLevel";
+const char* const kSoundKey = SoundKey::OptionsLevel;
 const char* const kSoundPath = "../Engine/Assets/Sounds/seHm.mp3";
 
 const sf::Color kPanelFill(16, 24, 14, 248);

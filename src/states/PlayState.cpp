@@ -1,6 +1,7 @@
 #include "states/PlayState.hpp"
 
 #include "app/ActionNames.hpp"
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
@@ -106,11 +107,11 @@ void PlayState::loadAssets()
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     loadMusic();
-    assets.loadSoundBuffer("Explosion", kSoundFolder + "hq-explosion-6288.mp3");
-    assets.loadSoundBuffer("axe", kSoundFolder + "axe-slash-1-106748.mp3");
-    assets.loadSoundBuffer("pet", kSoundFolder + "seHm.mp3");
-    assets.loadSoundBuffer("water", kSoundFolder + "splash-6213.mp3");
-    assets.loadSoundBuffer("cow", kSoundFolder + "animalhowling-107316.mp3");
+    assets.loadSoundBuffer(SoundKey::Explosion, kSoundFolder + "hq-explosion-6288.mp3");
+    assets.loadSoundBuffer(SoundKey::Axe, kSoundFolder + "axe-slash-1-106748.mp3");
+    assets.loadSoundBuffer(SoundKey::Pet, kSoundFolder + "seHm.mp3");
+    assets.loadSoundBuffer(SoundKey::Water, kSoundFolder + "splash-6213.mp3");
+    assets.loadSoundBuffer(SoundKey::Cow, kSoundFolder + "animalhowling-107316.mp3");
 }
 
 void PlayState::loadLevel()
@@ -124,9 +125,9 @@ void PlayState::loadLevel()
 void PlayState::startMusicAndSounds()
 {
     startMusic();
-    useBuffer(waterSound, "water");
-    useBuffer(petSound, "pet");
-    useBuffer(axeSound, "axe");
+    useBuffer(waterSound, SoundKey::Water);
+    useBuffer(petSound, SoundKey::Pet);
+    useBuffer(axeSound, SoundKey::Axe);
     petSound.setVolume(60.f);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/InputManager.hpp"
 #include "game/Game.hpp"
@@ -391,9 +392,9 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
     // Sanity and water are divided in float, heart in double; at 32 px the
     // float quotients differ from the rounded double ones in the last bit.
     const std::vector<IconExpectation> icons = {
-        {IconCmp::Sanity, {32.f / 2.9f, -3.f}, "SanityIcon"},
-        {IconCmp::Water, {0.f, 32.f / 2.2f}, "WaterIcon"},
-        {IconCmp::Heart, {0.f, static_cast<float>(32.0 / 1.5)}, "HeartIcon"},
+        {IconCmp::Sanity, {32.f / 2.9f, -3.f}, TextureKey::SanityIcon},
+        {IconCmp::Water, {0.f, 32.f / 2.2f}, TextureKey::WaterIcon},
+        {IconCmp::Heart, {0.f, static_cast<float>(32.0 / 1.5)}, TextureKey::HeartIcon},
     };
     ASSERT_EQ(iconsOf(*plant).size(), icons.size());
     for (const IconExpectation& expected : icons) {

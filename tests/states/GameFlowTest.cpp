@@ -1,3 +1,4 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/StateNames.hpp"
 #include "physics/MoveCmp.hpp"
@@ -107,7 +108,7 @@ TEST_F(GameFlowTest, EveryScreenLeavesTheObjectsTheLayersAndTheAssetsEmpty)
         ASSERT_FALSE(RenderManager::getInstance().getLayers().empty()) << name;
         ASSERT_GT(AssetManager::getInstance().size(), 0u) << name;
         // The font every screen writes with, from the file the screens share.
-        EXPECT_NE(AssetManager::getInstance().getFont("font"), nullptr) << name;
+        EXPECT_NE(AssetManager::getInstance().getFont(FontKey::Text), nullptr) << name;
 
         state->exit();
         EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty()) << name;

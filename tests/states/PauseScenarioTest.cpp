@@ -1,3 +1,4 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
@@ -81,7 +82,7 @@ std::vector<sf::Vector2f> positionsOfType(ObjectType type)
 TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
 {
     test::runFrames(150);
-    const auto music = AssetManager::getInstance().getMusic("BackGround");
+    const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->getStatus(), sf::Music::Playing);
 
