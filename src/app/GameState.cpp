@@ -4,6 +4,7 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "platform/FontLookup.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -13,7 +14,7 @@
 namespace loam {
 namespace {
 
-const char* const kMusicPath = "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3";
+const std::string kMusicPath = GameFolder::asset("Sounds/8-bit-dream-land-142093.mp3");
 constexpr float kMusicVolume = 40.f;
 /// The language the cached font was chosen for.
 std::string fontLanguage;

@@ -28,7 +28,7 @@
 namespace loam {
 namespace {
 
-const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
+const std::string kCursorPath = GameFolder::asset("CatpawMouseScale.png");
 
 /// An Escape press went to a screen waiting for a key: its repeats and its
 /// release are the screen's too, so that letting go of it does not quit.

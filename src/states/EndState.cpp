@@ -4,6 +4,7 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/StateNames.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -23,7 +24,7 @@ void EndState::init()
 {
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture(TextureKey::EndScreen, "../Engine/Assets/Endscreen.png");
+    assets.loadTexture(TextureKey::EndScreen, GameFolder::asset("Endscreen.png"));
 
     secondsSurvived = wholeSecondsSurvived();
     shownSeconds = -1;

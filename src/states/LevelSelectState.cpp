@@ -8,6 +8,7 @@
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
@@ -73,7 +74,7 @@ void LevelSelectState::init()
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture(TextureKey::StartScreen, "../Engine/Assets/Startscreen.png");
+    assets.loadTexture(TextureKey::StartScreen, GameFolder::asset("Startscreen.png"));
     background = assets.getTexture(TextureKey::StartScreen);
     loadMusic();
     startMusic();

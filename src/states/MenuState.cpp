@@ -6,6 +6,7 @@
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -62,10 +63,10 @@ void MenuState::init()
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture(TextureKey::StartScreen, "../Engine/Assets/Startscreen.png");
-    assets.loadTexture(TextureKey::ExitButton, "../Engine/Assets/Exit.png");
-    assets.loadTexture(TextureKey::StartButton, "../Engine/Assets/Play.png");
-    assets.loadTexture(TextureKey::OptionsButton, "../Engine/Assets/Options.png");
+    assets.loadTexture(TextureKey::StartScreen, GameFolder::asset("Startscreen.png"));
+    assets.loadTexture(TextureKey::ExitButton, GameFolder::asset("Exit.png"));
+    assets.loadTexture(TextureKey::StartButton, GameFolder::asset("Play.png"));
+    assets.loadTexture(TextureKey::OptionsButton, GameFolder::asset("Options.png"));
     loadMusic();
 
     // The level Play starts, which is also the one just played.

@@ -7,6 +7,7 @@
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
@@ -30,7 +31,7 @@ constexpr float kRowInset = 40.f;
 constexpr unsigned kRowSize = 30;
 constexpr int kVolumeStep = 10;
 const char* const kSoundKey = SoundKey::OptionsLevel;
-const char* const kSoundPath = "../Engine/Assets/Sounds/seHm.mp3";
+const std::string kSoundPath = GameFolder::asset("Sounds/seHm.mp3");
 
 const sf::Color kPanelFill(16, 24, 14, 248);
 /// Laid over the screen beneath, so that the panel stands out from it.

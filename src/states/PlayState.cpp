@@ -15,6 +15,7 @@
 #include "level/MapLoader.hpp"
 #include "level/ObjectFactory.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -36,7 +37,7 @@ int wholeSecondsSurvived()
 
 namespace {
 
-const std::string kSoundFolder = "../Engine/Assets/Sounds/";
+const std::string kSoundFolder = GameFolder::asset("Sounds/");
 
 void useBuffer(SoundEffect& sound, const std::string& key)
 {

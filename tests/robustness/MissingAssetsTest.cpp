@@ -3,6 +3,7 @@
 #include "app/AssetManager.hpp"
 #include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
+#include "platform/GameFolder.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
@@ -124,7 +125,7 @@ protected:
             SCOPED_TRACE(std::string(damage.name) + " " + file);
             damage.apply(assets, file);
             const std::string report = playOneVisit();
-            const std::string gamePath = "../Engine/Assets/" + file;
+            const std::string gamePath = GameFolder::asset(file);
             if (damage.reported && isRead(file)) {
                 EXPECT_NE(report.find(gamePath), std::string::npos) << report;
             }

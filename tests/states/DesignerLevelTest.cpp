@@ -81,8 +81,9 @@ protected:
         std::stringstream text;
         text << shipped.rdbuf();
         level = json::parse(text.str());
+        const fs::path shippedFolder = fs::path(LevelChoice::kShippedLevel).parent_path();
         for (json& tileset : level["tilesets"])
-            tileset["image"] = fs::absolute("../Engine/Assets/Tiled/" + tileset["image"].get<std::string>()).string();
+            tileset["image"] = fs::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
         save();
     }
     void TearDown() override

@@ -289,7 +289,7 @@ TEST_F(HintsTest, TheWordsNameTheKeysBoundNowAndFitInEveryLanguage)
 TEST_F(HintsTest, AHintIsDrawnInItsPlaceAtTheTopOfTheView)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve("../Engine/Assets/Fonts/arial.ttf")));
+    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve(FontLookup::ownFont)));
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(1280, 800));
     target.setView(DesignSpace::view(target.getSize()));

@@ -8,6 +8,7 @@
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/MoveCmp.hpp"
 #include "level/ShippedLevels.hpp"
+#include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -213,7 +214,7 @@ TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
 TEST(PlayHudTest, TheStripShowsTheNumbersItHoldsNowNotTheOnesDrawnBefore)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve("../Engine/Assets/Fonts/arial.ttf")));
+    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve(FontLookup::ownFont)));
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(static_cast<unsigned>(DesignSpace::width), static_cast<unsigned>(DesignSpace::height)));
     const sf::IntRect area(PlayHud::stripArea());
