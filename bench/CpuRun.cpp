@@ -4,6 +4,7 @@
 #include "Route.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -116,17 +117,17 @@ int measure(double phaseSeconds, const char* suffix, bool cycles)
     bool open = true;
     for (int unpaced = 0; unpaced < 2 && open; ++unpaced) {
         game.setPaced(unpaced == 0);
-        open = enter("MenuState") && runFor(game, phaseSeconds, false, &menu[unpaced]);
+        open = enter(StateName::Menu) && runFor(game, phaseSeconds, false, &menu[unpaced]);
         if (unpaced == 0)
             firstMenuMb = ResidentMemory::megabytes();
-        open = open && enter("PlayState") && runFor(game, phaseSeconds, true, &play[unpaced]);
+        open = open && enter(StateName::Play) && runFor(game, phaseSeconds, true, &play[unpaced]);
     }
     game.setPaced(true);
     for (int cycle = 0; cycle < (cycles ? kCycles : 0) && open; ++cycle) {
-        for (const std::string state : {"MenuState", "PlayState", "EndState"})
-            open = open && enter(state) && runFor(game, cycleScreenSeconds, state == "PlayState", nullptr);
+        for (const std::string state : {StateName::Menu, StateName::Play, StateName::End})
+            open = open && enter(state) && runFor(game, cycleScreenSeconds, state == StateName::Play, nullptr);
     }
-    open = open && enter("MenuState") && runFor(game, cycleScreenSeconds, false, nullptr);
+    open = open && enter(StateName::Menu) && runFor(game, cycleScreenSeconds, false, nullptr);
     if (!open) {
         std::cerr << "peaflare-bench: the game window closed during the run" << std::endl;
         return 1;

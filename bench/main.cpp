@@ -36,6 +36,7 @@
 #include "TimedPlayState.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/GraphicsDriver.hpp"
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     Game::registerStates(play);
     LevelChoice::getInstance().chooseFile(options.level);
     const double windowMb = bench::ResidentMemory::megabytes();
-    states.setState("PlayState");
+    states.setState(StateName::Play);
     const double loadedMb = bench::ResidentMemory::megabytes();
 
     const auto map = GameObjectManager::getInstance().getGameObject("map");

@@ -1,5 +1,6 @@
 #include "app/Bindings.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
 #include "platform/PadEvent.hpp"
@@ -89,7 +90,8 @@ void readSection(const nlohmann::json& section, const std::string& title, const 
 
 const std::vector<std::string>& Bindings::actions()
 {
-    static const std::vector<std::string> names {"up", "down", "left", "right", "pet", "space", "axe", "pause", "mute"};
+    using namespace ActionName;
+    static const std::vector<std::string> names {Up, Down, Left, Right, Pet, Space, Axe, Pause, Mute};
     return names;
 }
 
@@ -100,26 +102,26 @@ Bindings Bindings::defaults()
     Bindings made;
     // Letter keys follow the keyboard's layout; the arrows sit in one place on every layout.
     made.keys = {
-        {"up", {Key::W, Key::Up}},
-        {"down", {Key::S, Key::Down}},
-        {"left", {Key::A, Key::Left}},
-        {"right", {Key::D, Key::Right}},
-        {"pet", {Key::E}},
-        {"space", {Key::Space}},
-        {"axe", {Key::F}},
-        {"pause", {Key::P}},
-        {"mute", {Key::M}},
+        {ActionName::Up, {Key::W, Key::Up}},
+        {ActionName::Down, {Key::S, Key::Down}},
+        {ActionName::Left, {Key::A, Key::Left}},
+        {ActionName::Right, {Key::D, Key::Right}},
+        {ActionName::Pet, {Key::E}},
+        {ActionName::Space, {Key::Space}},
+        {ActionName::Axe, {Key::F}},
+        {ActionName::Pause, {Key::P}},
+        {ActionName::Mute, {Key::M}},
     };
     made.pad = {
-        {"up", {button(PadButton::DpadUp), InputNames::kStickUp}},
-        {"down", {button(PadButton::DpadDown), InputNames::kStickDown}},
-        {"left", {button(PadButton::DpadLeft), InputNames::kStickLeft}},
-        {"right", {button(PadButton::DpadRight), InputNames::kStickRight}},
-        {"pet", {button(PadButton::West)}},
-        {"space", {button(PadButton::South)}},
-        {"axe", {button(PadButton::East)}},
-        {"pause", {button(PadButton::Start)}},
-        {"mute", {button(PadButton::Back)}},
+        {ActionName::Up, {button(PadButton::DpadUp), InputNames::kStickUp}},
+        {ActionName::Down, {button(PadButton::DpadDown), InputNames::kStickDown}},
+        {ActionName::Left, {button(PadButton::DpadLeft), InputNames::kStickLeft}},
+        {ActionName::Right, {button(PadButton::DpadRight), InputNames::kStickRight}},
+        {ActionName::Pet, {button(PadButton::West)}},
+        {ActionName::Space, {button(PadButton::South)}},
+        {ActionName::Axe, {button(PadButton::East)}},
+        {ActionName::Pause, {button(PadButton::Start)}},
+        {ActionName::Mute, {button(PadButton::Back)}},
     };
     return made;
 }

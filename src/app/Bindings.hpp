@@ -10,9 +10,9 @@ namespace loam {
 
 class InputManager;
 
-/// The keys and pad buttons of the actions a player may change, by action
-/// name ("up", "down", "left", "right", "pet", "space", "axe", "pause",
-/// "mute"): key codes as sf::Keyboard::Key values, pad codes as InputNames gives them.
+/// The keys and pad buttons of the actions a player may change (ActionName's
+/// first nine, Up to Mute), by action name: key codes as sf::Keyboard::Key
+/// values, pad codes as InputNames gives them.
 struct Bindings {
     std::map<std::string, std::vector<int>> keys;
     std::map<std::string, std::vector<int>> pad;

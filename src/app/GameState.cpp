@@ -1,8 +1,10 @@
 #include "app/GameState.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "platform/FontLookup.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -12,9 +14,7 @@
 namespace loam {
 namespace {
 
-const char* const kFontKey = "font";
-const char* const kMusicKey = "BackGround";
-const char* const kMusicPath = "../Engine/Assets/Sounds/8-bit-dream-land-142093.mp3";
+const std::string kMusicPath = GameFolder::asset("Sounds/8-bit-dream-land-142093.mp3");
 constexpr float kMusicVolume = 40.f;
 /// The language the cached font was chosen for.
 std::string fontLanguage;
@@ -38,7 +38,7 @@ void GameState::loadFont()
     // The language was only chosen where some font has its letters.
     fontLanguage = Translation::current();
     const auto file = FontLookup::forLanguage(fontLanguage);
-    AssetManager::getInstance().loadFont(kFontKey, file ? *file : FontLookup::ownFont);
+    AssetManager::getInstance().loadFont(FontKey::Text, file ? *file : FontLookup::ownFont);
 }
 
 void GameState::keepFontForLanguage()
@@ -49,17 +49,17 @@ void GameState::keepFontForLanguage()
 
 std::shared_ptr<sf::Font> GameState::getFont()
 {
-    return AssetManager::getInstance().getFont(kFontKey);
+    return AssetManager::getInstance().getFont(FontKey::Text);
 }
 
 void GameState::loadMusic()
 {
-    AssetManager::getInstance().loadMusic(kMusicKey, kMusicPath);
+    AssetManager::getInstance().loadMusic(MusicKey::Background, kMusicPath);
 }
 
 void GameState::startMusic()
 {
-    if (const auto music = AssetManager::getInstance().getMusic(kMusicKey)) {
+    if (const auto music = AssetManager::getInstance().getMusic(MusicKey::Background)) {
         AudioManager::getInstance().play(music, kMusicVolume);
         music->setLoop(true);
     }

@@ -8,7 +8,7 @@ namespace {
 
 // Window managers scale the icon to their own sizes; 64 px keeps the pea's
 // pixels whole at 32 and 16.
-const char* const kIconPath = "../Engine/Assets/Icons/peaflare-64.png";
+const std::string kIconPath = GameFolder::asset("Icons/peaflare-64.png");
 
 }
 

@@ -1,5 +1,6 @@
 #include "game/Game.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/AudioManager.hpp"
 #include "app/Bindings.hpp"
 #include "app/GameStateManager.hpp"
@@ -7,6 +8,7 @@
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "platform/DisplayConnection.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
@@ -26,7 +28,7 @@
 namespace loam {
 namespace {
 
-const char* const kCursorPath = "../Engine/Assets/CatpawMouseScale.png";
+const std::string kCursorPath = GameFolder::asset("CatpawMouseScale.png");
 
 /// An Escape press went to a screen waiting for a key: its repeats and its
 /// release are the screen's too, so that letting go of it does not quit.
@@ -74,25 +76,25 @@ void Game::bindActions()
     input.setHoldToRefill(true);
     // The menus' own keys, fixed like Escape, so a screen can always be left whatever the player rebound.
     const auto button = [](PadButton pressed) { return static_cast<int>(pressed); };
-    input.setKeys("menuup", {sf::Keyboard::Up, sf::Keyboard::W});
-    input.setKeys("menudown", {sf::Keyboard::Down, sf::Keyboard::S});
+    input.setKeys(ActionName::MenuUp, {sf::Keyboard::Up, sf::Keyboard::W});
+    input.setKeys(ActionName::MenuDown, {sf::Keyboard::Down, sf::Keyboard::S});
     // SFML gives the keypad's Enter the main Enter's code.
-    input.setKeys("accept", {sf::Keyboard::Enter, sf::Keyboard::Space});
-    input.setPadButtons("menuup", {button(PadButton::DpadUp), InputNames::kStickUp});
-    input.setPadButtons("menudown", {button(PadButton::DpadDown), InputNames::kStickDown});
-    input.setPadButtons("accept", {button(PadButton::South)});
-    input.setKeys("menuleft", {sf::Keyboard::Left, sf::Keyboard::A});
-    input.setKeys("menuright", {sf::Keyboard::Right, sf::Keyboard::D});
-    input.setPadButtons("menuleft", {button(PadButton::DpadLeft), InputNames::kStickLeft});
-    input.setPadButtons("menuright", {button(PadButton::DpadRight), InputNames::kStickRight});
-    input.bind("res", sf::Keyboard::R);
-    input.bind("leftclick", sf::Mouse::Left);
-    input.bind("debugdraw", sf::Keyboard::Num0);
-    input.bind("MenuState", sf::Keyboard::Num1);
-    input.bind("PlayState", sf::Keyboard::Enter);
-    input.bind("EndState", sf::Keyboard::Num3);
-    input.bind("Esc", sf::Keyboard::Escape);
-    input.bind("reload", sf::Keyboard::F5);
+    input.setKeys(ActionName::Accept, {sf::Keyboard::Enter, sf::Keyboard::Space});
+    input.setPadButtons(ActionName::MenuUp, {button(PadButton::DpadUp), InputNames::kStickUp});
+    input.setPadButtons(ActionName::MenuDown, {button(PadButton::DpadDown), InputNames::kStickDown});
+    input.setPadButtons(ActionName::Accept, {button(PadButton::South)});
+    input.setKeys(ActionName::MenuLeft, {sf::Keyboard::Left, sf::Keyboard::A});
+    input.setKeys(ActionName::MenuRight, {sf::Keyboard::Right, sf::Keyboard::D});
+    input.setPadButtons(ActionName::MenuLeft, {button(PadButton::DpadLeft), InputNames::kStickLeft});
+    input.setPadButtons(ActionName::MenuRight, {button(PadButton::DpadRight), InputNames::kStickRight});
+    input.bind(ActionName::Res, sf::Keyboard::R);
+    input.bind(ActionName::LeftClick, sf::Mouse::Left);
+    input.bind(ActionName::DebugDraw, sf::Keyboard::Num0);
+    input.bind(StateName::Menu, sf::Keyboard::Num1);
+    input.bind(StateName::Play, sf::Keyboard::Enter);
+    input.bind(StateName::End, sf::Keyboard::Num3);
+    input.bind(ActionName::Escape, sf::Keyboard::Escape);
+    input.bind(ActionName::Reload, sf::Keyboard::F5);
 }
 
 void Game::applyBindings(const Settings& settings)
@@ -141,7 +143,7 @@ bool Game::init()
         LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll()));
 
     registerStates();
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().setState(StateName::Menu);
     return true;
 }
 
@@ -150,10 +152,10 @@ Game::States Game::registerStates(std::shared_ptr<PlayState> play)
     States made {std::make_shared<MenuState>(), play ? std::move(play) : std::make_shared<PlayState>(),
         std::make_shared<EndState>(), std::make_shared<LevelSelectState>()};
     GameStateManager& states = GameStateManager::getInstance();
-    states.registerState("MenuState", made.menu);
-    states.registerState("PlayState", made.play);
-    states.registerState("EndState", made.end);
-    states.registerState("LevelSelectState", made.levels);
+    states.registerState(StateName::Menu, made.menu);
+    states.registerState(StateName::Play, made.play);
+    states.registerState(StateName::End, made.end);
+    states.registerState(StateName::LevelSelect, made.levels);
     return made;
 }
 
@@ -246,7 +248,7 @@ void Game::handlePadEvents(const std::vector<PadEvent>& events)
     InputManager& input = InputManager::getInstance();
     for (const PadEvent& event : events)
         input.handlePad(event);
-    if (input.wasPadPressed("mute") && !waitsForKey())
+    if (input.wasPadPressed(ActionName::Mute) && !waitsForKey())
         toggleMute();
 }
 
@@ -264,7 +266,7 @@ void Game::handleEvent(const sf::Event& event)
     input.handleEvent(event);
     if (const auto state = states.getCurrentState())
         state->handleEvent(event);
-    if (!waiting && input.isNewPress(event, "reload") && LevelChoice::getInstance().isDesignerLevel())
+    if (!waiting && input.isNewPress(event, ActionName::Reload) && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
     const bool keyEvent = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
     if (keyEvent && event.key.code == sf::Keyboard::Escape) {
@@ -273,7 +275,7 @@ void Game::handleEvent(const sf::Event& event)
             states.shutdown();
         escapeTaken = taken && event.type == sf::Event::KeyPressed;
     }
-    if (!waiting && input.isNewPress(event, "mute"))
+    if (!waiting && input.isNewPress(event, ActionName::Mute))
         toggleMute();
     if (states.isCloseRequested())
         window.close();

@@ -1,5 +1,6 @@
 #include "gameplay/CowAICmp.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "scene/AnimationKeys.hpp"
@@ -63,7 +64,7 @@ bool CowAICmp::init()
     state = AtHome;
 
     // Setting a buffer stops the sound, and the voice may be another cow's moo.
-    const auto buffer = AssetManager::getInstance().getSoundBuffer("cow");
+    const auto buffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Cow);
     if (buffer && mooSound->getBuffer() != buffer.get())
         mooSound->setBuffer(*buffer);
     mooSound->setVolume(kMooVolume);

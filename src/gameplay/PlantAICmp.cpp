@@ -1,5 +1,6 @@
 #include "gameplay/PlantAICmp.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantCmp.hpp"
@@ -38,7 +39,7 @@ PlantAICmp::PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch)
 
 bool PlantAICmp::init()
 {
-    if (const auto buffer = AssetManager::getInstance().getSoundBuffer("Explosion"))
+    if (const auto buffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Explosion))
         explosionSound.setBuffer(*buffer);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "gameplay/ToolCmp.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/MoveCmp.hpp"
@@ -99,7 +100,7 @@ void ToolCmp::swingAxe(SpriteAnimationCmp& animation)
 {
     const InputManager& input = InputManager::getInstance();
     // The axe never aimed at the pointer, so its key and pad button swing it just the same.
-    const bool clicked = input.isMouseDown("leftclick") || input.isKeyDown("axe", 1);
+    const bool clicked = input.isMouseDown(ActionName::LeftClick) || input.isKeyDown(ActionName::Axe, 1);
     if (clicked && !axeLatch && !toolBusy) {
         startTool(animation, kAxeAnimations);
         axeLatch = true;
@@ -110,7 +111,7 @@ void ToolCmp::swingAxe(SpriteAnimationCmp& animation)
 
 void ToolCmp::pourWater(SpriteAnimationCmp& animation)
 {
-    const bool space = InputManager::getInstance().isKeyDown("space", 1);
+    const bool space = InputManager::getInstance().isKeyDown(ActionName::Space, 1);
     if (space && !toolBusy && hasCharge() && !waterLatch) {
         startTool(animation, kWaterAnimations);
         waterLatch = true;

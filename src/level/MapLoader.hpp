@@ -10,6 +10,7 @@
 #include <SFML/Graphics/Rect.hpp>
 
 #include "level/TiledMap.hpp"
+#include "platform/GameFolder.hpp"
 #include "scene/TileLayerCmp.hpp"
 
 namespace loam {
@@ -78,7 +79,7 @@ public:
                           int tileHeight);
 
     /// Where Tiled is told of the game's object kinds and their properties' defaults; taken from the game folder.
-    static constexpr const char* kObjectTypesFile = "../Engine/Assets/Tiled/objecttypes.json";
+    static inline const std::string kObjectTypesFile = GameFolder::asset("Tiled/objecttypes.json");
 
     /// A level as it was read from its file, before anything is built from it.
     struct Level {

@@ -13,6 +13,7 @@
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/SteeringCmp.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/CameraCmp.hpp"
@@ -66,15 +67,15 @@ AnimationTable iconAnimations()
 
 struct IconRecipe {
     std::string_view key;
-    const char* file;
+    std::string file;
     int kind;
 };
 
 // Drawn and listed in this order.
 const IconRecipe kIcons[] = {
-    {ObjectFactory::kIconTextureKeys[0], "../Engine/Assets/Thornpop/Sanity.png", IconCmp::Sanity},
-    {ObjectFactory::kIconTextureKeys[1], "../Engine/Assets/Thornpop/WaterIcon.png", IconCmp::Water},
-    {ObjectFactory::kIconTextureKeys[2], "../Engine/Assets/Thornpop/HeartIcon.png", IconCmp::Heart},
+    {ObjectFactory::kIconTextureKeys[0], GameFolder::asset("Thornpop/Sanity.png"), IconCmp::Sanity},
+    {ObjectFactory::kIconTextureKeys[1], GameFolder::asset("Thornpop/WaterIcon.png"), IconCmp::Water},
+    {ObjectFactory::kIconTextureKeys[2], GameFolder::asset("Thornpop/HeartIcon.png"), IconCmp::Heart},
 };
 
 std::shared_ptr<GameObject> startObject(const TiledObject& object)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AssetKeys.hpp"
 #include "level/TiledMap.hpp"
 #include "scene/GameObject.hpp"
 
@@ -43,7 +44,7 @@ public:
 
     /// The keys the plants' icons load their textures under; the level's tilesets load theirs under
     /// their own names, and the objects share theirs by file (AssetManager::shareTexture).
-    static constexpr std::array<std::string_view, 3> kIconTextureKeys {"SanityIcon", "WaterIcon", "HeartIcon"};
+    static constexpr std::array<std::string_view, 3> kIconTextureKeys {TextureKey::SanityIcon, TextureKey::WaterIcon, TextureKey::HeartIcon};
 
     /// Whether a map object of this type takes its sprite from its "Texture" property, a picture
     /// shared with every object that names the same file.

@@ -1,5 +1,6 @@
 #include "physics/MoveCmp.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
@@ -20,10 +21,10 @@ struct Walk {
 
 // The order is the priority: the first held action wins, so there is no diagonal.
 const Walk kWalks[] = {
-    {"up", 0.f, -1.f, FarmerAnimation::WalkUp},
-    {"down", 0.f, 1.f, FarmerAnimation::WalkDown},
-    {"left", -1.f, 0.f, FarmerAnimation::WalkLeft},
-    {"right", 1.f, 0.f, FarmerAnimation::WalkRight},
+    {ActionName::Up, 0.f, -1.f, FarmerAnimation::WalkUp},
+    {ActionName::Down, 0.f, 1.f, FarmerAnimation::WalkDown},
+    {ActionName::Left, -1.f, 0.f, FarmerAnimation::WalkLeft},
+    {ActionName::Right, 1.f, 0.f, FarmerAnimation::WalkRight},
 };
 
 int standingFor(int walking)

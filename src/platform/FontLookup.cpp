@@ -1,5 +1,7 @@
 #include "platform/FontLookup.hpp"
 
+#include "platform/GameFolder.hpp"
+
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -45,13 +47,13 @@ std::optional<std::string> systemFont(const std::string& language)
 
 }
 
-const char* const FontLookup::ownFont = "../Engine/Assets/Fonts/arial.ttf";
+const std::string FontLookup::ownFont = GameFolder::asset("Fonts/arial.ttf");
 
 std::optional<std::string> FontLookup::forLanguage(const std::string& code)
 {
     const std::string language = systemFontLanguage(code);
     if (language.empty())
-        return std::string(ownFont);
+        return ownFont;
     return systemFont(language);
 }
 

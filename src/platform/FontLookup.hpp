@@ -11,7 +11,7 @@ namespace loam {
 class FontLookup {
 public:
     /// The game's own font, a name the game folder resolves.
-    static const char* const ownFont;
+    static const std::string ownFont;
     /// The font file for `code` (a Translation code): ownFont for the
     /// languages it covers, a system font's absolute path for the others;
     /// none when no font on this system has the language's letters.

@@ -7,14 +7,21 @@
 namespace loam {
 
 /// The game names its files relative to the folder of its binaries in the
-/// build tree ("../Engine/Assets/..."), and so do the levels' "Texture"
-/// properties. The game folder is where those names are taken from: the
-/// working directory until a program sets it, then a folder beside the data's
-/// Engine/, so the same names reach the same files from any working directory
-/// and from the installed layout. The folder itself need not exist: names are
+/// build tree (under kAssets), and so do the levels' "Texture" properties.
+/// The game folder is where those names are taken from: the working directory
+/// until a program sets it, then a folder beside the data's Engine/, so the
+/// same names reach the same files from any working directory and from the
+/// installed layout. The folder itself need not exist: names are
 /// joined and normalised as text before they are opened.
 class GameFolder {
 public:
+    /// The folder every name of the game's own files starts with. The levels
+    /// write their pictures' names the same way, so it never changes.
+    static constexpr const char* kAssets = "../Engine/Assets/";
+    /// The name of a file of the game's own: asset("Sounds/seHm.mp3") is
+    /// "../Engine/Assets/Sounds/seHm.mp3".
+    static std::string asset(const std::string& underAssets) { return kAssets + underAssets; }
+
     /// Empty: names are taken from the working directory, as written.
     static void set(const std::filesystem::path& folder);
     static const std::filesystem::path& get();

@@ -1,7 +1,10 @@
 #include "states/EndState.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -21,7 +24,7 @@ void EndState::init()
 {
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
+    assets.loadTexture(TextureKey::EndScreen, GameFolder::asset("Endscreen.png"));
 
     secondsSurvived = wholeSecondsSurvived();
     shownSeconds = -1;
@@ -30,10 +33,10 @@ void EndState::init()
     window.setView(DesignSpace::view(window.getSize()));
 
     auto picture = std::make_shared<GameObject>("endScreen");
-    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
+    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture(TextureKey::EndScreen));
     picture->addComponent(sprite);
     sprite->getSprite()->setTextureRect(DesignSpace::area());
-    sprite->setOpaque(assets.isOpaque("endScreen"));
+    sprite->setOpaque(assets.isOpaque(TextureKey::EndScreen));
     picture->init();
 
     RenderManager& render = RenderManager::getInstance();
@@ -48,7 +51,7 @@ void EndState::update(float deltaTime)
     returnTimer += deltaTime;
     if (returnTimer > 7.f) {
         returnTimer = 0.f;
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().setState(StateName::Menu);
     }
 }
 

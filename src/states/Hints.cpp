@@ -1,5 +1,6 @@
 #include "states/Hints.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
 #include "gameplay/CowAICmp.hpp"
@@ -52,17 +53,17 @@ std::vector<std::string> axeWays()
     std::vector<std::string> ways;
     const InputManager& input = InputManager::getInstance();
     if (!input.isPadInUse()) {
-        const std::vector<int> buttons = input.keysOf("leftclick");
+        const std::vector<int> buttons = input.keysOf(ActionName::LeftClick);
         // TRANSLATORS: how to swing the axe with the mouse, as in "Swing the axe next to the cow: click or F".
         const std::string click = tr("click");
         if (std::find(buttons.begin(), buttons.end(), sf::Mouse::Left) != buttons.end())
             ways.push_back(click);
         if (ways.empty()) {
-            const std::vector<std::string> names = boundButtonNames("leftclick");
+            const std::vector<std::string> names = boundButtonNames(ActionName::LeftClick);
             ways.insert(ways.end(), names.begin(), names.end());
         }
     }
-    const std::vector<std::string> keys = boundKeyNames("axe");
+    const std::vector<std::string> keys = boundKeyNames(ActionName::Axe);
     ways.insert(ways.end(), keys.begin(), keys.end());
     return ways;
 }
@@ -204,11 +205,11 @@ std::vector<std::string> Hints::words(Hint hint)
     case Hint::Pet:
         return {tr("A plant is upset"),
             fillIn(input.holdsToPet() ? tr("Hold {1} next to it to pet it") : tr("Press {1} next to it to pet it"),
-                {boundKeys("pet")})};
+                {boundKeys(ActionName::Pet)})};
     case Hint::Refill:
         return {tr("The can is empty"),
             fillIn(input.holdsToRefill() ? tr("Hold {1} at the pond to refill") : tr("Press {1} at the pond to refill"),
-                {boundKeys("space")})};
+                {boundKeys(ActionName::Space)})};
     case Hint::Axe:
         return {tr("A cow is eating your plants"), axeLine()};
     case Hint::Grief:

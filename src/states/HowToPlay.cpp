@@ -1,5 +1,6 @@
 #include "states/HowToPlay.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 
 #include "platform/Translation.hpp"
@@ -54,7 +55,7 @@ Row walking()
     Row row;
     std::vector<std::string> first;
     std::vector<std::string> second;
-    for (const char* action : {"up", "left", "down", "right"}) {
+    for (const char* action : {ActionName::Up, ActionName::Left, ActionName::Down, ActionName::Right}) {
         const std::vector<std::string> names = boundKeyNames(action);
         if (!names.empty())
             first.push_back(names[0]);
@@ -81,9 +82,9 @@ Row keyRow(const char* action, std::string deed, std::string more = "")
 /// The axe answers the mouse and a key of its own; a pad player reads the pad's button alone.
 std::vector<std::string> axeNames()
 {
-    std::vector<std::string> names = boundKeyNames("axe");
+    std::vector<std::string> names = boundKeyNames(ActionName::Axe);
     if (!InputManager::getInstance().isPadInUse()) {
-        const std::vector<std::string> mouse = boundButtonNames("leftclick");
+        const std::vector<std::string> mouse = boundButtonNames(ActionName::LeftClick);
         names.insert(names.begin(), mouse.begin(), mouse.end());
     }
     return names;
@@ -100,14 +101,14 @@ std::vector<ScreenLine> HowToPlay::lines()
 {
     const Row rows[] = {
         walking(),
-        keyRow("pet", tr("pet the plants")),
-        keyRow("space", tr("water them"), tr("hold it at the pond to refill")),
+        keyRow(ActionName::Pet, tr("pet the plants")),
+        keyRow(ActionName::Space, tr("water them"), tr("hold it at the pond to refill")),
         {joined(axeNames(), " / "), tr("swing the axe"), tr("at cows to send them home")},
         // TRANSLATORS: what the key does: pause the game.
-        keyRow("pause", tr("pause")),
-        keyRow("mute", tr("sound on / off")),
+        keyRow(ActionName::Pause, tr("pause")),
+        keyRow(ActionName::Mute, tr("sound on / off")),
         // TRANSLATORS: what the key does: leave the game.
-        keyRow("Esc", tr("quit")),
+        keyRow(ActionName::Escape, tr("quit")),
     };
     // The lines' tops are where the letters' capitals start.
     std::vector<ScreenLine> lines;

@@ -1,6 +1,7 @@
 #include "states/LevelChoice.hpp"
 
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "level/LevelChecker.hpp"
 #include "level/ShippedLevels.hpp"
 #include "platform/GameFolder.hpp"
@@ -110,13 +111,13 @@ bool LevelChoice::startPlay()
             reportFailure(reasonLine(getMapFile(), report));
             refusal = report.problems.empty() ? kNoReason : report.problems.front();
             sinceRefusal.restart();
-            states.setState("MenuState");
+            states.setState(StateName::Menu);
             return false;
         }
         checkedLevel = std::move(level);
     }
     refusal.clear();
-    states.restartState("PlayState");
+    states.restartState(StateName::Play);
     // Handed on to this entry only: a later one reads the file as it is then.
     checkedLevel.reset();
     return true;

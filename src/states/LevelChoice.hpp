@@ -2,6 +2,7 @@
 
 #include "app/RecordStore.hpp"
 #include "level/MapLoader.hpp"
+#include "level/ShippedLevels.hpp"
 #include "platform/Clock.hpp"
 
 #include <SFML/System/Time.hpp>
@@ -17,7 +18,7 @@ namespace loam {
 class LevelChoice {
 public:
     /// The shipped level played when none was chosen; taken from the game folder, as every asset name is.
-    static constexpr const char* kShippedLevel = "../Engine/Assets/Tiled/game.tmj";
+    static inline const std::string kShippedLevel = ShippedLevels::pathOf("game.tmj");
 
     static LevelChoice& getInstance();
 

@@ -1,10 +1,14 @@
 #include "states/LevelSelectState.hpp"
 
+#include "app/ActionNames.hpp"
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
@@ -70,8 +74,8 @@ void LevelSelectState::init()
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
-    background = assets.getTexture("startScreen");
+    assets.loadTexture(TextureKey::StartScreen, GameFolder::asset("Startscreen.png"));
+    background = assets.getTexture(TextureKey::StartScreen);
     loadMusic();
     startMusic();
 
@@ -82,7 +86,7 @@ void LevelSelectState::init()
 
     buttons.setButtons(buttonAreas());
     // The click on Play is still held: it presses no garden that comes under it.
-    if (InputManager::getInstance().isMouseDown("leftclick"))
+    if (InputManager::getInstance().isMouseDown(ActionName::LeftClick))
         buttons.spendHeldClick();
     // The level the start screen showed the best of: the one played last.
     const std::string current = LevelChoice::getInstance().getLevelName();
@@ -125,7 +129,7 @@ void LevelSelectState::update(float deltaTime)
 {
     const auto pressed = buttons.update();
     if (pressed && *pressed == backButton()) {
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().setState(StateName::Menu);
     } else if (pressed) {
         LevelChoice& choice = LevelChoice::getInstance();
         choice.chooseShipped(gardens[*pressed].fileName);

@@ -1,5 +1,6 @@
 #include "states/MenuButtons.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
@@ -63,7 +64,7 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
         focusIndex = *pointed;
 
     // The button held down comes onto a button like a click on it, once until it leaves.
-    const bool down = input.isMouseDown("leftclick");
+    const bool down = input.isMouseDown(ActionName::LeftClick);
     if (!down)
         clickSpent = false;
     const std::optional<std::size_t> wasHeldOver = heldOver;
@@ -74,11 +75,12 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
     }
     // Each tap is a step, however many came within the frame; the focus stops at either end. The steps
     // come before the press: quick taps of Down and Return within one frame press the button they reach.
-    const long steps = static_cast<long>(input.timesPressed("menudown")) - static_cast<long>(input.timesPressed("menuup"));
+    const long steps = static_cast<long>(input.timesPressed(ActionName::MenuDown))
+        - static_cast<long>(input.timesPressed(ActionName::MenuUp));
     const long last = static_cast<long>(buttons.size()) - 1;
     if (steps != 0 && last >= 0)
         focusIndex = static_cast<std::size_t>(std::clamp(static_cast<long>(focusIndex) + steps, 0L, last));
-    if (input.wasPressed("accept"))
+    if (input.wasPressed(ActionName::Accept))
         return focusIndex;
     return std::nullopt;
 }

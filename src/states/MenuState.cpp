@@ -1,9 +1,12 @@
 #include "states/MenuState.hpp"
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -60,10 +63,10 @@ void MenuState::init()
     shown = false;
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
-    assets.loadTexture("exitButtonB", "../Engine/Assets/Exit.png");
-    assets.loadTexture("startButton", "../Engine/Assets/Play.png");
-    assets.loadTexture("optionsButton", "../Engine/Assets/Options.png");
+    assets.loadTexture(TextureKey::StartScreen, GameFolder::asset("Startscreen.png"));
+    assets.loadTexture(TextureKey::ExitButton, GameFolder::asset("Exit.png"));
+    assets.loadTexture(TextureKey::StartButton, GameFolder::asset("Play.png"));
+    assets.loadTexture(TextureKey::OptionsButton, GameFolder::asset("Options.png"));
     loadMusic();
 
     // The level Play starts, which is also the one just played.
@@ -77,20 +80,20 @@ void MenuState::init()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
 
-    ScreenObject background = makeScreenObject("Startscreen", "startScreen");
+    ScreenObject background = makeScreenObject("Startscreen", TextureKey::StartScreen);
     background.sprite->getSprite()->setTextureRect(DesignSpace::area());
-    background.sprite->setOpaque(assets.isOpaque("startScreen"));
+    background.sprite->setOpaque(assets.isOpaque(TextureKey::StartScreen));
     background.object->init();
 
-    ScreenObject start = makeScreenObject("StartButton", "startButton");
+    ScreenObject start = makeScreenObject("StartButton", TextureKey::StartButton);
     start.object->init();
     start.object->setPosition(kPlayAt.x, kPlayAt.y);
 
-    ScreenObject options = makeScreenObject("OptionsButton", "optionsButton");
+    ScreenObject options = makeScreenObject("OptionsButton", TextureKey::OptionsButton);
     options.object->init();
     options.object->setPosition(kOptionsAt.x, kOptionsAt.y);
 
-    ScreenObject exitButton = makeScreenObject("ExitButton", "exitButtonB");
+    ScreenObject exitButton = makeScreenObject("ExitButton", TextureKey::ExitButton);
     exitButton.object->init();
     exitButton.object->setPosition(kExitAt.x, kExitAt.y);
 
@@ -138,7 +141,7 @@ void MenuState::update(float deltaTime)
     else if (pressed == kPlayButton && LevelChoice::getInstance().isDesignerLevel())
         LevelChoice::getInstance().startPlay();
     else if (pressed == kPlayButton)
-        GameStateManager::getInstance().setState("LevelSelectState");
+        GameStateManager::getInstance().setState(StateName::LevelSelect);
     GameObjectManager::getInstance().update(deltaTime);
 }
 

@@ -1,10 +1,13 @@
 #include "states/OptionsPanel.hpp"
 
+#include "app/ActionNames.hpp"
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
@@ -27,8 +30,8 @@ constexpr float kRowPitch = 64.f;
 constexpr float kRowInset = 40.f;
 constexpr unsigned kRowSize = 30;
 constexpr int kVolumeStep = 10;
-const char* const kSoundKey = "optionsLevel";
-const char* const kSoundPath = "../Engine/Assets/Sounds/seHm.mp3";
+const char* const kSoundKey = SoundKey::OptionsLevel;
+const std::string kSoundPath = GameFolder::asset("Sounds/seHm.mp3");
 
 const sf::Color kPanelFill(16, 24, 14, 248);
 /// Laid over the screen beneath, so that the panel stands out from it.
@@ -119,23 +122,23 @@ std::size_t OptionsPanel::controlsBackRow()
 std::string OptionsPanel::actionName(const std::string& action)
 {
     // TRANSLATORS: the actions on the controls page, beside their keys.
-    if (action == "up")
+    if (action == ActionName::Up)
         return tr("Walk up");
-    if (action == "down")
+    if (action == ActionName::Down)
         return tr("Walk down");
-    if (action == "left")
+    if (action == ActionName::Left)
         return tr("Walk left");
-    if (action == "right")
+    if (action == ActionName::Right)
         return tr("Walk right");
-    if (action == "pet")
+    if (action == ActionName::Pet)
         return tr("Pet");
-    if (action == "space")
+    if (action == ActionName::Space)
         return tr("Water / refill");
-    if (action == "axe")
+    if (action == ActionName::Axe)
         return tr("Swing the axe");
-    if (action == "pause")
+    if (action == ActionName::Pause)
         return tr("Pause");
-    if (action == "mute")
+    if (action == ActionName::Mute)
         return tr("Sound on / off");
     return action;
 }
@@ -204,13 +207,14 @@ void OptionsPanel::update()
         return;
     }
     InputManager& input = InputManager::getInstance();
-    clickWasDown = input.isMouseDown("leftclick");
+    clickWasDown = input.isMouseDown(ActionName::LeftClick);
     if (const auto pressed = buttons.update()) {
         choose(*pressed, 0);
         return;
     }
     // Each tap is a step of the focused entry, however many came within the frame.
-    const long steps = static_cast<long>(input.timesPressed("menuright")) - static_cast<long>(input.timesPressed("menuleft"));
+    const long steps = static_cast<long>(input.timesPressed(ActionName::MenuRight))
+        - static_cast<long>(input.timesPressed(ActionName::MenuLeft));
     for (long step = 0; step < std::labs(steps) && !waiting; ++step)
         choose(buttons.focused(), steps > 0 ? +1 : -1);
 }
@@ -218,7 +222,7 @@ void OptionsPanel::update()
 void OptionsPanel::updateWait()
 {
     InputManager& input = InputManager::getInstance();
-    const bool clickDown = input.isMouseDown("leftclick");
+    const bool clickDown = input.isMouseDown(ActionName::LeftClick);
     const bool clicked = clickDown && !clickWasDown;
     clickWasDown = clickDown;
     const std::string action = *waiting;
@@ -322,7 +326,7 @@ void OptionsPanel::chooseControls(std::size_t row)
     if (row < actions.size()) {
         waiting = actions[row];
         // The click that chose the row is still held: only the next one cancels.
-        clickWasDown = InputManager::getInstance().isMouseDown("leftclick");
+        clickWasDown = InputManager::getInstance().isMouseDown(ActionName::LeftClick);
     } else if (row == resetRow()) {
         Rebinding::resetToDefaults();
         noticeText = tr("The controls are back to their defaults");

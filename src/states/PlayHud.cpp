@@ -1,5 +1,6 @@
 #include "states/PlayHud.hpp"
 
+#include "app/ActionNames.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/BindingNames.hpp"
@@ -65,7 +66,7 @@ sf::FloatRect PlayHud::pauseArea()
 std::string PlayHud::resumeLine()
 {
     // TRANSLATORS: the pause menu's first button; {1} is the key that pauses and resumes.
-    return fillIn(tr("Resume ({1})"), {boundKeys("pause")});
+    return fillIn(tr("Resume ({1})"), {boundKeys(ActionName::Pause)});
 }
 
 std::vector<sf::FloatRect> PlayHud::pauseButtonAreas()
@@ -105,8 +106,8 @@ std::vector<ScreenLine> PlayHud::pauseLines()
         onButton(kOptionsButton, tr("Options")),
         onButton(kQuitButton, tr("Quit to the start screen")),
         // TRANSLATORS: {1} is the key that quits, Esc.
-        {fillIn(tr("{1} quits"), {boundKeys("Esc")}), 22, sf::Vector2f(x, area.top + area.height - 44.f), width,
-            ink()},
+        {fillIn(tr("{1} quits"), {boundKeys(ActionName::Escape)}), 22, sf::Vector2f(x, area.top + area.height - 44.f),
+            width, ink()},
     };
 }
 

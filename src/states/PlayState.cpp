@@ -1,10 +1,13 @@
 #include "states/PlayState.hpp"
 
+#include "app/ActionNames.hpp"
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
 #include "gameplay/PlantCmp.hpp"
@@ -12,6 +15,7 @@
 #include "level/MapLoader.hpp"
 #include "level/ObjectFactory.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -33,7 +37,7 @@ int wholeSecondsSurvived()
 
 namespace {
 
-const std::string kSoundFolder = "../Engine/Assets/Sounds/";
+const std::string kSoundFolder = GameFolder::asset("Sounds/");
 
 void useBuffer(SoundEffect& sound, const std::string& key)
 {
@@ -104,11 +108,11 @@ void PlayState::loadAssets()
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     loadMusic();
-    assets.loadSoundBuffer("Explosion", kSoundFolder + "hq-explosion-6288.mp3");
-    assets.loadSoundBuffer("axe", kSoundFolder + "axe-slash-1-106748.mp3");
-    assets.loadSoundBuffer("pet", kSoundFolder + "seHm.mp3");
-    assets.loadSoundBuffer("water", kSoundFolder + "splash-6213.mp3");
-    assets.loadSoundBuffer("cow", kSoundFolder + "animalhowling-107316.mp3");
+    assets.loadSoundBuffer(SoundKey::Explosion, kSoundFolder + "hq-explosion-6288.mp3");
+    assets.loadSoundBuffer(SoundKey::Axe, kSoundFolder + "axe-slash-1-106748.mp3");
+    assets.loadSoundBuffer(SoundKey::Pet, kSoundFolder + "seHm.mp3");
+    assets.loadSoundBuffer(SoundKey::Water, kSoundFolder + "splash-6213.mp3");
+    assets.loadSoundBuffer(SoundKey::Cow, kSoundFolder + "animalhowling-107316.mp3");
 }
 
 void PlayState::loadLevel()
@@ -122,9 +126,9 @@ void PlayState::loadLevel()
 void PlayState::startMusicAndSounds()
 {
     startMusic();
-    useBuffer(waterSound, "water");
-    useBuffer(petSound, "pet");
-    useBuffer(axeSound, "axe");
+    useBuffer(waterSound, SoundKey::Water);
+    useBuffer(petSound, SoundKey::Pet);
+    useBuffer(axeSound, SoundKey::Axe);
     petSound.setVolume(60.f);
 }
 
@@ -174,7 +178,7 @@ void PlayState::update(float deltaTime)
 {
     // A pad speaks through no window event: its pause button and its unplugging are asked for here.
     InputManager& input = InputManager::getInstance();
-    if (!optionsPanel.isOpen() && input.wasPadPressed("pause"))
+    if (!optionsPanel.isOpen() && input.wasPadPressed(ActionName::Pause))
         setPaused(!paused);
     if (input.wasPadLost())
         setPaused(true);
@@ -217,7 +221,7 @@ void PlayState::handleEvent(const sf::Event& event)
         break;
     case sf::Event::KeyPressed:
         // Over the options the pause key is a key like any other: it may be the one being chosen.
-        if (!optionsPanel.isOpen() && input.isNewPress(event, "pause"))
+        if (!optionsPanel.isOpen() && input.isNewPress(event, ActionName::Pause))
             setPaused(!paused);
         break;
     default:
@@ -238,7 +242,7 @@ void PlayState::updatePauseMenu()
     if (pressed == PlayHud::kResumeButton) {
         // The click that resumes is spent on that: neither the tool nor the axe rule sees it held.
         InputManager& input = InputManager::getInstance();
-        for (const int button : input.keysOf("leftclick"))
+        for (const int button : input.keysOf(ActionName::LeftClick))
             input.setMouseDown(button, false);
         // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
         spaceHeld = true;
@@ -256,7 +260,7 @@ void PlayState::quitToStart()
     waterSound.stop();
     petSound.stop();
     axeSound.stop();
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().setState(StateName::Menu);
 }
 
 bool PlayState::standsStill()
@@ -291,7 +295,7 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
     // The garden is over: play time stops, so the end screen reads the time recorded.
     TimeSource::holdPlay();
     recordGame();
-    GameStateManager::getInstance().setState("EndState");
+    GameStateManager::getInstance().setState(StateName::End);
     return true;
 }
 
@@ -318,7 +322,7 @@ void PlayState::showHud(std::size_t plantsLeft)
 
 void PlayState::water(GameObject& player)
 {
-    const bool space = InputManager::getInstance().isKeyDown("space", 1);
+    const bool space = InputManager::getInstance().isKeyDown(ActionName::Space, 1);
     spacePressed = space && !spaceHeld;
     const auto can = player.getComponent<WaterNotiCmp>();
     if (spacePressed && can && can->getCharges() >= 1) {
@@ -334,7 +338,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
 {
     InputManager& input = InputManager::getInstance();
 
-    const bool petKey = input.isKeyDown("pet", 1);
+    const bool petKey = input.isKeyDown(ActionName::Pet, 1);
     const bool petPressed = petKey && !petHeld;
     petHeld = petKey;
     const bool pet = petting.update(input.holdsToPet(), petKey, petPressed);
@@ -353,7 +357,7 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     }
 
-    if (!input.isMouseDown("leftclick") && !input.isKeyDown("axe", 1)) {
+    if (!input.isMouseDown(ActionName::LeftClick) && !input.isKeyDown(ActionName::Axe, 1)) {
         leftClickHeld = false;
         return;
     }
@@ -391,7 +395,7 @@ void PlayState::refillAtTrigger()
         if (trigger->getType() != ObjectType::WaterTrigger || other->getType() != ObjectType::Player)
             continue;
         atWater = true;
-        if (!refilling.update(input.holdsToRefill(), input.isKeyDown("space", 1), spacePressed))
+        if (!refilling.update(input.holdsToRefill(), input.isKeyDown(ActionName::Space, 1), spacePressed))
             continue;
         playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>()) {

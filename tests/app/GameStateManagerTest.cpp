@@ -1,6 +1,8 @@
+#include "app/ActionNames.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -58,8 +60,8 @@ protected:
         test::resetGame();
         menu = std::make_shared<RecordingState>("menu", log);
         play = std::make_shared<RecordingState>("play", log);
-        states.registerState("MenuState", menu);
-        states.registerState("PlayState", play);
+        states.registerState(StateName::Menu, menu);
+        states.registerState(StateName::Play, play);
     }
     void TearDown() override { test::resetGame(); }
 
@@ -71,31 +73,31 @@ protected:
 
 TEST_F(GameStateManagerTest, SwitchesAtOnceAndNeverReentersTheCurrentState)
 {
-    states.setState("MenuState");
-    states.setState("MenuState");
+    states.setState(StateName::Menu);
+    states.setState(StateName::Menu);
     EXPECT_EQ(log, (Log {"menu.init"}));
 
-    states.setState("PlayState");
+    states.setState(StateName::Play);
     EXPECT_EQ(log, (Log {"menu.init", "menu.exit", "play.init"}));
     EXPECT_EQ(states.getCurrentState(), play);
 
     // A replaced entry leaves the running state current; setting the name
     // again then enters the new object.
     auto replacement = std::make_shared<RecordingState>("play2", log);
-    states.registerState("PlayState", replacement);
+    states.registerState(StateName::Play, replacement);
     EXPECT_EQ(states.getCurrentState(), play);
     log.clear();
-    states.setState("PlayState");
+    states.setState(StateName::Play);
     EXPECT_EQ(log, (Log {"play.exit", "play2.init"}));
 }
 
 TEST_F(GameStateManagerTest, UnknownNameIsReportedOnStandardErrorAndChangesNothing)
 {
-    states.setState("MenuState");
+    states.setState(StateName::Menu);
     log.clear();
     test::CaptureStream err(std::cerr);
     test::CaptureStream out(std::cout);
-    states.setState("EndState");
+    states.setState(StateName::End);
     EXPECT_EQ(err.text(), "Error: State 'EndState' not found.\n");
     EXPECT_EQ(out.text(), "");
     EXPECT_TRUE(log.empty());
@@ -110,18 +112,18 @@ TEST_F(GameStateManagerTest, AStateEnteredInsideUpdateIsDrawnOnlyAfterAnUpdateOf
         Log firstFrame;
         Log secondFrame;
     } cases[] = {
-        {"a switch", [&] { states.setState("PlayState"); },
+        {"a switch", [&] { states.setState(StateName::Play); },
             {"menu.update", "menu.exit", "play.init", "menu.update returns"}, {"play.update", "play.update returns", "play.draw"}},
-        {"a restart", [&] { states.restartState("MenuState"); },
+        {"a restart", [&] { states.restartState(StateName::Menu); },
             {"menu.update", "menu.exit", "menu.init", "menu.update returns"}, {"menu.update", "menu.update returns", "menu.draw"}},
-        {"setting the current state", [&] { states.setState("MenuState"); },
+        {"setting the current state", [&] { states.setState(StateName::Menu); },
             {"menu.update", "menu.update returns", "menu.draw"}, {"menu.update", "menu.update returns", "menu.draw"}},
     };
     for (const auto& c : cases) {
         test::resetGame();
-        states.registerState("MenuState", menu);
-        states.registerState("PlayState", play);
-        states.setState("MenuState");
+        states.registerState(StateName::Menu, menu);
+        states.registerState(StateName::Play, play);
+        states.setState(StateName::Menu);
         bool changed = false;
         menu->onUpdate = [&] {
             if (!std::exchange(changed, true))
@@ -149,9 +151,9 @@ TEST_F(GameStateManagerTest, ShutdownExitsTheStateKeepsItCurrentAndEmptiesEveryR
     press.type = sf::Event::KeyPressed;
     press.key = {sf::Keyboard::W, false, false, false, false};
     InputManager::getInstance().handleEvent(press);
-    ASSERT_TRUE(InputManager::getInstance().isKeyDown("up", 1));
+    ASSERT_TRUE(InputManager::getInstance().isKeyDown(ActionName::Up, 1));
 
-    states.setState("MenuState");
+    states.setState(StateName::Menu);
     bool objectsAliveDuringExit = false;
     menu->onExit = [&] { objectsAliveDuringExit = GameObjectManager::getInstance().getGameObject("thing") != nullptr; };
     log.clear();
@@ -164,10 +166,10 @@ TEST_F(GameStateManagerTest, ShutdownExitsTheStateKeepsItCurrentAndEmptiesEveryR
     EXPECT_EQ(AssetManager::getInstance().size(), 0u);
     EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty());
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
-    EXPECT_FALSE(InputManager::getInstance().isKeyDown("up", 1));
+    EXPECT_FALSE(InputManager::getInstance().isKeyDown(ActionName::Up, 1));
 
     test::CaptureStream err(std::cerr);
-    states.setState("MenuState");
+    states.setState(StateName::Menu);
     EXPECT_EQ(err.text(), "Error: State 'MenuState' not found.\n");
     EXPECT_EQ(log, (Log {"menu.exit"}));
 }

@@ -1,3 +1,4 @@
+#include "app/ActionNames.hpp"
 #include "app/GameWindow.hpp"
 #include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
@@ -88,7 +89,7 @@ TEST_F(GameWindowTest, SwitchingKeepsTheWindowObjectItsTexturesAndTheShownAreaAn
     ASSERT_TRUE(screen.open(false));
     InputManager& input = InputManager::getInstance();
     input.setWindow(window);
-    input.bind("up", sf::Keyboard::W);
+    input.bind(ActionName::Up, sf::Keyboard::W);
     const sf::View area(sf::Vector2f(300.f, 200.f), sf::Vector2f(403.2f, 226.8f));
     window.setView(DesignSpace::fittedView(area, window.getSize()));
     sf::Image green;
@@ -103,7 +104,7 @@ TEST_F(GameWindowTest, SwitchingKeepsTheWindowObjectItsTexturesAndTheShownAreaAn
         ASSERT_TRUE(window.isOpen());
         EXPECT_NE(screen.isFullScreen(), wasFullScreen);
         EXPECT_EQ(input.getWindow(), &window);
-        EXPECT_FALSE(input.isKeyDown("up", 1));
+        EXPECT_FALSE(input.isKeyDown(ActionName::Up, 1));
         EXPECT_EQ(window.getView().getSize(), area.getSize());
         EXPECT_EQ(window.getView().getCenter(), area.getCenter());
         EXPECT_EQ(window.getView().getViewport(), DesignSpace::viewport(window.getSize()));

@@ -1,3 +1,4 @@
+#include "app/ActionNames.hpp"
 #include "app/AudioManager.hpp"
 #include "app/InputManager.hpp"
 #include "game/Game.hpp"
@@ -16,7 +17,8 @@
 namespace loam {
 namespace {
 
-const std::vector<std::string> kActions {"up", "down", "left", "right", "pet", "space", "axe", "pause", "mute"};
+const std::vector<std::string> kActions {ActionName::Up, ActionName::Down, ActionName::Left, ActionName::Right,
+    ActionName::Pet, ActionName::Space, ActionName::Axe, ActionName::Pause, ActionName::Mute};
 
 class PadInputTest : public ::testing::Test {
 protected:
@@ -79,20 +81,20 @@ TEST_F(PadInputTest, EachButtonAndStickDirectionAnswersForItsAction)
     ASSERT_EQ(pads.pads.count(), 1u);
 
     const std::vector<PadCase> cases {
-        {"south", false, PadButton::South, PadAxis::LeftX, 0, {"space"}},
-        {"west", false, PadButton::West, PadAxis::LeftX, 0, {"pet"}},
-        {"east", false, PadButton::East, PadAxis::LeftX, 0, {"axe"}},
-        {"start", false, PadButton::Start, PadAxis::LeftX, 0, {"pause"}},
-        {"back", false, PadButton::Back, PadAxis::LeftX, 0, {"mute"}},
+        {"south", false, PadButton::South, PadAxis::LeftX, 0, {ActionName::Space}},
+        {"west", false, PadButton::West, PadAxis::LeftX, 0, {ActionName::Pet}},
+        {"east", false, PadButton::East, PadAxis::LeftX, 0, {ActionName::Axe}},
+        {"start", false, PadButton::Start, PadAxis::LeftX, 0, {ActionName::Pause}},
+        {"back", false, PadButton::Back, PadAxis::LeftX, 0, {ActionName::Mute}},
         {"north", false, PadButton::North, PadAxis::LeftX, 0, {}},
-        {"D-pad up", false, PadButton::DpadUp, PadAxis::LeftX, 0, {"up"}},
-        {"D-pad down", false, PadButton::DpadDown, PadAxis::LeftX, 0, {"down"}},
-        {"D-pad left", false, PadButton::DpadLeft, PadAxis::LeftX, 0, {"left"}},
-        {"D-pad right", false, PadButton::DpadRight, PadAxis::LeftX, 0, {"right"}},
-        {"stick full left", true, PadButton::South, PadAxis::LeftX, -32768, {"left"}},
-        {"stick right", true, PadButton::South, PadAxis::LeftX, 20000, {"right"}},
-        {"stick up", true, PadButton::South, PadAxis::LeftY, -20000, {"up"}},
-        {"stick just past the dead zone", true, PadButton::South, PadAxis::LeftY, 9000, {"down"}},
+        {"D-pad up", false, PadButton::DpadUp, PadAxis::LeftX, 0, {ActionName::Up}},
+        {"D-pad down", false, PadButton::DpadDown, PadAxis::LeftX, 0, {ActionName::Down}},
+        {"D-pad left", false, PadButton::DpadLeft, PadAxis::LeftX, 0, {ActionName::Left}},
+        {"D-pad right", false, PadButton::DpadRight, PadAxis::LeftX, 0, {ActionName::Right}},
+        {"stick full left", true, PadButton::South, PadAxis::LeftX, -32768, {ActionName::Left}},
+        {"stick right", true, PadButton::South, PadAxis::LeftX, 20000, {ActionName::Right}},
+        {"stick up", true, PadButton::South, PadAxis::LeftY, -20000, {ActionName::Up}},
+        {"stick just past the dead zone", true, PadButton::South, PadAxis::LeftY, 9000, {ActionName::Down}},
         {"stick inside the dead zone", true, PadButton::South, PadAxis::LeftY, 7000, {}},
         {"stick inside the dead zone leftwards", true, PadButton::South, PadAxis::LeftX, -7000, {}},
     };
@@ -121,26 +123,26 @@ TEST_F(PadInputTest, EachButtonAndStickDirectionAnswersForItsAction)
 TEST_F(PadInputTest, PromptsNameThePadOnceItIsUsedAndTheKeysOnceAKeyIs)
 {
     InputManager& input = InputManager::getInstance();
-    EXPECT_EQ(input.label("pause"), "P");
-    EXPECT_EQ(input.label("space"), "Space");
+    EXPECT_EQ(input.label(ActionName::Pause), "P");
+    EXPECT_EQ(input.label(ActionName::Space), "Space");
 
     test::VirtualPad pad;
     pumpUntil([this] { return pads.pads.count() == 1; });
     // Plugged in is not used yet.
-    EXPECT_EQ(input.label("pause"), "P");
+    EXPECT_EQ(input.label(ActionName::Pause), "P");
     pad.setButton(PadButton::DpadLeft, true);
     pumpUntil([&] { return input.isPadInUse(); });
-    EXPECT_EQ(input.label("pause"), "Start");
-    EXPECT_EQ(input.label("space"), "A");
-    EXPECT_EQ(input.label("pet"), "X");
-    EXPECT_EQ(input.label("axe"), "B");
+    EXPECT_EQ(input.label(ActionName::Pause), "Start");
+    EXPECT_EQ(input.label(ActionName::Space), "A");
+    EXPECT_EQ(input.label(ActionName::Pet), "X");
+    EXPECT_EQ(input.label(ActionName::Axe), "B");
 
     sf::Event key {};
     key.type = sf::Event::KeyPressed;
     key.key.code = sf::Keyboard::S;
     input.handleEvent(key);
-    EXPECT_EQ(input.label("pause"), "P");
-    EXPECT_EQ(input.label("axe"), "F");
+    EXPECT_EQ(input.label(ActionName::Pause), "P");
+    EXPECT_EQ(input.label(ActionName::Axe), "F");
 }
 
 TEST_F(PadInputTest, APadWithoutAMappingIsNamedOnceWithItsGuidAndIgnored)

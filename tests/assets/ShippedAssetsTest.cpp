@@ -1,3 +1,4 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "level/TiledReader.hpp"
 #include "scene/DesignSpace.hpp"
@@ -67,7 +68,7 @@ TEST_F(ShippedAssetsTest, EveryFileLoadsThroughTheAssetCacheWithoutAFailureLine)
         assets.loadSoundBuffer(file.string(), gamePath(file));
         assets.loadMusic(file.string(), gamePath(file));
     }
-    assets.loadFont("font", gamePath(fonts.front()));
+    assets.loadFont(FontKey::Text, gamePath(fonts.front()));
     EXPECT_EQ(out.text(), "");
 
     for (const auto& file : pictures)
@@ -76,7 +77,7 @@ TEST_F(ShippedAssetsTest, EveryFileLoadsThroughTheAssetCacheWithoutAFailureLine)
         EXPECT_NE(assets.getSoundBuffer(file.string()), nullptr) << file;
         EXPECT_NE(assets.getMusic(file.string()), nullptr) << file;
     }
-    EXPECT_NE(assets.getFont("font"), nullptr);
+    EXPECT_NE(assets.getFont(FontKey::Text), nullptr);
 }
 
 TEST_F(ShippedAssetsTest, EverySheetIsAWholeNumberOfItsGrid)

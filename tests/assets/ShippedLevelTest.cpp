@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "level/ShippedLevels.hpp"
 #include "physics/PathSearch.hpp"
@@ -27,8 +28,8 @@ using ShippedLevelPlayTest = test::PlayScenarioFixture;
 
 TEST_F(ShippedLevelPlayTest, EveryCowCanWalkToEveryPlantWhereverItWanders)
 {
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     const auto cows = objectsOfType(ObjectType::Cow);
     const auto plants = objectsOfType(ObjectType::Plant);
     ASSERT_GE(cows.size(), 2u);

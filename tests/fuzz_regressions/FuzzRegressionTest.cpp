@@ -2,6 +2,7 @@
 // the game's own paths. Each folder below tests/fuzz_regressions/ holds the
 // inputs of the target of that name.
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "support/TestSupport.hpp"
 
@@ -56,9 +57,9 @@ TEST_F(FuzzRegressionTest, DamagedSoundFilesAreRefusedOrPlayableAndLeaveCleanly)
         const std::string path = dir.addFile("Sounds/" + input.name + ".mp3", input.bytes);
         test::CaptureStream out(std::cout);
         test::CaptureStream sfmlErrors(sf::err());
-        assets.loadMusic("BackGround", path);
-        assets.loadSoundBuffer("pet", path);
-        if (const auto music = assets.getMusic("BackGround")) {
+        assets.loadMusic(MusicKey::Background, path);
+        assets.loadSoundBuffer(SoundKey::Pet, path);
+        if (const auto music = assets.getMusic(MusicKey::Background)) {
             EXPECT_GT(music->getChannelCount(), 0u);
             music->play();
             music->stop();

@@ -1,6 +1,8 @@
 #include "game/Game.hpp"
+#include "app/ActionNames.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -81,8 +83,8 @@ TEST_F(GameTest, OnlyCloseAndEscapeShutTheGameDown)
         test::resetGame();
         const sf::RenderWindow& window = test::openGameWindow();
         auto state = std::make_shared<CountingState>();
-        GameStateManager::getInstance().registerState("MenuState", state);
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().registerState(StateName::Menu, state);
+        GameStateManager::getInstance().setState(StateName::Menu);
 
         Game::handleEvent(c.event);
         EXPECT_EQ(GameStateManager::getInstance().isCloseRequested(), c.shutsDown) << c.name;
@@ -98,8 +100,8 @@ TEST_F(GameTest, EventsBecomeHeldInputWhetherBoundOrNot)
     Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::W));
     Game::handleEvent(makeEvent(sf::Event::MouseButtonPressed));
     Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::Q));
-    EXPECT_TRUE(InputManager::getInstance().isKeyDown("up", 1));
-    EXPECT_TRUE(InputManager::getInstance().isMouseDown("leftclick"));
+    EXPECT_TRUE(InputManager::getInstance().isKeyDown(ActionName::Up, 1));
+    EXPECT_TRUE(InputManager::getInstance().isMouseDown(ActionName::LeftClick));
 
     // Q was recorded although nothing was bound to it.
     InputManager::getInstance().bind("quit", sf::Keyboard::Q);
@@ -108,7 +110,7 @@ TEST_F(GameTest, EventsBecomeHeldInputWhetherBoundOrNot)
     // A frame on, the button counts only while held.
     Game::updateState(1.f / 60.f);
     Game::handleEvent(makeEvent(sf::Event::MouseButtonReleased));
-    EXPECT_FALSE(InputManager::getInstance().isMouseDown("leftclick"));
+    EXPECT_FALSE(InputManager::getInstance().isMouseDown(ActionName::LeftClick));
 }
 
 TEST_F(GameTest, AnEarlierShutdownClosesTheWindowAtTheNextEvent)
@@ -145,7 +147,7 @@ TEST_F(GameTest, InitOpensTheWindowBindsAndEntersTheMenuWithOrWithoutTheCursorIm
         EXPECT_NE(GameObjectManager::getInstance().getGameObject("StartButton"), nullptr);
 
         Game::handleEvent(makeKey(sf::Event::KeyPressed, sf::Keyboard::Space));
-        EXPECT_TRUE(InputManager::getInstance().isKeyDown("space", 1));
+        EXPECT_TRUE(InputManager::getInstance().isKeyDown(ActionName::Space, 1));
 
         GameStateManager::getInstance().shutdown();
         RenderManager::getInstance().getWindow().close();
@@ -171,8 +173,8 @@ TEST_F(GameTest, RegisterStatesNamesTheScreensItMadeAndEntersNone)
     EXPECT_EQ(made.play, standIn);
 
     const std::vector<std::pair<std::string, std::shared_ptr<GameState>>> screens {
-        {"MenuState", made.menu}, {"PlayState", standIn}, {"EndState", made.end}, {"LevelSelectState", made.levels},
-        {"MenuState", made.menu}};
+        {StateName::Menu, made.menu}, {StateName::Play, standIn}, {StateName::End, made.end},
+        {StateName::LevelSelect, made.levels}, {StateName::Menu, made.menu}};
     test::CaptureStream out(std::cout);
     test::CaptureStream sfmlErrors(sf::err());
     test::CapturedFailures noLevels;
@@ -225,8 +227,8 @@ TEST_F(GameTest, TheLoopDrawsAStillScreenOnlyWhenItChangesUnlessPacingIsOff)
         TimeSource::useSteady();
         test::openGameWindow();
         auto state = std::make_shared<ScreenState>(c.still);
-        GameStateManager::getInstance().registerState("MenuState", state);
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().registerState(StateName::Menu, state);
+        GameStateManager::getInstance().setState(StateName::Menu);
         Game game;
         game.setPaced(c.paced);
         // The first frames take the new window's own events.
@@ -268,7 +270,7 @@ public:
         : ScreenState(false)
     {
     }
-    void update(float) override { GameStateManager::getInstance().setState("EndState"); }
+    void update(float) override { GameStateManager::getInstance().setState(StateName::End); }
 };
 
 TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
@@ -281,9 +283,9 @@ TEST_F(GameTest, AStateEnteredDuringAnUpdateIsDrawnOnlyOnceItsOwnUpdatePlacedIt)
         auto leaving = std::make_shared<LeavingState>();
         auto placed = std::make_shared<PlacedState>();
         GameStateManager& states = GameStateManager::getInstance();
-        states.registerState("MenuState", leaving);
-        states.registerState("EndState", placed);
-        states.setState("MenuState");
+        states.registerState(StateName::Menu, leaving);
+        states.registerState(StateName::End, placed);
+        states.setState(StateName::Menu);
         Game game;
         game.setPaced(paced);
         // Nothing is drawn until the window is mapped, which a loaded machine may take a while to do.
@@ -311,8 +313,8 @@ public:
 TEST_F(GameTest, AQuitAskedForInAnUpdateClosesTheWindowInThatFrameWithoutAnEvent)
 {
     test::openGameWindow();
-    GameStateManager::getInstance().registerState("MenuState", std::make_shared<QuittingState>());
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().registerState(StateName::Menu, std::make_shared<QuittingState>());
+    GameStateManager::getInstance().setState(StateName::Menu);
     Game game;
     EXPECT_FALSE(game.runFrame());
     EXPECT_FALSE(RenderManager::getInstance().getWindow().isOpen());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AssetKeys.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "physics/SteeringCmp.hpp"
@@ -99,7 +100,7 @@ TEST_F(CowAICmpTest, EachCowSetsOffFifteenToThirtyFiveSecondsAfterTheLastInitAft
 TEST_F(CowAICmpTest, AHerdSharesItsMooVoicesAndASmallOneHasOneACow)
 {
     test::GameDir dir;
-    test::cacheSound(dir, "cow");
+    test::cacheSound(dir, SoundKey::Cow);
     test::CaptureStream errors(sf::err());
     std::vector<std::unique_ptr<Cow>> herd;
     std::set<const SoundEffect*> voices;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AssetKeys.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantAICmp.hpp"
@@ -210,7 +211,7 @@ class PlantBlastTest : public PlantAICmpTest, public ::testing::WithParamInterfa
 TEST_P(PlantBlastTest, ExplodesOnFrameFiveBlastsNextUpdateAndGoesOnFrameFourOfTheBlast)
 {
     test::GameDir dir;
-    test::cacheSound(dir, "Explosion");
+    test::cacheSound(dir, SoundKey::Explosion);
     // The bang is still playing when it is looked at, however slowly the updates run.
     const test::MixerHold mixer;
     ASSERT_TRUE(ai->init());

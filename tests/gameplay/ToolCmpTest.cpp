@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "gameplay/ToolCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -25,8 +26,8 @@ protected:
     {
         test::resetGame();
         InputManager& input = InputManager::getInstance();
-        input.bind("leftclick", sf::Mouse::Left);
-        input.bind("space", sf::Keyboard::Space);
+        input.bind(ActionName::LeftClick, sf::Mouse::Left);
+        input.bind(ActionName::Space, sf::Keyboard::Space);
 
         sf::RenderWindow& window = RenderManager::getInstance().getWindow();
         toolBusy = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/InputManager.hpp"
 #include "game/Game.hpp"
@@ -388,8 +389,8 @@ TEST_F(ObjectFactoryTest, PlantRecipeOnA224By416Sheet)
     EXPECT_EQ(ai->target, sf::Vector2f(0.f, 0.f));
 
     // Each icon shows its best level, the top row of its own sheet.
-    for (const auto& [kind, key] : {std::pair(IconCmp::Sanity, "SanityIcon"), std::pair(IconCmp::Water, "WaterIcon"),
-             std::pair(IconCmp::Heart, "HeartIcon")}) {
+    for (const auto& [kind, key] : {std::pair(IconCmp::Sanity, TextureKey::SanityIcon),
+             std::pair(IconCmp::Water, TextureKey::WaterIcon), std::pair(IconCmp::Heart, TextureKey::HeartIcon)}) {
         SCOPED_TRACE(key);
         const auto icon = iconOf(*plant, kind);
         ASSERT_TRUE(icon);

@@ -1,7 +1,9 @@
 #include "robustness/RobustnessFixture.hpp"
 
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
+#include "platform/GameFolder.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
 #include "states/LevelChoice.hpp"
@@ -55,7 +57,7 @@ std::string playOneVisit()
     EXPECT_TRUE(test::isCurrent<MenuState>());
     test::runFrames(3);
 
-    GameStateManager::getInstance().setState("LevelSelectState");
+    GameStateManager::getInstance().setState(StateName::LevelSelect);
     EXPECT_TRUE(test::isCurrent<LevelSelectState>());
     test::runFrames(2);
     // Few but long frames: drawing the full-screen frame is what takes the time here.
@@ -123,7 +125,7 @@ protected:
             SCOPED_TRACE(std::string(damage.name) + " " + file);
             damage.apply(assets, file);
             const std::string report = playOneVisit();
-            const std::string gamePath = "../Engine/Assets/" + file;
+            const std::string gamePath = GameFolder::asset(file);
             if (damage.reported && isRead(file)) {
                 EXPECT_NE(report.find(gamePath), std::string::npos) << report;
             }

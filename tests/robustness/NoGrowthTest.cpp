@@ -1,6 +1,7 @@
 #include "robustness/RobustnessFixture.hpp"
 
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "platform/TimeSource.hpp"
@@ -89,7 +90,7 @@ TEST_F(NoGrowthTest, TwoHundredVisitsLeaveEveryRegistryAsTheyFoundIt)
         test::runFrames(1);
         const Counts menu = Counts::now();
 
-        GameStateManager::getInstance().setState("PlayState");
+        GameStateManager::getInstance().setState(StateName::Play);
         ASSERT_TRUE(test::isCurrent<PlayState>());
         test::runFrames(2);
         test::runFrames(1, 1.f);
@@ -207,7 +208,7 @@ private:
 
 TEST_F(NoGrowthTest, ATwoHourGameOfCarefulFarmingKeepsEveryCount)
 {
-    GameStateManager::getInstance().setState("PlayState");
+    GameStateManager::getInstance().setState(StateName::Play);
     ASSERT_TRUE(test::isCurrent<PlayState>());
     const std::size_t plants = GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant).size();
     ASSERT_GE(plants, 12u);

@@ -1,5 +1,6 @@
 #include "robustness/RobustnessFixture.hpp"
 
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
@@ -95,7 +96,7 @@ TEST(RandomInputTest, ALongGameOfRandomHandsRunsToTheEndScreenAndBack)
     Game game;
     ASSERT_TRUE(game.init());
     test::runFrames(2);
-    GameStateManager::getInstance().setState("PlayState");
+    GameStateManager::getInstance().setState(StateName::Play);
     ASSERT_TRUE(test::isCurrent<PlayState>());
 
     // At 30 frames a second: drawing the full-screen frame under Xvfb is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/TestSupport.hpp"
@@ -105,7 +106,7 @@ inline void loseTheGarden()
             plants[i]->markForDelete();
         runFrames(1);
     } else {
-        GameStateManager::getInstance().setState("EndState");
+        GameStateManager::getInstance().setState(StateName::End);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "scene/CameraCmp.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/PlayScenarioFixture.hpp"
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         ASSERT_TRUE(current(play));
         const auto player = object("Player");
         ASSERT_NE(player, nullptr);

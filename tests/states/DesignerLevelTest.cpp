@@ -1,4 +1,5 @@
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "level/LevelFixtures.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DrawStats.hpp"
@@ -80,8 +81,9 @@ protected:
         std::stringstream text;
         text << shipped.rdbuf();
         level = json::parse(text.str());
+        const fs::path shippedFolder = fs::path(LevelChoice::kShippedLevel).parent_path();
         for (json& tileset : level["tilesets"])
-            tileset["image"] = fs::absolute("../Engine/Assets/Tiled/" + tileset["image"].get<std::string>()).string();
+            tileset["image"] = fs::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
         save();
     }
     void TearDown() override
@@ -158,7 +160,7 @@ TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
     LevelChoice::getInstance().chooseFile(fs::relative(file(), startedIn).string());
     GameFolder::set(startedIn);
     fs::current_path(dir.path());
-    enter("MenuState");
+    enter(StateName::Menu);
     const bool started = LevelChoice::getInstance().startPlay();
     fs::current_path(startedIn);
     GameFolder::set("");
@@ -179,7 +181,7 @@ TEST_F(DesignerLevelTest, PlaysTheChosenFileTakenFromTheFolderItWasNamedIn)
 // The cow's sheet is kept by its file, so the tileset's name reaches only the tileset's texture.
 TEST_F(DesignerLevelTest, ACowNamedLikeATilesetLeavesTheGroundAsTheShippedLevelDrawsIt)
 {
-    enter("PlayState");
+    enter(StateName::Play);
     std::uint64_t shippedTiles = 0;
     const sf::Image shipped = tilesPicture(shippedTiles);
     ASSERT_GT(shippedTiles, 3600u);
@@ -187,8 +189,8 @@ TEST_F(DesignerLevelTest, ACowNamedLikeATilesetLeavesTheGroundAsTheShippedLevelD
     levelObject("Cow1")["name"] = "terrain";
     save();
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     ASSERT_TRUE(current(play));
     ASSERT_TRUE(object("terrain"));
     std::uint64_t tiles = 0;
@@ -215,7 +217,7 @@ TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyI
         SCOPED_TRACE(what);
         level = playable;
         breakIt();
-        enter("MenuState");
+        enter(StateName::Menu);
         test::CapturedFailures errors;
         EXPECT_FALSE(LevelChoice::getInstance().startPlay());
         EXPECT_TRUE(current(menu));
@@ -233,7 +235,7 @@ TEST_F(DesignerLevelTest, ALevelThatCannotBePlayedKeepsTheStartScreenAndSaysWhyI
 TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsToTheStartScreen)
 {
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
+    enter(StateName::Menu);
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     ASSERT_TRUE(current(play));
     press(sf::Keyboard::D);
@@ -280,7 +282,7 @@ TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsT
 TEST_F(DesignerLevelTest, PlayAndEachF5ReadTheLevelOnce)
 {
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
+    enter(StateName::Menu);
     FileOpens opens(file());
     ASSERT_TRUE(opens.isWatching());
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
@@ -298,8 +300,8 @@ TEST_F(DesignerLevelTest, PlayAndEachF5ReadTheLevelOnce)
     levelObject("Player")["x"] = 200;
     save();
     opens.count();
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     EXPECT_EQ(opens.count(), 1);
     EXPECT_EQ(playerX(), 200.f);
 }
@@ -349,7 +351,7 @@ TEST_F(DesignerLevelPointerTest, PlayOnALevelThatCannotBePlayedShowsItsFirstProb
     levelObject("Player")["name"] = "Farmer";
     save();
     LevelChoice::getInstance().chooseFile(file().string());
-    enter("MenuState");
+    enter(StateName::Menu);
     test::runFrames(1);
     ASSERT_EQ(menu->noticeLine(), "");
     const sf::Image before = screen();
@@ -388,7 +390,7 @@ TEST_F(DesignerLevelPointerTest, PlayOnALevelThatCannotBePlayedShowsItsFirstProb
 
 TEST_F(DesignerLevelTest, F5DoesNothingInAGameOnTheShippedLevel)
 {
-    enter("MenuState");
+    enter(StateName::Menu);
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     press(sf::Keyboard::D);
     test::runFrames(30);

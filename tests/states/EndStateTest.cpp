@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/CapturedFailures.hpp"
 
@@ -14,8 +15,8 @@ protected:
     /// Starts a game from the menu and loses it after `seconds` of play.
     void playAndLose(sf::Time seconds)
     {
-        enter("MenuState");
-        enter("PlayState");
+        enter(StateName::Menu);
+        enter(StateName::Play);
         ASSERT_TRUE(current(play));
         const sf::Time lastFrame = sf::seconds(kFrame);
         TimeSource::advance(seconds - lastFrame);

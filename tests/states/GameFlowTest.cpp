@@ -1,4 +1,6 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/WalkGrid.hpp"
@@ -41,7 +43,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
     test::CaptureStream out(std::cout);
     test::CaptureStream errors(std::cerr);
     test::CaptureStream sfmlErrors(sf::err());
-    GameStateManager::getInstance().setState("MenuState");
+    GameStateManager::getInstance().setState(StateName::Menu);
 
     std::vector<Built> games;
     for (int game = 0; game < 2; ++game) {
@@ -52,7 +54,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
         toolBusy = true;
 
         const sf::Time started = TimeSource::now();
-        GameStateManager::getInstance().setState("PlayState");
+        GameStateManager::getInstance().setState(StateName::Play);
         ASSERT_TRUE(current(play));
         EXPECT_FALSE(toolBusy);
         test::runFrames(1);
@@ -98,7 +100,7 @@ TEST_F(GameFlowTest, AnUntendedGardenEndsAfterTheTimeItLastedAndTheNextGameIsBui
 TEST_F(GameFlowTest, EveryScreenLeavesTheObjectsTheLayersAndTheAssetsEmpty)
 {
     const std::pair<const char*, std::shared_ptr<GameState>> screens[] {
-        {"MenuState", menu}, {"PlayState", play}, {"EndState", end}};
+        {StateName::Menu, menu}, {StateName::Play, play}, {StateName::End, end}};
     for (const auto& [name, state] : screens) {
         EXPECT_EQ(enter(name), "") << name;
         ASSERT_TRUE(current(state)) << name;
@@ -106,7 +108,7 @@ TEST_F(GameFlowTest, EveryScreenLeavesTheObjectsTheLayersAndTheAssetsEmpty)
         ASSERT_FALSE(RenderManager::getInstance().getLayers().empty()) << name;
         ASSERT_GT(AssetManager::getInstance().size(), 0u) << name;
         // The font every screen writes with, from the file the screens share.
-        EXPECT_NE(AssetManager::getInstance().getFont("font"), nullptr) << name;
+        EXPECT_NE(AssetManager::getInstance().getFont(FontKey::Text), nullptr) << name;
 
         state->exit();
         EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty()) << name;

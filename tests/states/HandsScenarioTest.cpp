@@ -1,4 +1,6 @@
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -20,8 +22,8 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         player = object(kPlayerId);
         ASSERT_NE(player, nullptr);
         can = player->getComponent<WaterNotiCmp>();
@@ -70,7 +72,8 @@ TEST_F(HandsScenarioTest, TheAxeAnswersItsKeyThePadAndTheMouseAlike)
         {"F", [](bool down) { down ? press(sf::Keyboard::F) : release(sf::Keyboard::F); }},
         {"the pad's east button", [&](bool down) {
              pad.setButton(PadButton::East, down);
-             for (int tries = 0; tries < 100 && InputManager::getInstance().isKeyDown("axe", 1) != down; ++tries)
+             const InputManager& input = InputManager::getInstance();
+             for (int tries = 0; tries < 100 && input.isKeyDown(ActionName::Axe, 1) != down; ++tries)
                  pads.pump();
          }},
         {"the left mouse button", [](bool down) { down ? pressButton() : releaseButton(); }},

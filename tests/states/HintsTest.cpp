@@ -1,6 +1,8 @@
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
 #include "app/PlayerSettings.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "platform/FontLookup.hpp"
@@ -231,7 +233,7 @@ TEST_F(HintsTest, TheWordsNameTheKeysBoundNowAndFitInEveryLanguage)
     EXPECT_EQ(Hints::words(Hint::Axe)[1], "Swing the axe next to the cow: click or F");
     EXPECT_EQ(Hints::words(Hint::Grief)[1], "Plants next to a lost one grieve: keep the bed happy");
     InputManager& input = InputManager::getInstance();
-    input.bind("pet", sf::Keyboard::Q);
+    input.bind(ActionName::Pet, sf::Keyboard::Q);
     input.setHoldToRefill(false);
     EXPECT_EQ(Hints::words(Hint::Pet)[1], "Hold Q next to it to pet it");
     EXPECT_EQ(Hints::words(Hint::Refill)[1], "Press Space at the pond to refill") << "one press starts a refill";
@@ -240,13 +242,13 @@ TEST_F(HintsTest, TheWordsNameTheKeysBoundNowAndFitInEveryLanguage)
     // Once the pad speaks, the hints name its buttons, and the axe only the pad's.
     const auto padName = [&input](const char* action) { return InputNames::padLabel(input.padButtonsOf(action).at(0)); };
     PadEvent pad;
-    pad.button = static_cast<PadButton>(input.padButtonsOf("axe").at(0));
+    pad.button = static_cast<PadButton>(input.padButtonsOf(ActionName::Axe).at(0));
     input.handlePad(pad);
     pad.kind = PadEvent::Kind::ButtonUp;
     input.handlePad(pad);
     ASSERT_TRUE(input.isPadInUse());
-    EXPECT_EQ(Hints::words(Hint::Pet)[1], "Hold " + padName("pet") + " next to it to pet it");
-    EXPECT_EQ(Hints::words(Hint::Axe)[1], "Swing the axe next to the cow: " + padName("axe"));
+    EXPECT_EQ(Hints::words(Hint::Pet)[1], "Hold " + padName(ActionName::Pet) + " next to it to pet it");
+    EXPECT_EQ(Hints::words(Hint::Axe)[1], "Swing the axe next to the cow: " + padName(ActionName::Axe));
     sf::Event key {};
     key.type = sf::Event::KeyPressed;
     key.key.code = sf::Keyboard::W;
@@ -287,7 +289,7 @@ TEST_F(HintsTest, TheWordsNameTheKeysBoundNowAndFitInEveryLanguage)
 TEST_F(HintsTest, AHintIsDrawnInItsPlaceAtTheTopOfTheView)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve("../Engine/Assets/Fonts/arial.ttf")));
+    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve(FontLookup::ownFont)));
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(1280, 800));
     target.setView(DesignSpace::view(target.getSize()));
@@ -335,8 +337,8 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         ASSERT_TRUE(current(play));
     }
 

@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "level/LevelFixtures.hpp"
@@ -42,8 +43,9 @@ protected:
         std::stringstream text;
         text << shipped.rdbuf();
         json level = json::parse(text.str());
+        const fs::path shippedFolder = fs::path(LevelChoice::kShippedLevel).parent_path();
         for (json& tileset : level["tilesets"])
-            tileset["image"] = fs::absolute("../Engine/Assets/Tiled/" + tileset["image"].get<std::string>()).string();
+            tileset["image"] = fs::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
 
         json objects = json::array();
         for (const json& layer : level["layers"]) {
@@ -97,7 +99,7 @@ protected:
 TEST_F(LargeMapScenarioTest, TheCheckerPassesItAndCowsWalkToThePlantsFromItsFarCorners)
 {
     EXPECT_EQ(LevelChoice::getInstance().whyNotPlayable(), "");
-    enter("MenuState");
+    enter(StateName::Menu);
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     ASSERT_TRUE(current(play));
     ASSERT_EQ(WalkGrid.size(), static_cast<std::size_t>(kHeight));

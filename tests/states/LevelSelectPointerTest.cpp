@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
@@ -17,7 +18,7 @@ protected:
         // Wholly on the screen, so the pointer reaches every pixel of it.
         window->setPosition({0, 0});
         LevelChoice::getInstance().chooseShipped(ShippedLevels::kFileNames.front());
-        enter("MenuState");
+        enter(StateName::Menu);
         test::runFrames(1);
     }
     void TearDown() override

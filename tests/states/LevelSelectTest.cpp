@@ -1,4 +1,5 @@
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/RenderManager.hpp"
@@ -53,7 +54,7 @@ protected:
     {
         PlayScenarioFixture::SetUp();
         LevelChoice::getInstance().chooseShipped(ShippedLevels::kFileNames.front());
-        enter("MenuState");
+        enter(StateName::Menu);
         test::runFrames(1);
     }
     void TearDown() override
@@ -229,7 +230,7 @@ TEST(LevelChoiceGameTest, AStartedGameGoesOnWithTheGardenPlayedLast)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->bestLine(), playedBefore ? "Best: 90" : "");
 
-        GameStateManager::getInstance().setState("LevelSelectState");
+        GameStateManager::getInstance().setState(StateName::LevelSelect);
         const auto choice
             = std::dynamic_pointer_cast<LevelSelectState>(GameStateManager::getInstance().getCurrentState());
         ASSERT_NE(choice, nullptr);

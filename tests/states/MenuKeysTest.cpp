@@ -1,4 +1,5 @@
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/PlayScenarioFixture.hpp"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
+        enter(StateName::Menu);
         test::runFrames(1);
         ASSERT_TRUE(current(menu));
     }
@@ -108,7 +109,7 @@ TEST_F(MenuKeysTest, DownDownThenReturnOrSpaceQuits)
         GameStateManager::getInstance().reset();
         Game::bindActions();
         Game::registerStates();
-        enter("MenuState");
+        enter(StateName::Menu);
         test::runFrames(1);
         for (int press = 0; press < 2; ++press) {
             tap(sf::Keyboard::Down);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "states/MenuState.hpp"
 #include "support/TestSupport.hpp"
 
@@ -38,10 +39,10 @@ protected:
     void enterMenu()
     {
         menu = std::make_shared<MenuState>();
-        GameStateManager::getInstance().registerState("MenuState", menu);
+        GameStateManager::getInstance().registerState(StateName::Menu, menu);
         CaptureStream sfmlErrors(sf::err());
         CaptureStream out(std::cout);
-        GameStateManager::getInstance().setState("MenuState");
+        GameStateManager::getInstance().setState(StateName::Menu);
         loadReport = out.text();
     }
 

@@ -1,4 +1,5 @@
 #include "game/Game.hpp"
+#include "app/ActionNames.hpp"
 #include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
@@ -206,7 +207,7 @@ TEST_F(MenuPointerTest, TheOptionsRowsAreChosenByClicksAndAClickCancelsTheWaitFo
     EXPECT_TRUE(menu->options().isWaitingForKey());
     click(menu->options().rowAreas()[4]);
     EXPECT_FALSE(menu->options().isWaitingForKey());
-    EXPECT_EQ(InputManager::getInstance().keysOf("up"), Bindings::defaults().keys.at("up"));
+    EXPECT_EQ(InputManager::getInstance().keysOf(ActionName::Up), Bindings::defaults().keys.at(ActionName::Up));
 
     // Back and Back again, held on: the start screen's Exit beneath is not pressed.
     click(menu->options().rowAreas()[OptionsPanel::controlsBackRow()]);

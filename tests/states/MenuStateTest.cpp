@@ -1,3 +1,4 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -45,7 +46,7 @@ TEST_F(MenuStateTest, BuildsFourSpritesInTheHudLayerAndStartsTheLoopingMusic)
     EXPECT_EQ(RenderManager::getInstance().getLayers()[0].order, 1);
     EXPECT_EQ(RenderManager::getInstance().getLayerSize("hud"), 4u);
 
-    const auto music = AssetManager::getInstance().getMusic("BackGround");
+    const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
     EXPECT_TRUE(music->getLoop());
@@ -99,7 +100,7 @@ TEST_F(MenuStateTest, IsAStillScreenWhosePictureStandsInForTheClearOnlyWhenOpaqu
 TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietly)
 {
     enterMenu();
-    const std::weak_ptr<sf::Music> firstMusic = AssetManager::getInstance().getMusic("BackGround");
+    const std::weak_ptr<sf::Music> firstMusic = AssetManager::getInstance().getMusic(MusicKey::Background);
     menu->exit();
     EXPECT_TRUE(firstMusic.expired());
     EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty());
@@ -114,7 +115,7 @@ TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietl
     menu->init();
     EXPECT_EQ(err.text(), "");
     EXPECT_EQ(RenderManager::getInstance().getLayerSize("hud"), 4u);
-    const auto music = AssetManager::getInstance().getMusic("BackGround");
+    const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
     EXPECT_LT(music->getPlayingOffset(), sf::seconds(0.5f));
@@ -143,7 +144,7 @@ TEST(MenuStateWithoutFilesTest, ReportsEveryMissingFileAndStillRuns)
             << id;
     }
     EXPECT_EQ(GameObjectManager::getInstance().getGameObjects().size(), 4u);
-    EXPECT_EQ(AssetManager::getInstance().getMusic("BackGround"), nullptr);
+    EXPECT_EQ(AssetManager::getInstance().getMusic(MusicKey::Background), nullptr);
 
     menu.update(1.f / 60.f);
     menu.draw();

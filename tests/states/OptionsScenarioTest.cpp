@@ -1,8 +1,10 @@
+#include "app/ActionNames.hpp"
 #include "app/AudioManager.hpp"
 #include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
 #include "app/SettingsFile.hpp"
+#include "app/StateNames.hpp"
 #include "platform/Translation.hpp"
 #include "states/OptionsPanel.hpp"
 #include "states/PlayScenarioFixture.hpp"
@@ -37,7 +39,7 @@ protected:
         PlayerSettings::getInstance().load(SettingsFile(folder));
         PlayerSettings::getInstance().setOverrides({});
         Game::applyBindings(PlayerSettings::getInstance().get());
-        enter("MenuState");
+        enter(StateName::Menu);
         ASSERT_TRUE(pads.isOpen());
     }
     void TearDown() override
@@ -209,38 +211,38 @@ TEST_F(OptionsScenarioTest, AKeyChosenForAnActionIsMovedFromTheOneThatHadItAndKe
     };
 
     // Pet takes F from the axe.
-    focusByKeys(rowOf("pet"));
+    focusByKeys(rowOf(ActionName::Pet));
     tap(sf::Keyboard::Enter);
-    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>("pet"));
+    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>(ActionName::Pet));
     EXPECT_TRUE(menu->isWaitingForKey());
     tap(sf::Keyboard::F);
     EXPECT_FALSE(panel().isWaitingForKey());
     InputManager& input = InputManager::getInstance();
-    EXPECT_EQ(input.keysOf("pet"), std::vector<int>({sf::Keyboard::F}));
-    EXPECT_TRUE(input.keysOf("axe").empty());
-    EXPECT_NE(panel().notice().find(OptionsPanel::actionName("axe")), std::string::npos) << panel().notice();
+    EXPECT_EQ(input.keysOf(ActionName::Pet), std::vector<int>({sf::Keyboard::F}));
+    EXPECT_TRUE(input.keysOf(ActionName::Axe).empty());
+    EXPECT_NE(panel().notice().find(OptionsPanel::actionName(ActionName::Axe)), std::string::npos) << panel().notice();
 
     // M, the mute key, while waiting is a key like any other: it does not mute.
-    focusByKeys(rowOf("axe"));
+    focusByKeys(rowOf(ActionName::Axe));
     tap(sf::Keyboard::Enter);
     tap(sf::Keyboard::M);
     EXPECT_FALSE(PlayerSettings::getInstance().get().muted);
-    EXPECT_EQ(input.keysOf("axe"), std::vector<int>({sf::Keyboard::M}));
-    EXPECT_TRUE(input.keysOf("mute").empty());
+    EXPECT_EQ(input.keysOf(ActionName::Axe), std::vector<int>({sf::Keyboard::M}));
+    EXPECT_TRUE(input.keysOf(ActionName::Mute).empty());
 
     // The next start reads what was chosen, the moved keys included.
     const Settings next = nextStart();
     const Bindings read = Bindings::read(next.keys, next.pad);
-    EXPECT_EQ(read.keys.at("pet"), std::vector<int>({sf::Keyboard::F}));
-    EXPECT_EQ(read.keys.at("axe"), std::vector<int>({sf::Keyboard::M}));
-    EXPECT_TRUE(read.keys.at("mute").empty());
+    EXPECT_EQ(read.keys.at(ActionName::Pet), std::vector<int>({sf::Keyboard::F}));
+    EXPECT_EQ(read.keys.at(ActionName::Axe), std::vector<int>({sf::Keyboard::M}));
+    EXPECT_TRUE(read.keys.at(ActionName::Mute).empty());
     EXPECT_EQ(fileJson()["keys"]["pet"], nlohmann::json::array({"F"}));
 
     // Reset to defaults: in effect and in the file.
     focusByKeys(OptionsPanel::resetRow());
     tap(sf::Keyboard::Enter);
-    EXPECT_EQ(input.keysOf("pet"), Bindings::defaults().keys.at("pet"));
-    EXPECT_EQ(input.keysOf("mute"), Bindings::defaults().keys.at("mute"));
+    EXPECT_EQ(input.keysOf(ActionName::Pet), Bindings::defaults().keys.at(ActionName::Pet));
+    EXPECT_EQ(input.keysOf(ActionName::Mute), Bindings::defaults().keys.at(ActionName::Mute));
     EXPECT_EQ(Bindings::read(nextStart().keys, nextStart().pad).keys, Bindings::defaults().keys);
 
     // Back to the first page, focused on Controls, then back to the start screen.
@@ -256,8 +258,8 @@ TEST_F(OptionsScenarioTest, EscapeCancelsTheWaitForAKeyAndQuitsOnlyOtherwise)
     focusByKeys(OptionsPanel::ControlsRow);
     tap(sf::Keyboard::Enter);
     tap(sf::Keyboard::Enter);
-    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>("up"));
-    const std::vector<int> before = InputManager::getInstance().keysOf("up");
+    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>(ActionName::Up));
+    const std::vector<int> before = InputManager::getInstance().keysOf(ActionName::Up);
 
     // Held long enough to repeat, then let go: neither the press, its repeat nor its release quits.
     press(sf::Keyboard::Escape);
@@ -267,7 +269,7 @@ TEST_F(OptionsScenarioTest, EscapeCancelsTheWaitForAKeyAndQuitsOnlyOtherwise)
     test::runFrames(1);
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
     EXPECT_FALSE(panel().isWaitingForKey());
-    EXPECT_EQ(InputManager::getInstance().keysOf("up"), before);
+    EXPECT_EQ(InputManager::getInstance().keysOf(ActionName::Up), before);
 
     tap(sf::Keyboard::Escape);
     EXPECT_TRUE(GameStateManager::getInstance().isCloseRequested());
@@ -282,24 +284,27 @@ TEST_F(OptionsScenarioTest, APadButtonChosenForAnActionIsMovedAndKept)
     focusByPad(pad, OptionsPanel::ControlsRow);
     tap(pad, PadButton::South);
     const std::vector<std::string>& actions = Bindings::actions();
-    const auto axeRow = static_cast<std::size_t>(std::find(actions.begin(), actions.end(), "axe") - actions.begin());
+    const auto axeRow
+        = static_cast<std::size_t>(std::find(actions.begin(), actions.end(), ActionName::Axe) - actions.begin());
     focusByPad(pad, axeRow);
     // The A that chooses the row is not the button it waits for.
     tap(pad, PadButton::South);
-    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>("axe"));
+    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>(ActionName::Axe));
     tap(pad, PadButton::North);
     EXPECT_FALSE(panel().isWaitingForKey());
-    EXPECT_EQ(InputManager::getInstance().padButtonsOf("axe"), std::vector<int>({static_cast<int>(PadButton::North)}));
+    EXPECT_EQ(InputManager::getInstance().padButtonsOf(ActionName::Axe),
+        std::vector<int>({static_cast<int>(PadButton::North)}));
 
     // A button another action had moves: X was petting's.
     tap(pad, PadButton::South);
-    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>("axe"));
+    ASSERT_EQ(panel().waitingFor(), std::optional<std::string>(ActionName::Axe));
     tap(pad, PadButton::West);
-    EXPECT_TRUE(InputManager::getInstance().padButtonsOf("pet").empty());
-    EXPECT_NE(panel().notice().find(OptionsPanel::actionName("pet")), std::string::npos) << panel().notice();
+    EXPECT_TRUE(InputManager::getInstance().padButtonsOf(ActionName::Pet).empty());
+    EXPECT_NE(panel().notice().find(OptionsPanel::actionName(ActionName::Pet)), std::string::npos) << panel().notice();
     const Settings next = nextStart();
-    EXPECT_EQ(Bindings::read(next.keys, next.pad).pad.at("axe"), std::vector<int>({static_cast<int>(PadButton::West)}));
-    EXPECT_TRUE(Bindings::read(next.keys, next.pad).pad.at("pet").empty());
+    EXPECT_EQ(Bindings::read(next.keys, next.pad).pad.at(ActionName::Axe),
+        std::vector<int>({static_cast<int>(PadButton::West)}));
+    EXPECT_TRUE(Bindings::read(next.keys, next.pad).pad.at(ActionName::Pet).empty());
 }
 
 class SettingsWaysTest;

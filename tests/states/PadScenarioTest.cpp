@@ -1,5 +1,7 @@
+#include "app/ActionNames.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "states/OptionsPanel.hpp"
 #include "states/PlayHud.hpp"
@@ -51,7 +53,7 @@ protected:
 
 TEST_F(PadScenarioTest, AWholeGameFromTheStartScreenToTheEndAndBackByPadAlone)
 {
-    enter("MenuState");
+    enter(StateName::Menu);
     test::VirtualPad pad;
     ASSERT_TRUE(plugged(1));
     ASSERT_TRUE(current(menu));
@@ -109,8 +111,8 @@ TEST_F(PadScenarioTest, AWholeGameFromTheStartScreenToTheEndAndBackByPadAlone)
 
 TEST_F(PadScenarioTest, ThePauseMenuByPadAloneResumesOpensTheOptionsAndQuits)
 {
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     test::VirtualPad pad;
     ASSERT_TRUE(plugged(1));
 
@@ -143,8 +145,8 @@ TEST_F(PadScenarioTest, ThePauseMenuByPadAloneResumesOpensTheOptionsAndQuits)
 
 TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
 {
-    enter("MenuState");
-    enter("PlayState");
+    enter(StateName::Menu);
+    enter(StateName::Play);
     ASSERT_TRUE(current(play));
     test::runFrames(5);
 
@@ -161,7 +163,7 @@ TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
     pad.reset();
     ASSERT_TRUE(plugged(0));
     EXPECT_TRUE(play->isPaused());
-    EXPECT_FALSE(InputManager::getInstance().isKeyDown("left", 1));
+    EXPECT_FALSE(InputManager::getInstance().isKeyDown(ActionName::Left, 1));
     test::runFrames(10);
     EXPECT_TRUE(play->isPaused()) << "the pause did not hold";
 

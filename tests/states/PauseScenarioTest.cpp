@@ -1,11 +1,14 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "physics/MoveCmp.hpp"
 #include "level/ShippedLevels.hpp"
+#include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -36,8 +39,8 @@ protected:
         std::error_code ignored;
         fs::remove_all(RecordStore::defaultFile().parent_path(), ignored);
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         ASSERT_TRUE(current(play));
     }
 
@@ -80,7 +83,7 @@ std::vector<sf::Vector2f> positionsOfType(ObjectType type)
 TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
 {
     test::runFrames(150);
-    const auto music = AssetManager::getInstance().getMusic("BackGround");
+    const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->getStatus(), sf::Music::Playing);
 
@@ -161,10 +164,10 @@ TEST_F(PauseScenarioTest, ThePausedGardenIsAStillScreenOnceItsPanelIsDrawn)
 
 TEST_F(PauseScenarioTest, TheStartAndEndScreensDoNotPause)
 {
-    enter("MenuState");
+    enter(StateName::Menu);
     windowEvent(sf::Event::LostFocus);
     tap(sf::Keyboard::P);
-    enter("PlayState");
+    enter(StateName::Play);
     EXPECT_FALSE(play->isPaused());
     const std::vector<PlantState> plants = plantStates();
     test::runFrames(2);
@@ -211,7 +214,7 @@ TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
 TEST(PlayHudTest, TheStripShowsTheNumbersItHoldsNowNotTheOnesDrawnBefore)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve("../Engine/Assets/Fonts/arial.ttf")));
+    ASSERT_TRUE(font.loadFromFile(GameFolder::resolve(FontLookup::ownFont)));
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(static_cast<unsigned>(DesignSpace::width), static_cast<unsigned>(DesignSpace::height)));
     const sf::IntRect area(PlayHud::stripArea());
@@ -265,7 +268,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     ASSERT_TRUE(runUntil([&] { return current(menu); }, 7.1f));
     EXPECT_EQ(menu->bestLine(), "Best: 3");
 
-    enter("PlayState");
+    enter(StateName::Play);
     test::runFrames(60);
     removePlants(kShippedPlants - 11);
     test::runFrames(1);
@@ -289,7 +292,7 @@ TEST_F(PauseScenarioTest, TheScreensShowTheBestOfTheLevelPlayedNotOfAnother)
     EXPECT_EQ(menu->bestLine(), "Best: 3");
 
     LevelChoice::getInstance().chooseFile(ShippedLevels::pathOf("hard.tmj"));
-    GameStateManager::getInstance().restartState("MenuState");
+    GameStateManager::getInstance().restartState(StateName::Menu);
     const std::string onHard = menu->bestLine();
     LevelChoice::getInstance().chooseFile("");
     EXPECT_EQ(onHard, "Best: 900");
@@ -349,7 +352,7 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
 
     // The next game starts afresh, not paused.
-    enter("PlayState");
+    enter(StateName::Play);
     EXPECT_FALSE(play->isPaused());
     EXPECT_EQ(plantStates().size(), kShippedPlants);
 }
@@ -382,8 +385,8 @@ TEST_F(PauseScenarioTest, EscapeStillQuitsFromThePauseMenuAndTheOptionsOverIt)
         Game::bindActions();
         const Game::States made = Game::registerStates();
         play = made.play;
-        enter("MenuState");
-        enter("PlayState");
+        enter(StateName::Menu);
+        enter(StateName::Play);
         tap(sf::Keyboard::P);
         test::runFrames(1);
         if (overOptions) {

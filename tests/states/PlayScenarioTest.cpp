@@ -1,4 +1,5 @@
 #include "app/RecordStore.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -26,8 +27,8 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        enter("MenuState");
-        const std::string report = enter("PlayState");
+        enter(StateName::Menu);
+        const std::string report = enter(StateName::Play);
         ASSERT_EQ(report, "");
         ASSERT_TRUE(current(play));
         player = object("Player");
@@ -187,7 +188,7 @@ TEST_F(PlayScenarioTest, TheStartAndEndPicturesStandInForTheClear)
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     EXPECT_TRUE(render.coversView(*window)) << "the end screen's picture";
-    enter("MenuState");
+    enter(StateName::Menu);
     EXPECT_TRUE(render.coversView(*window)) << "the start screen's picture";
 }
 
@@ -299,8 +300,8 @@ TEST_F(PlayScenarioTest, TheGameEndsInTheFrameThatLeavesFewerThanTwelvePlantsEve
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!current(play)) {
-            enter("MenuState");
-            enter("PlayState");
+            enter(StateName::Menu);
+            enter(StateName::Play);
         }
         std::size_t alive = objectsOfType(ObjectType::Plant).size();
         ASSERT_EQ(alive, kShippedPlants);
@@ -357,8 +358,8 @@ TEST_F(PlayWithoutPlantsTest, ALevelThatNeverHadAPlantGoesOnByItself)
 {
     std::error_code ignored;
     fs::remove_all(RecordStore::defaultFile().parent_path(), ignored);
-    enter("MenuState");
-    EXPECT_EQ(enter("PlayState"), "");
+    enter(StateName::Menu);
+    EXPECT_EQ(enter(StateName::Play), "");
     ASSERT_NE(object("Player"), nullptr) << "the level did not load";
     ASSERT_FALSE(objectsOfType(ObjectType::Cow).empty());
     EXPECT_TRUE(objectsOfType(ObjectType::Plant).empty());

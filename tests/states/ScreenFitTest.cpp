@@ -1,3 +1,4 @@
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "game/Game.hpp"
 #include "platform/FontLookup.hpp"
@@ -135,10 +136,10 @@ TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
         EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
 
     InputManager& input = InputManager::getInstance();
-    input.bind("pet", sf::Keyboard::Q);
-    input.bind("up", sf::Keyboard::I);
-    input.bindAlternative("up", sf::Keyboard::Numpad8);
-    input.bind("mute", sf::Keyboard::F2);
+    input.bind(ActionName::Pet, sf::Keyboard::Q);
+    input.bind(ActionName::Up, sf::Keyboard::I);
+    input.bindAlternative(ActionName::Up, sf::Keyboard::Numpad8);
+    input.bind(ActionName::Mute, sf::Keyboard::F2);
     const auto rebound = HowToPlay::lines();
     EXPECT_TRUE(shows(rebound, "Q"));
     EXPECT_FALSE(shows(rebound, "E"));
@@ -146,7 +147,7 @@ TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
     EXPECT_TRUE(shows(rebound, "or Keypad 8 Left Down Right")) << "not all arrows: each is named";
     EXPECT_TRUE(shows(rebound, "F2"));
     EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (P)"));
-    input.bind("pause", sf::Keyboard::Space);
+    input.bind(ActionName::Pause, sf::Keyboard::Space);
     EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (Space)"));
 }
 

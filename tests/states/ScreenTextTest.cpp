@@ -1,5 +1,6 @@
 #include "states/ScreenText.hpp"
 
+#include "platform/FontLookup.hpp"
 #include "scene/DesignSpace.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -38,7 +39,7 @@ Span drawnSpan(const sf::RenderTexture& target)
 TEST(ScreenTextTest, AFittedLineShrinksDownToTheSmallestSizeThenIsCutShort)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile("../Engine/Assets/Fonts/arial.ttf"));
+    ASSERT_TRUE(font.loadFromFile(FontLookup::ownFont));
     const std::string longLine(300, 'w');
     const struct {
         const char* what;
@@ -96,7 +97,7 @@ Span drawnRows(const sf::RenderTexture& target)
 TEST(ScreenTextTest, ALineIsPlacedThroughTheDesignSpaceAndDrawnAtTheWindowsOwnSize)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile("../Engine/Assets/Fonts/arial.ttf"));
+    ASSERT_TRUE(font.loadFromFile(FontLookup::ownFont));
     const struct {
         sf::Vector2u window;
         /// Where design (960, 540) lands, and window pixels per design pixel.

@@ -1,6 +1,8 @@
+#include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/SoundEffect.hpp"
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -21,8 +23,8 @@ namespace loam {
 namespace {
 
 // Each sound's and the music's own volume, which the player's volume scales.
-const std::map<std::string, float> kOwnVolume = {
-    {"BackGround", 40.f}, {"water", 100.f}, {"axe", 100.f}, {"pet", 60.f}, {"cow", 50.f}, {"Explosion", 100.f}};
+const std::map<std::string, float> kOwnVolume = {{MusicKey::Background, 40.f}, {SoundKey::Water, 100.f},
+    {SoundKey::Axe, 100.f}, {SoundKey::Pet, 60.f}, {SoundKey::Cow, 50.f}, {SoundKey::Explosion, 100.f}};
 
 /// Waits in real time for what only OpenAL's mixer brings about.
 template <typename Condition>
@@ -74,8 +76,9 @@ public:
             if (sound.getStatus() == sf::Sound::Playing)
                 hear(keyOf(sound.getBuffer()), sound.getVolume());
         });
-        if (const auto music = AssetManager::getInstance().getMusic("BackGround"); music && music->getStatus() == sf::Music::Playing)
-            hear("BackGround", music->getVolume());
+        const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
+        if (music && music->getStatus() == sf::Music::Playing)
+            hear(MusicKey::Background, music->getVolume());
     }
 
     /// Whether `key` was heard both muted and not.
@@ -146,12 +149,12 @@ protected:
 TEST_F(SoundScenarioTest, MuteAndVolumeReachEverySoundAndTheMusicWhileTheyPlay)
 {
     Ear ear(0.5f);
-    enter("MenuState");
+    enter(StateName::Menu);
     listenBothWays(ear);
     tapM();
-    EXPECT_TRUE(ear.heardBothWays("BackGround")) << "the menu's music";
+    EXPECT_TRUE(ear.heardBothWays(MusicKey::Background)) << "the menu's music";
 
-    ASSERT_EQ(enter("PlayState"), "");
+    ASSERT_EQ(enter(StateName::Play), "");
     const auto player = object("Player");
     const auto plants = objectsOfType(ObjectType::Plant);
     ASSERT_NE(player, nullptr);
@@ -198,16 +201,16 @@ struct HoldCase {
 // Space at the pond refills the can in every frame of the hold, E pets the
 // plants beside the farmer in every frame of it.
 const HoldCase kHoldCases[] = {
-    {"space held at the pond", sf::Keyboard::Space, "water", true},
-    {"E held among plants", sf::Keyboard::E, "pet", false},
+    {"space held at the pond", sf::Keyboard::Space, SoundKey::Water, true},
+    {"E held among plants", sf::Keyboard::E, SoundKey::Pet, false},
 };
 
 TEST_F(SoundScenarioTest, AHeldKeyPlaysItsSoundThroughAndAgainAndANewPressStartsItAfresh)
 {
     for (const HoldCase& c : kHoldCases) {
         SCOPED_TRACE(c.what);
-        enter("MenuState");
-        ASSERT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        ASSERT_EQ(enter(StateName::Play), "");
         const auto player = object("Player");
         const auto trigger = object("Trigger");
         ASSERT_NE(player, nullptr);
@@ -314,9 +317,9 @@ TEST_F(SoundScenarioTest, MTogglesOncePerPressInEveryStateAndTheListenerFollows)
         EXPECT_FALSE(audio.isMuted());
         EXPECT_FLOAT_EQ(listenerGain(), 0.5f);
     };
-    enter("MenuState");
+    enter(StateName::Menu);
     check("start screen");
-    enter("PlayState");
+    enter(StateName::Play);
     check("play");
     removePlants(kShippedPlants - 11);
     test::runFrames(1);

@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
@@ -55,8 +56,8 @@ protected:
     /// one press of the tool, and what came of it.
     Effect pressOnce(Tool tool, Press how)
     {
-        enter("MenuState");
-        EXPECT_EQ(enter("PlayState"), "");
+        enter(StateName::Menu);
+        EXPECT_EQ(enter(StateName::Play), "");
         const auto player = object("Player");
         const auto can = player->getComponent<WaterNotiCmp>();
         const auto animation = player->getComponent<SpriteAnimationCmp>();

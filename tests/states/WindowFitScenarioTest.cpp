@@ -1,3 +1,4 @@
+#include "app/StateNames.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -53,7 +54,7 @@ TEST_F(WindowFitScenarioTest, TheCameraShowsTheSameWorldAreaInTheFittedRectangle
     for (const sf::Vector2u size : sizes) {
         SCOPED_TRACE(name(size));
         startOver(size);
-        ASSERT_EQ(enter("PlayState"), "");
+        ASSERT_EQ(enter(StateName::Play), "");
         test::runFrames(2);
 
         const sf::View& view = window->getView();
@@ -79,11 +80,11 @@ TEST_F(WindowFitScenarioTest, TheMenuAndEndScreensKeepTheirDesignSizedPicturesOn
     for (const sf::Vector2u size : sizes) {
         SCOPED_TRACE(name(size));
         startOver(size);
-        ASSERT_EQ(enter("MenuState"), "");
+        ASSERT_EQ(enter(StateName::Menu), "");
         expectDesignView(size);
         EXPECT_EQ(textureRectOf("Startscreen"), sf::IntRect(0, 0, 1920, 1080));
 
-        ASSERT_EQ(enter("EndState"), "");
+        ASSERT_EQ(enter(StateName::End), "");
         expectDesignView(size);
         EXPECT_EQ(textureRectOf("endScreen"), sf::IntRect(0, 0, 1920, 1080));
     }

@@ -8,6 +8,7 @@
 #include "app/InputManager.hpp"
 #include "game/Game.hpp"
 #include "app/PlayerSettings.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/ProgramWide.hpp"
@@ -111,7 +112,7 @@ std::string GameDir::addImage(const std::string& name, unsigned width, unsigned 
     image.create(width, height, color);
     if (!image.saveToFile(assetFile(name).string()))
         throw std::runtime_error("cannot write fixture image " + name);
-    return "../Engine/Assets/" + name;
+    return GameFolder::asset(name);
 }
 
 std::string GameDir::addSound(const std::string& name, float seconds) const
@@ -126,13 +127,13 @@ std::string GameDir::addSound(const std::string& name, float seconds) const
     if (!buffer.loadFromSamples(samples.data(), samples.size(), 1, rate) || !buffer.saveToFile(wav.string()))
         throw std::runtime_error("cannot write fixture sound " + name);
     fs::rename(wav, target);
-    return "../Engine/Assets/" + name;
+    return GameFolder::asset(name);
 }
 
 std::string GameDir::addFile(const std::string& name, const std::string& bytes) const
 {
     std::ofstream(assetFile(name), std::ios::binary) << bytes;
-    return "../Engine/Assets/" + name;
+    return GameFolder::asset(name);
 }
 
 void resetGame()

@@ -2,6 +2,7 @@
 
 #include "StrongPlayer.hpp"
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "gameplay/PlantAICmp.hpp"
 #include "platform/TimeSource.hpp"
@@ -45,7 +46,7 @@ PlayedGame GameRun::play(const std::string& mapFile, Player player, double maxSe
     LevelChoice::getInstance().chooseFile(mapFile);
     const std::shared_ptr<PlayState> playState = Game::registerStates().play;
     GameStateManager& states = GameStateManager::getInstance();
-    states.setState("PlayState");
+    states.setState(StateName::Play);
 
     std::optional<StrongPlayer> farmer;
     if (player == Player::Strong)
