@@ -250,8 +250,12 @@ void Gamepads::removeController(int instanceId, std::vector<PadEvent>& events)
 
 void Gamepads::tellUnmapped(int deviceIndex)
 {
+    // Bytes 2 and 3 hold SDL's checksum of the pad's name, which a mapping line leaves as zeros:
+    // the GUID is told as the line that maps the pad must spell it.
+    SDL_JoystickGUID kind = SDL_JoystickGetDeviceGUID(deviceIndex);
+    kind.data[2] = kind.data[3] = 0;
     char guid[33] = {};
-    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+    SDL_JoystickGetGUIDString(kind, guid, sizeof guid);
     // Once per kind of pad, however often it is plugged in.
     if (!toldUnmapped.insert(guid).second)
         return;

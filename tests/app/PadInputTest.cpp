@@ -148,10 +148,12 @@ TEST_F(PadInputTest, PromptsNameThePadOnceItIsUsedAndTheKeysOnceAKeyIs)
 TEST_F(PadInputTest, APadWithoutAMappingIsNamedOnceWithItsGuidAndIgnored)
 {
     std::string told;
+    std::string guid;
     {
         test::CaptureStream errors(std::cerr);
         test::VirtualPad unmapped(false);
         ASSERT_TRUE(unmapped.isAttached());
+        guid = unmapped.guid();
         for (int tries = 0; tries < 100 && errors.text().empty(); ++tries)
             pads.pump();
         unmapped.setButton(PadButton::South, true);
@@ -165,7 +167,9 @@ TEST_F(PadInputTest, APadWithoutAMappingIsNamedOnceWithItsGuidAndIgnored)
         told = errors.text();
     }
     EXPECT_EQ(pads.pads.count(), 0u);
-    EXPECT_NE(told.find("Game controller Virtual Joystick: SDL has no mapping for it (GUID "), std::string::npos)
+    // The GUID as told is the one a mapping line for the pad takes.
+    EXPECT_NE(told.find("Game controller Virtual Joystick: SDL has no mapping for it (GUID " + guid + ")"),
+        std::string::npos)
         << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }
