@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -10,13 +11,20 @@ namespace loam {
 /// The player's settings file, "settings.json" in its folder. Every read and
 /// write happens under an advisory lock on the folder; a write replaces the
 /// file atomically, creating the folder first. Only a regular file of a sane
-/// size is read (`SmallFile`). A file that is not a JSON object is renamed
-/// aside as "settings.json.bad-<UTC time>" (never deleted) with one line on
-/// standard error, and the defaults are used; a value of the wrong type or out
-/// of range costs one line and falls back to its default, the rest being kept.
+/// size is read (`SmallFile`). A file that is not a JSON object, or nests
+/// deeper than any setting does, is renamed aside as
+/// "settings.json.bad-<UTC time>" (never deleted) with one line on standard
+/// error, and the defaults are used; a value of the wrong type, out of range,
+/// too large or one the JSON parser cannot take (a number beyond a double's
+/// range, a string with half a UTF-16 pair) costs one line and falls back to
+/// its default, the rest being kept. Unknown keys are kept while they are
+/// small and shallow; a save never writes more than a load reads.
 class SettingsFile {
 public:
     static constexpr const char* fileName = "settings.json";
+    /// How long a load or save waits for another program to let go of the
+    /// folder's lock: a load then reads without it, a save gives up this time.
+    static constexpr std::chrono::milliseconds lockPatience {2000};
 
     /// A file in `folder`; an empty folder keeps no settings: loads give the
     /// defaults and saves do nothing.
