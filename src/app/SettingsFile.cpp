@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -539,6 +540,28 @@ json toJson(const Settings& settings)
     return root;
 }
 
+/// `theirs` with every top-level key that `ours` changed from `known`.
+json withChanges(const json& ours, const json& known, json theirs)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : ours.items())
+        keys.insert(key);
+    for (const auto& [key, value] : known.items())
+        keys.insert(key);
+    for (const std::string& key : keys) {
+        const auto mine = ours.find(key);
+        const auto before = known.find(key);
+        const bool mineHere = mine != ours.end();
+        if (mineHere != (before != known.end()) || (mineHere && *mine != *before)) {
+            if (mineHere)
+                theirs[key] = *mine;
+            else
+                theirs.erase(key);
+        }
+    }
+    return theirs;
+}
+
 /// One member a line, each value compact: a player can still find and edit
 /// a setting, and no value grows by being indented level by level.
 std::string written(const json& root)
@@ -571,17 +594,24 @@ fs::path SettingsFile::defaultFolder()
 Settings SettingsFile::load()
 {
     keepAsItIs = false;
-    std::error_code error;
-    if (file.empty() || !fs::exists(fs::symlink_status(file, error)))
+    known.reset();
+    if (file.empty())
         return Settings();
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error))) {
+        known = toJson(Settings());
+        return Settings();
+    }
     const std::string subject = PrintedName::of(file.string());
     const FolderLock lock(file.parent_path(), lockPatience);
     if (!lock.isHeld())
         reportFailure(subject, lock.getError() + "; reading it without the lock");
 
     const Reading reading = readFile(file, true);
-    if (reading.outcome != Reading::Outcome::refused)
+    if (reading.outcome != Reading::Outcome::refused) {
+        known = toJson(reading.settings);
         return reading.settings;
+    }
 
     const std::string stamp = utcStamp();
     fs::path aside = file.string() + ".bad-" + stamp;
@@ -593,24 +623,32 @@ Settings SettingsFile::load()
         reportFailure(subject, reading.problem + ", and it cannot be set aside (" + error.message()
                 + "): it is kept, the default settings are used and no change is saved");
     } else {
+        known = toJson(Settings());
         reportFailure(subject, reading.problem + "; set aside as " + PrintedName::of(aside.filename().string())
                 + ", using the default settings");
     }
     return Settings();
 }
 
-bool SettingsFile::save(const Settings& settings) const
+bool SettingsFile::save(const Settings& settings)
 {
     if (file.empty() || keepAsItIs)
         return false;
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
+    json ours = toJson(settings);
     std::string failure = error ? "cannot create the folder: " + error.message() : "";
     if (failure.empty()) {
         const FolderLock lock(file.parent_path(), lockPatience);
         failure = lock.getError();
         if (failure.empty()) {
-            const std::string text = written(toJson(settings));
+            // Another game may have written since: only what this one changed goes over what it wrote.
+            Reading current;
+            if (known)
+                current = readFile(file, false);
+            const std::string text = written(current.outcome == Reading::Outcome::read
+                    ? withChanges(ours, *known, toJson(current.settings))
+                    : ours);
             if (text.size() > SmallFile::sizeLimit)
                 failure = "they would take more than " + std::to_string(SmallFile::sizeLimit) + " bytes";
             if (failure.empty()) {
@@ -620,6 +658,7 @@ bool SettingsFile::save(const Settings& settings) const
         }
     }
     if (failure.empty()) {
+        known = std::move(ours);
         failureTold = false;
         return true;
     }

@@ -2,8 +2,11 @@
 
 #include "app/Settings.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace loam {
@@ -42,17 +45,25 @@ public:
     /// The settings the file holds; the defaults when it is missing.
     Settings load();
 
-    /// Writes `settings`, unknown keys included. Returns false, with one line
-    /// on standard error, when it could not; the file is then as it was. A
-    /// file that load could neither read nor set aside is never replaced.
-    bool save(const Settings& settings) const;
+    /// Writes `settings`, unknown keys included. Another game may have
+    /// written the file since it was loaded: of the settings read from it
+    /// again, only the top-level keys that differ from what this one last
+    /// loaded or saved are replaced. A file read again that is missing or
+    /// cannot be read is replaced whole. Returns false, with one line on
+    /// standard error, when it could not; the file is then as it was, and
+    /// the next save writes this one's changes too. A file that load could
+    /// neither read nor set aside is never replaced.
+    bool save(const Settings& settings);
 
 private:
     std::filesystem::path file;
     /// The file is there, unreadable, and could not be set aside.
     bool keepAsItIs = false;
     /// A failed save has been reported and none has succeeded since.
-    mutable bool failureTold = false;
+    bool failureTold = false;
+    /// The settings as last loaded or saved, as the file writes them; none
+    /// before a load, when a save writes them whole.
+    std::optional<nlohmann::json> known;
 };
 
 }

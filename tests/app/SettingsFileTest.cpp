@@ -382,6 +382,53 @@ TEST_F(SettingsFileTest, WhatASaveWritesOfAHostileFileALoadReadsAgainWhole)
     EXPECT_EQ(contents(file), before);
 }
 
+TEST_F(SettingsFileTest, TwoGamesAtOnceEachWriteOnlyWhatTheyChanged)
+{
+    writeFile(file, R"({"musicVolume": 80, "sparkles": 1})");
+    SettingsFile first(folder);
+    SettingsFile second(folder);
+    Settings firstSees = first.load();
+    Settings secondSees = second.load();
+
+    firstSees.muted = true;
+    ASSERT_TRUE(first.save(firstSees));
+    secondSees.musicVolume = 40;
+    secondSees.keys = {{"pet", {"F"}}};
+    ASSERT_TRUE(second.save(secondSees));
+    // A newer version's game writes one of its own, and drops one.
+    json newer = json::parse(contents(file));
+    newer["zoom"] = 2;
+    newer.erase("sparkles");
+    writeFile(file, newer.dump());
+    firstSees.fullscreen = false;
+    ASSERT_TRUE(first.save(firstSees));
+    secondSees.holdToPet = false;
+    ASSERT_TRUE(second.save(secondSees));
+
+    test::CaptureStream errors(std::cerr);
+    Settings stored = SettingsFile(folder).load();
+    EXPECT_TRUE(stored.muted) << "the first game's change is lost";
+    EXPECT_FALSE(stored.fullscreen);
+    EXPECT_EQ(stored.musicVolume, 40) << "the second game's change is lost";
+    EXPECT_EQ(stored.keys, json({{"pet", {"F"}}}));
+    EXPECT_FALSE(stored.holdToPet);
+    EXPECT_EQ(stored.unknownKeys, json({{"zoom", 2}})) << "what a newer version wrote is lost";
+
+    firstSees.muted = false;
+    ASSERT_TRUE(first.save(firstSees));
+    stored = SettingsFile(folder).load();
+    EXPECT_FALSE(stored.muted);
+    EXPECT_EQ(stored.musicVolume, 40);
+    EXPECT_FALSE(stored.holdToPet);
+    EXPECT_EQ(errors.text(), "");
+
+    // A file that cannot be read by now is replaced whole, as without another game.
+    writeFile(file, "{oops");
+    secondSees.hints = false;
+    ASSERT_TRUE(second.save(secondSees));
+    EXPECT_TRUE(SettingsFile(folder).load() == secondSees);
+}
+
 TEST_F(SettingsFileTest, ALockHeldByAnotherProgramDelaysTheLoadAndASaveOnlyBriefly)
 {
     writeFile(file, R"({"musicVolume": 30})");
@@ -496,7 +543,7 @@ TEST_F(SettingsFileTest, AWriterKilledAtAnyMomentLeavesAFileThatReadsWhole)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const SettingsFile writer(folder);
+            SettingsFile writer(folder);
             Settings next = first;
             for (int n = 0;; ++n) {
                 next.musicVolume = n % 100;
