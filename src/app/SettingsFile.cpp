@@ -7,9 +7,15 @@
 #include "platform/ReportFailure.hpp"
 #include "platform/SmallFile.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+#include <system_error>
 
 namespace loam {
 namespace {
@@ -18,6 +24,22 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::size_t kShownValueLength = 40;
+/// The library copies and dumps a value by recursing once a level, so a file
+/// nested deeper than any setting needs would overflow the stack.
+constexpr int kDepthLimit = 64;
+/// What a key this version does not know may hold to be kept: a newer
+/// version's setting is small, so what is not is dropped before it can be
+/// copied into every save.
+constexpr int kUnknownDepthLimit = 16;
+constexpr std::size_t kUnknownKeyLimit = 16 * 1024;
+constexpr std::size_t kUnknownKeysLimit = 64 * 1024;
+/// The most the language, the key bindings, the pad bindings and the hints
+/// seen may each take, written compactly.
+constexpr std::size_t kValueLimit = 64 * 1024;
+constexpr int kLargeValues = 4;
+// Whatever a read file held, what a save writes stays below what a load reads: the large values, the
+// unknown keys, and a few hundred bytes for the other keys' lines.
+static_assert(kLargeValues * kValueLimit + kUnknownKeysLimit + 4096 < SmallFile::sizeLimit);
 
 std::string utcStamp()
 {
@@ -28,13 +50,243 @@ std::string utcStamp()
     return std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts) ? text : "";
 }
 
-/// A value as a report line shows it: its JSON text, cut short.
-std::string shown(const json& value)
+std::string cutShort(std::string text)
 {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > kShownValueLength)
         text = text.substr(0, kShownValueLength - 3) + "...";
     return text;
+}
+
+/// A value as a report line shows it: its JSON text, cut short.
+std::string shown(const json& value)
+{
+    return cutShort(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+int depthOf(const json& value)
+{
+    if (!value.is_structured())
+        return 0;
+    int deepest = 0;
+    for (const json& inner : value)
+        deepest = std::max(deepest, depthOf(inner));
+    return deepest + 1;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/// Just past the closing quote of the string that opens at `at`, or the text's end.
+std::size_t stringEnd(std::string_view text, std::size_t at)
+{
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return text.size();
+}
+
+/// The four hex digits at `at` as a number; -1 when they are not.
+int hexAt(std::string_view text, std::size_t at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    int unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = text[i];
+        const int digit = isDigit(c) ? c - '0'
+            : c >= 'a' && c <= 'f'   ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'   ? c - 'A' + 10
+                                     : -1;
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+/// A \u escape of one half of a UTF-16 pair without the other, which is no text at all.
+bool holdsHalfAPair(std::string_view token)
+{
+    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+        if (token[i] != '\\')
+            continue;
+        if (token[++i] != 'u')
+            continue;
+        const int unit = hexAt(token, i + 1);
+        if (unit < 0)
+            return false;
+        i += 4;
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return true;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const bool escapeFollows = i + 2 < token.size() && token[i + 1] == '\\' && token[i + 2] == 'u';
+            const int low = escapeFollows ? hexAt(token, i + 3) : -1;
+            if (low < 0xDC00 || low > 0xDFFF)
+                return true;
+            i += 6;
+        }
+    }
+    return false;
+}
+
+bool isNumberChar(char c)
+{
+    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+/// A number as JSON writes one: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view token)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < token.size() && isDigit(token[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < token.size() && token[i] == '-')
+        ++i;
+    if (i < token.size() && token[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
+    if (i < token.size() && token[i] == '.' && (++i, digits() == 0))
+        return false;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == token.size();
+}
+
+/// Too large in size for a double; one too close to zero reads as 0, as the library takes it.
+bool overflows(std::string_view number)
+{
+    double value = 0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
+        return false;
+    // Out of range either way: the place of its first significant digit says which.
+    long place = 0;
+    bool significant = false;
+    std::size_t i = number[0] == '-' ? 1 : 0;
+    for (; i < number.size() && isDigit(number[i]); ++i)
+        if (significant || number[i] != '0') {
+            significant = true;
+            ++place;
+        }
+    if (i < number.size() && number[i] == '.')
+        for (++i; !significant && i < number.size() && isDigit(number[i]); ++i) {
+            significant = number[i] != '0';
+            place -= significant ? 0 : 1;
+        }
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E')
+        ++i;
+    long exponent = 0;
+    const bool negative = i + 1 < number.size() && number[i + 1] == '-';
+    for (++i; i < number.size(); ++i)
+        if (isDigit(number[i]))
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000L);
+    return place + (negative ? -exponent : exponent) > 0;
+}
+
+/// The file's text made ready for the library's parser, which refuses the
+/// whole text for one number too large for a double or one string holding
+/// half a UTF-16 pair: each such value is replaced by null, and the top-level
+/// member that held it is named with its value as the file writes it, so that
+/// only that setting falls back.
+struct ScreenedText {
+    std::string text;
+    bool tooDeep = false;
+    std::map<std::string, std::string> unreadable;
+};
+
+ScreenedText screen(std::string_view in)
+{
+    ScreenedText result;
+    std::string& out = result.text;
+    out.reserve(in.size());
+    const auto nextSignificant = [&](std::size_t at) {
+        while (at < in.size() && isSpace(in[at]))
+            ++at;
+        return at;
+    };
+    int depth = 0;
+    bool rootIsObject = false;
+    // The top-level member being read: its name as written, where its value starts, and whether that held
+    // a value the parser refuses.
+    std::string_view name;
+    std::size_t valueStart = std::string_view::npos;
+    bool unreadable = false;
+    const auto endMember = [&](std::size_t at) {
+        const json key = valueStart == std::string_view::npos ? json() : json::parse(name, nullptr, false);
+        if (key.is_string() && unreadable) {
+            std::string_view value = in.substr(valueStart, at - valueStart);
+            while (!value.empty() && isSpace(value.back()))
+                value.remove_suffix(1);
+            result.unreadable[key.get<std::string>()] = std::string(value);
+        } else if (key.is_string()) {
+            // Of a name given twice, the parser keeps the last.
+            result.unreadable.erase(key.get<std::string>());
+        }
+        valueStart = std::string_view::npos;
+        unreadable = false;
+    };
+
+    for (std::size_t i = 0; i < in.size();) {
+        const char c = in[i];
+        if (c == '"' || c == '-' || isDigit(c)) {
+            std::size_t end = i + 1;
+            if (c == '"')
+                end = stringEnd(in, i);
+            else
+                while (end < in.size() && isNumberChar(in[end]))
+                    ++end;
+            const std::string_view token = in.substr(i, end - i);
+            const bool isName = c == '"' && nextSignificant(end) < in.size() && in[nextSignificant(end)] == ':';
+            if (isName && depth == 1)
+                name = token;
+            if (c == '"' ? !isName && holdsHalfAPair(token) : isJsonNumber(token) && overflows(token)) {
+                out += "null";
+                unreadable = true;
+            } else {
+                out += token;
+            }
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (depth == 0)
+                rootIsObject = c == '{';
+            if (++depth > kDepthLimit) {
+                result.tooDeep = true;
+                return result;
+            }
+        } else if (c == '}' || c == ']') {
+            if (depth == 1)
+                endMember(i);
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            endMember(i);
+        } else if (c == ':' && depth == 1 && rootIsObject) {
+            valueStart = nextSignificant(i + 1);
+        }
+        out += c;
+        ++i;
+    }
+    return result;
 }
 
 bool wholeNumberIn(const json& value, std::int64_t lowest, std::int64_t highest, std::int64_t& number)
@@ -53,12 +305,14 @@ bool wholeNumberIn(const json& value, std::int64_t lowest, std::int64_t highest,
 }
 
 /// Reads the known keys of the file's object into `settings`, each on its
-/// own: a bad value is reported and leaves that setting at its default.
+/// own: a bad value is reported, when `tell` says so, and leaves that
+/// setting at its default.
 class KeyReader {
 public:
-    KeyReader(const fs::path& file, Settings& settings)
+    KeyReader(const fs::path& file, Settings& settings, bool tell)
         : subject(PrintedName::of(file.string()))
         , settings(settings)
+        , tell(tell)
     {
     }
 
@@ -89,14 +343,62 @@ public:
         else if (key == "hintsSeen")
             hintsSeen(key, value);
         else
-            settings.unknownKeys[key] = value;
+            keepUnknown(key, value);
+    }
+
+    /// A key whose value the parser could not take, as the file writes it.
+    void readUnreadable(const std::string& key, const std::string& written)
+    {
+        unreadableText = &written;
+        read(key, json(json::value_t::discarded));
+        unreadableText = nullptr;
+    }
+
+    /// Names, in one line, the unknown keys that were dropped.
+    void finish() const
+    {
+        if (dropped.empty() || !tell)
+            return;
+        constexpr std::size_t named = 3;
+        std::string names;
+        for (std::size_t n = 0; n < dropped.size() && n < named; ++n)
+            names += (n == 0 ? "" : ", ") + shown(dropped[n]);
+        if (dropped.size() > named)
+            names += " and " + std::to_string(dropped.size() - named) + " more";
+        reportFailure(subject, names + (dropped.size() == 1 ? " is not a setting" : " are not settings")
+                + " of this version and too large, too deep or unreadable to keep; dropped");
     }
 
 private:
     void refuse(const std::string& key, const char* wanted, const json& value, const std::string& fallback) const
     {
-        reportFailure(subject, "\"" + key + "\" should be " + wanted + ", not " + shown(value) + "; using "
-                + fallback);
+        if (tell)
+            reportFailure(subject, "\"" + key + "\" should be " + wanted + ", not "
+                    + (unreadableText ? cutShort(*unreadableText) : shown(value)) + "; using " + fallback);
+    }
+
+    /// Refuses a value too large to be written back whole beside the others.
+    bool tooLarge(const std::string& key, const json& value, const std::string& fallback) const
+    {
+        if (value.dump().size() <= kValueLimit)
+            return false;
+        if (tell)
+            reportFailure(subject, "\"" + key + "\" is larger than " + std::to_string(kValueLimit) + " bytes; using "
+                    + fallback);
+        return true;
+    }
+
+    void keepUnknown(const std::string& key, const json& value)
+    {
+        // As its line in the file takes it: indent, name, colon, value, comma and line break.
+        const std::size_t size = json(key).dump().size() + value.dump().size() + 6;
+        if (unreadableText || depthOf(value) > kUnknownDepthLimit || size > kUnknownKeyLimit
+            || unknownSize + size > kUnknownKeysLimit) {
+            dropped.push_back(key);
+            return;
+        }
+        unknownSize += size;
+        settings.unknownKeys[key] = value;
     }
 
     void volume(const std::string& key, const json& value, int& into) const
@@ -134,34 +436,91 @@ private:
 
     void language(const std::string& key, const json& value) const
     {
-        if (value.is_string())
+        static const std::string fallback = "the system's";
+        if (!value.is_string())
+            refuse(key, "a language's name, or \"\" for the system's", value, fallback);
+        else if (!tooLarge(key, value, fallback))
             settings.language = value.get<std::string>();
-        else
-            refuse(key, "a language's name, or \"\" for the system's", value, "the system's");
     }
 
     void bindings(const std::string& key, const json& value, json& into) const
     {
-        if (value.is_object())
+        static const std::string fallback = "the default bindings";
+        if (!value.is_object())
+            refuse(key, "an object", value, fallback);
+        else if (!tooLarge(key, value, fallback))
             into = value;
-        else
-            refuse(key, "an object", value, "the default bindings");
     }
 
     void hintsSeen(const std::string& key, const json& value) const
     {
+        static const std::string fallback = "none";
         bool allText = value.is_array();
         for (const json& entry : value)
             allText = allText && entry.is_string();
-        if (allText)
+        if (!allText)
+            refuse(key, "a list of texts", value, fallback);
+        else if (!tooLarge(key, value, fallback))
             settings.hintsSeen = value.get<std::vector<std::string>>();
-        else
-            refuse(key, "a list of texts", value, "none");
     }
 
     std::string subject;
     Settings& settings;
+    bool tell;
+    /// While a key the parser could not take is read: its text, which the lines show.
+    const std::string* unreadableText = nullptr;
+    std::vector<std::string> dropped;
+    std::size_t unknownSize = 0;
 };
+
+/// What reading the file came to.
+struct Reading {
+    enum class Outcome { missing, read, refused };
+    Outcome outcome = Outcome::missing;
+    Settings settings;
+    /// Why it was refused, worded to follow the file's name.
+    std::string problem;
+};
+
+Reading readFile(const fs::path& file, bool tell)
+{
+    Reading reading;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error)))
+        return reading;
+    reading.outcome = Reading::Outcome::refused;
+    std::string bytes;
+    reading.problem = SmallFile::read(file, bytes);
+    if (!reading.problem.empty())
+        return reading;
+    const ScreenedText screened = screen(bytes);
+    bytes.clear();
+    if (screened.tooDeep) {
+        reading.problem = "it nests deeper than " + std::to_string(kDepthLimit) + " levels";
+        return reading;
+    }
+    const json root = json::parse(screened.text, nullptr, false);
+    if (root.is_discarded()) {
+        reading.problem = "it is not valid JSON";
+        return reading;
+    }
+    if (!root.is_object()) {
+        reading.problem = "it does not hold one JSON object";
+        return reading;
+    }
+    KeyReader reader(file, reading.settings, tell);
+    for (const auto& [key, value] : root.items()) {
+        const auto unreadable = screened.unreadable.find(key);
+        if (unreadable == screened.unreadable.end())
+            reader.read(key, value);
+        else
+            reader.readUnreadable(key, unreadable->second);
+    }
+    reader.finish();
+    reading.outcome = Reading::Outcome::read;
+    reading.problem.clear();
+    return reading;
+}
 
 json toJson(const Settings& settings)
 {
@@ -179,6 +538,41 @@ json toJson(const Settings& settings)
     root["hints"] = settings.hints;
     root["hintsSeen"] = settings.hintsSeen;
     return root;
+}
+
+/// `theirs` with every top-level key that `ours` changed from `known`.
+json withChanges(const json& ours, const json& known, json theirs)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : ours.items())
+        keys.insert(key);
+    for (const auto& [key, value] : known.items())
+        keys.insert(key);
+    for (const std::string& key : keys) {
+        const auto mine = ours.find(key);
+        const auto before = known.find(key);
+        const bool mineHere = mine != ours.end();
+        if (mineHere != (before != known.end()) || (mineHere && *mine != *before)) {
+            if (mineHere)
+                theirs[key] = *mine;
+            else
+                theirs.erase(key);
+        }
+    }
+    return theirs;
+}
+
+/// One member a line, each value compact: a player can still find and edit
+/// a setting, and no value grows by being indented level by level.
+std::string written(const json& root)
+{
+    std::string text = "{";
+    const char* separator = "\n  ";
+    for (const auto& [key, value] : root.items()) {
+        text += separator + json(key).dump() + ": " + value.dump();
+        separator = ",\n  ";
+    }
+    return text + "\n}\n";
 }
 
 }
@@ -200,26 +594,23 @@ fs::path SettingsFile::defaultFolder()
 Settings SettingsFile::load()
 {
     keepAsItIs = false;
-    Settings settings;
+    known.reset();
+    if (file.empty())
+        return Settings();
     std::error_code error;
-    if (file.empty() || !fs::exists(fs::symlink_status(file, error)))
-        return settings;
-    const FolderLock lock(file.parent_path());
+    if (!fs::exists(fs::symlink_status(file, error))) {
+        known = toJson(Settings());
+        return Settings();
+    }
+    const std::string subject = PrintedName::of(file.string());
+    const FolderLock lock(file.parent_path(), lockPatience);
+    if (!lock.isHeld())
+        reportFailure(subject, lock.getError() + "; reading it without the lock");
 
-    std::string bytes;
-    std::string reason = SmallFile::read(file, bytes);
-    if (reason.empty()) {
-        const json root = json::parse(bytes, nullptr, false);
-        if (root.is_discarded())
-            reason = "it is not valid JSON";
-        else if (!root.is_object())
-            reason = "it does not hold one JSON object";
-        else {
-            KeyReader reader(file, settings);
-            for (const auto& [key, value] : root.items())
-                reader.read(key, value);
-            return settings;
-        }
+    const Reading reading = readFile(file, true);
+    if (reading.outcome != Reading::Outcome::refused) {
+        known = toJson(reading.settings);
+        return reading.settings;
     }
 
     const std::string stamp = utcStamp();
@@ -227,31 +618,47 @@ Settings SettingsFile::load()
     for (int n = 1; fs::exists(fs::symlink_status(aside, error)); ++n)
         aside = file.string() + ".bad-" + stamp + "-" + std::to_string(n);
     fs::rename(file, aside, error);
-    const std::string subject = PrintedName::of(file.string());
     if (error) {
         keepAsItIs = true;
-        reportFailure(subject, "cannot read it (" + reason + ") nor set it aside (" + error.message()
-                + "); it is kept, the default settings are used and no change is saved");
+        reportFailure(subject, reading.problem + ", and it cannot be set aside (" + error.message()
+                + "): it is kept, the default settings are used and no change is saved");
     } else {
-        reportFailure(subject, "cannot read it (" + reason + "); set aside as "
-                + PrintedName::of(aside.filename().string()) + ", using the default settings");
+        known = toJson(Settings());
+        reportFailure(subject, reading.problem + "; set aside as " + PrintedName::of(aside.filename().string())
+                + ", using the default settings");
     }
-    return settings;
+    return Settings();
 }
 
-bool SettingsFile::save(const Settings& settings) const
+bool SettingsFile::save(const Settings& settings)
 {
     if (file.empty() || keepAsItIs)
         return false;
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    const FolderLock lock(file.parent_path());
-    std::string failure = error ? "cannot create the folder: " + error.message() : lock.getError();
+    json ours = toJson(settings);
+    std::string failure = error ? "cannot create the folder: " + error.message() : "";
     if (failure.empty()) {
-        AtomicFile::removeLeftovers(file);
-        failure = AtomicFile::write(file, toJson(settings).dump(2) + "\n");
+        const FolderLock lock(file.parent_path(), lockPatience);
+        failure = lock.getError();
+        if (failure.empty()) {
+            // Another game may have written since: only what this one changed goes over what it wrote.
+            Reading current;
+            if (known)
+                current = readFile(file, false);
+            const std::string text = written(current.outcome == Reading::Outcome::read
+                    ? withChanges(ours, *known, toJson(current.settings))
+                    : ours);
+            if (text.size() > SmallFile::sizeLimit)
+                failure = "they would take more than " + std::to_string(SmallFile::sizeLimit) + " bytes";
+            if (failure.empty()) {
+                AtomicFile::removeLeftovers(file);
+                failure = AtomicFile::write(file, text);
+            }
+        }
     }
     if (failure.empty()) {
+        known = std::move(ours);
         failureTold = false;
         return true;
     }
