@@ -237,6 +237,7 @@ void Game::processEvents()
         if (window.isOpen())
             screen.handleEvent(event);
     }
+    screen.switchWhenTapsEnd();
     handlePadEvents(pads.poll());
 }
 
