@@ -60,8 +60,6 @@ public:
         return "";
     }
 
-    std::size_t size() const { return bytes.size(); }
-
 private:
     std::string_view bytes;
     bool bigEndian = false;

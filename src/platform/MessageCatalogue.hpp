@@ -16,7 +16,7 @@ public:
     static constexpr std::size_t sizeLimit = std::size_t(4) << 20;
 
     /// Why gettext cannot safely read `bytes` as a catalogue ("it is not a
-    /// message catalogue", "its string 12 runs past its end", ...), worded to
+    /// message catalogue", "its translation 12 lies past its end", ...), worded to
     /// follow the file's name; "" when it can.
     static std::string problem(std::string_view bytes);
     /// The same for a file, read as SmallFile reads the player's files: never
