@@ -15,6 +15,9 @@ namespace {
 const char* const kTitle = "Peaflare";
 /// How long a new size stands before the settings take it.
 constexpr float kSettledSeconds = 0.5f;
+/// How long after a switch key's last press the taps count as over. A switch makes a new
+/// window, and a press that comes while it is being made reaches neither window.
+constexpr float kTapsOverSeconds = 0.25f;
 
 bool isSaneSize(sf::Vector2u size)
 {
@@ -96,10 +99,8 @@ void GameWindow::handleEvent(const sf::Event& event)
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     if (event.type == sf::Event::KeyPressed && isSwitchKey(event.key)) {
-        // A switch ends a resize, however soon after it comes: the window comes back at that size.
-        keepSettledSize(true);
-        if (open(!fullScreen))
-            PlayerSettings::getInstance().change([this](Settings& settings) { settings.fullscreen = fullScreen; });
+        ++switchPresses;
+        sinceSwitchPress.restart();
     } else if (event.type == sf::Event::Resized) {
         window.setView(DesignSpace::fittedView(window.getView(), window.getSize()));
         const sf::Vector2u size = window.getSize();
@@ -110,6 +111,20 @@ void GameWindow::handleEvent(const sf::Event& event)
             sinceResize.restart();
         }
     }
+}
+
+void GameWindow::switchWhenTapsEnd()
+{
+    if (switchPresses == 0 || sinceSwitchPress.getElapsedTime().asSeconds() < kTapsOverSeconds)
+        return;
+    const bool switches = switchPresses % 2 == 1;
+    switchPresses = 0;
+    if (!switches || !RenderManager::getInstance().getWindow().isOpen())
+        return;
+    // A switch ends a resize, however soon after it comes: the window comes back at that size.
+    keepSettledSize(true);
+    if (open(!fullScreen))
+        PlayerSettings::getInstance().change([this](Settings& settings) { settings.fullscreen = fullScreen; });
 }
 
 void GameWindow::follow(const Settings& settings)

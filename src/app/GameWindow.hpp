@@ -35,10 +35,16 @@ public:
     /// The mouse cursor from these pixels, hot spot top-left; kept for every reopening.
     void setCursor(const sf::Image& pixels);
 
-    /// A switch key pressed switches modes and keeps the new one in the
-    /// settings; a resize fits the view's area into the new size. Every other
-    /// event is left alone.
+    /// A switch key pressed is counted for switchWhenTapsEnd; a resize fits the
+    /// view's area into the new size. Every other event is left alone.
     void handleEvent(const sf::Event& event);
+    /// Called every frame once its events are drained. When a moment has
+    /// passed since the last switch press, an odd number of presses switches
+    /// modes, once, and keeps the new one in the settings, and an even number
+    /// leaves the mode as it is. A switch makes a new window, and the presses
+    /// still waiting for the old one or coming while the new one is made would
+    /// be lost, so quick taps are all counted first and answered together.
+    void switchWhenTapsEnd();
     /// Switches to the mode `settings` ask for, when the window is open in the other.
     void follow(const Settings& settings);
     /// Called every frame: keeps the size the player gave the window in the
@@ -54,6 +60,9 @@ private:
     bool fullScreen = true;
     /// A switch recreated the window, and the new one has not gained the focus yet.
     bool awaitingFocus = false;
+    /// Switch presses not answered yet, and the time since the last of them.
+    unsigned switchPresses = 0;
+    Clock sinceSwitchPress;
     /// A size the player gave the window that the settings do not hold yet.
     std::optional<sf::Vector2u> resizedTo;
     /// The size the window was made at; a resize to it is the window manager's answer, not the player's.

@@ -240,6 +240,7 @@ void Game::processEvents()
         if (window.isOpen())
             screen.handleEvent(event);
     }
+    screen.switchWhenTapsEnd();
     handlePadEvents(pads.poll());
 }
 

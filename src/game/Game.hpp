@@ -41,8 +41,9 @@ public:
     /// Off, every frame is drawn and none is paced: for measuring
     /// what the pacing saves.
     void setPaced(bool isPaced);
-    /// Drains the window's events through handleEvent, telling the draw gate of each; then the
-    /// window's own keys (F11, Alt+Enter) switch its mode and a resize refits the view.
+    /// Drains the window's events through handleEvent, telling the draw gate of each, and a
+    /// resize refits the view; then the window's own keys (F11, Alt+Enter), once their quick taps
+    /// are over, switch its mode for an odd number of presses.
     void processEvents();
     /// One event of the loop: presses and releases become held input, the
     /// close event and Escape shut the game down, M mutes and unmutes all

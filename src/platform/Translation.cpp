@@ -2,6 +2,8 @@
 
 #include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/MessageCatalogue.hpp"
+#include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
 
 #include <libintl.h>
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 // gettext keeps the translations it looked up; changing LANGUAGE is only
 // seen once this counter moves, as the gettext manual advises.
@@ -91,6 +95,20 @@ std::string Translation::choose(const std::string& setting, const std::function<
     return "en";
 }
 
+std::string Translation::catalogueFile(const std::string& code)
+{
+    // gettext tries the code as given, then without its country ("pt_BR", then "pt"), and
+    // opens the first file there is.
+    const std::string folder = catalogueFolder();
+    for (const std::string& name : {code, code.substr(0, code.find('_'))}) {
+        const std::string file = folder + "/" + name + "/LC_MESSAGES/" + kDomain + ".mo";
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0)
+            return file;
+    }
+    return "";
+}
+
 std::string Translation::catalogueFolder()
 {
     // The build tree keeps locale/ beside bin/; an installed game's is share/locale/.
@@ -119,6 +137,15 @@ void Translation::setLanguage(const std::string& code)
     if (language != "en" && !FontLookup::forLanguage(language)) {
         reportFailure("peaflare", "no font has the letters of " + language + ", so the game speaks English");
         language = "en";
+    }
+    if (language != "en") {
+        // A language whose catalogue is missing speaks English through gettext itself.
+        const std::string file = catalogueFile(language);
+        const std::string problem = file.empty() ? "" : MessageCatalogue::checkFile(file);
+        if (!problem.empty()) {
+            reportFailure(PrintedName::of(file), problem + ", so the game speaks English");
+            language = "en";
+        }
     }
     chosenLanguage() = language;
 

@@ -39,6 +39,11 @@ public:
 
     /// The folder whose <code>/LC_MESSAGES/peaflare.mo the game reads.
     static std::string catalogueFolder();
+    /// The catalogue gettext opens for `code`: the folder's <code>/LC_MESSAGES/peaflare.mo,
+    /// else that of the language without its country ("pt" for "pt_BR"); "" when neither is
+    /// there. setLanguage looks it over first, and speaks English, saying why in one line,
+    /// when gettext could not read it safely.
+    static std::string catalogueFile(const std::string& code);
 };
 
 /// `text` in the current language; the English when there is no translation.

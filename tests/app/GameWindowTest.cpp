@@ -68,6 +68,19 @@ protected:
         return event;
     }
 
+    /// A press of a switch key as the event loop hands it on, then the frames after it until
+    /// the taps count as over.
+    static void press(GameWindow& screen, const sf::Event& event)
+    {
+        screen.handleEvent(event);
+        tapsEnd(screen);
+    }
+    static void tapsEnd(GameWindow& screen)
+    {
+        TimeSource::advance(sf::seconds(1.f));
+        screen.switchWhenTapsEnd();
+    }
+
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     GameWindow screen;
 };
@@ -100,7 +113,7 @@ TEST_F(GameWindowTest, SwitchingKeepsTheWindowObjectItsTexturesAndTheShownAreaAn
 
     for (const bool alt : {false, true}) {
         const bool wasFullScreen = screen.isFullScreen();
-        screen.handleEvent(keyPress(alt ? sf::Keyboard::Enter : sf::Keyboard::F11, alt));
+        press(screen, keyPress(alt ? sf::Keyboard::Enter : sf::Keyboard::F11, alt));
         ASSERT_TRUE(window.isOpen());
         EXPECT_NE(screen.isFullScreen(), wasFullScreen);
         EXPECT_EQ(input.getWindow(), &window);
@@ -118,6 +131,31 @@ TEST_F(GameWindowTest, SwitchingKeepsTheWindowObjectItsTexturesAndTheShownAreaAn
     target.draw(sf::Sprite(picture));
     target.display();
     EXPECT_EQ(target.getTexture().copyToImage().getPixel(1, 1), sf::Color::Green);
+}
+
+TEST_F(GameWindowTest, QuickTapsAllCountAndAreAnsweredWithOneSwitchOnceTheyAreOver)
+{
+    ASSERT_TRUE(screen.open(false));
+    sf::Event release = keyPress(sf::Keyboard::F11);
+    release.type = sf::Event::KeyReleased;
+    for (const unsigned taps : {1u, 2u, 3u, 4u, 7u}) {
+        SCOPED_TRACE(std::to_string(taps) + " taps");
+        const bool wasFullScreen = screen.isFullScreen();
+        const sf::WindowHandle before = window.getSystemHandle();
+        // 30 ms apart, as the frames that see them run on: no new window while they come.
+        for (unsigned tap = 0; tap < taps; ++tap) {
+            screen.handleEvent(tap % 2 == 0 ? keyPress(sf::Keyboard::F11) : keyPress(sf::Keyboard::Enter, true));
+            screen.handleEvent(release);
+            TimeSource::advance(sf::milliseconds(30));
+            screen.switchWhenTapsEnd();
+            ASSERT_EQ(window.getSystemHandle(), before) << "a switch came while the taps went on";
+        }
+        tapsEnd(screen);
+        EXPECT_EQ(screen.isFullScreen(), wasFullScreen != (taps % 2 == 1));
+        EXPECT_EQ(window.getSystemHandle() != before, taps % 2 == 1) << "an even number made a new window";
+        tapsEnd(screen);
+        EXPECT_EQ(screen.isFullScreen(), wasFullScreen != (taps % 2 == 1)) << "the taps were answered twice";
+    }
 }
 
 TEST_F(GameWindowTest, TheFocusEventsOfASwitchUpToTheNewWindowsFirstGainAreItsOwn)
@@ -145,7 +183,7 @@ TEST_F(GameWindowTest, TheFocusEventsOfASwitchUpToTheNewWindowsFirstGainAreItsOw
         GameWindow fresh;
         ASSERT_TRUE(fresh.open(false));
         if (c.switched)
-            fresh.handleEvent(keyPress(sf::Keyboard::F11));
+            press(fresh, keyPress(sf::Keyboard::F11));
         std::vector<bool> own;
         for (const sf::Event::EventType type : c.events)
             own.push_back(fresh.isOwnFocusChange(event(type)));
@@ -165,8 +203,8 @@ TEST_F(GameWindowTest, AResizeFitsTheShownAreaIntoTheNewSizeAndOtherKeysChangeNo
     EXPECT_EQ(window.getView().getViewport(), DesignSpace::viewport({1000, 700}));
     EXPECT_EQ(window.getView().getSize(), sf::Vector2f(1920.f, 1080.f));
 
-    screen.handleEvent(keyPress(sf::Keyboard::Enter));
-    screen.handleEvent(keyPress(sf::Keyboard::F10, true));
+    press(screen, keyPress(sf::Keyboard::Enter));
+    press(screen, keyPress(sf::Keyboard::F10, true));
     EXPECT_FALSE(screen.isFullScreen());
 }
 
@@ -199,12 +237,12 @@ TEST_F(GameWindowTest, TheModeSwitchedToAndASizeThePlayerSettledOnAreKeptAndTheW
     EXPECT_EQ(storedSize(), sf::Vector2u(1000, 700));
     EXPECT_EQ(settings.get().windowSize, sf::Vector2u(1000, 700));
 
-    screen.handleEvent(keyPress(sf::Keyboard::F11));
+    press(screen, keyPress(sf::Keyboard::F11));
     ASSERT_TRUE(screen.isFullScreen());
     EXPECT_TRUE(SettingsFile(folder).load().fullscreen);
     screen.handleEvent(resized);
     screen.keepSettledSize(true);
-    screen.handleEvent(keyPress(sf::Keyboard::F11));
+    press(screen, keyPress(sf::Keyboard::F11));
     ASSERT_FALSE(screen.isFullScreen());
     EXPECT_FALSE(SettingsFile(folder).load().fullscreen);
     EXPECT_EQ(window.getSize(), sf::Vector2u(1000, 700)) << "the window did not come back at the player's size";

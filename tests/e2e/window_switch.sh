@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game's window across switches of its mode: every window it opens tells the desktop the
 # game's process (_NET_WM_PID beside WM_CLIENT_MACHINE), and F11 during play, to a window and back
-# to full screen, leaves the garden running, not paused.
+# to full screen, leaves the garden running, not paused; and quick taps of F11 all count, an odd
+# number ending in the other mode.
 #   tests/e2e/window_switch.sh BIN_DIR
 # Needs xdotool, xprop and ImageMagick; without a DISPLAY it starts a virtual one.
 set -uo pipefail
@@ -97,6 +98,21 @@ xdotool key F11
 wait_for_window_of "1920 1080"
 expect_identity "full-screen window made by the second switch"
 expect_running "F11 back to full screen"
+
+# Taps 30 ms apart: one lost, or answered while the next comes, ends in the wrong mode.
+expect_taps_end_in() {
+  local taps=$1 size=$2 keys=()
+  for ((i = 0; i < taps; i++)); do keys+=(F11); done
+  xdotool key --delay 30 "${keys[@]}"
+  wait_for_window_of "$size"
+  expect_running "$taps quick taps of F11"
+  window=$(xdotool search --name '^Peaflare$' | head -n 1)
+  read -r width height _ < <(window_geometry)
+  [[ "$width $height" == "$size" ]] || fail "$taps quick taps of F11 ended in a $width x $height window, not $size"
+  pass "$taps quick taps of F11 ended in the $size window"
+}
+expect_taps_end_in 3 "1280 720"
+expect_taps_end_in 5 "1920 1080"
 
 xdotool key Escape
 expect_clean_exit "Escape after the switches"

@@ -1,13 +1,19 @@
 #include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
+#include "support/CapturedFailures.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace loam {
@@ -150,9 +156,106 @@ TEST_F(TranslationCatalogueTest, AnEmptyChoiceIsTheSystemsLanguage)
     EXPECT_EQ(Translation::current(), "es");
 }
 
+namespace fs = std::filesystem;
+
+std::string shippedCatalogue(const std::string& code)
+{
+    const fs::path file = fs::path(PEAFLARE_BIN_DIR) / ".." / "locale" / code / "LC_MESSAGES" / "peaflare.mo";
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// A word of a catalogue msgfmt wrote in this machine's (little-endian) order.
+std::uint32_t wordAt(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+/// The shipped German catalogue with every translation's offset far past its end, as a damaged
+/// download leaves it.
+std::string germanPointingPastItsEnd()
+{
+    std::string bytes = shippedCatalogue("de");
+    const std::uint32_t strings = wordAt(bytes, 8);
+    const std::uint32_t translations = wordAt(bytes, 16);
+    for (std::uint32_t i = 0; i < strings; ++i)
+        bytes.replace(translations + 8 * i + 4, 4, std::string("\xf0\xff\xff\x7f", 4));
+    return bytes;
+}
+
+/// The shipped German catalogue cut off where its strings begin, its tables whole.
+std::string germanWithoutItsStrings()
+{
+    const std::string bytes = shippedCatalogue("de");
+    const std::uint32_t firstOriginal = wordAt(bytes, wordAt(bytes, 12) + 4);
+    return bytes.substr(0, firstOriginal);
+}
+
+TEST_F(TranslationCatalogueTest, ACatalogueGettextCouldNotReadSafelyIsEnglishWithOneLineNamingIt)
+{
+    using Make = std::function<void(const fs::path& file)>;
+    const auto holding = [](std::string bytes) {
+        return [bytes](const fs::path& file) { std::ofstream(file, std::ios::binary) << bytes; };
+    };
+    const std::string german = shippedCatalogue("de");
+    ASSERT_GT(german.size(), 1000u);
+    const struct {
+        const char* what;
+        std::string setting;
+        /// Where the catalogue is put, under the catalogue folder.
+        std::string folder;
+        Make make;
+        std::string language;
+        std::string play;
+        /// What the line says after the file's name; none when empty.
+        std::string problem;
+    } cases[] = {
+        {"offsets past its end", "de", "de", holding(germanPointingPastItsEnd()), "en", "Play",
+            "its translation 0 lies past its end"},
+        {"cut off before its strings", "de", "de", holding(germanWithoutItsStrings()), "en", "Play",
+            "its original 0 lies past its end"},
+        {"empty", "de", "de", holding(""), "en", "Play", "it is empty"},
+        {"random bytes", "de", "de", holding(std::string(4096, '\x5a')), "en", "Play", "it is not a message catalogue"},
+        {"a FIFO no one writes", "de", "de", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+            "en", "Play", "it is a pipe, not a file"},
+        {"the language's own, which gettext takes for a missing country's", "pt_BR", "pt",
+            holding(german.substr(0, 40)), "en", "Play", "its table of originals lies past its end"},
+        {"an intact copy", "de", "de", holding(german), "de", "Spielen", ""},
+        {"none there: gettext's own English", "de", "fr", holding(german), "de", "Play", ""},
+    };
+    const fs::path saved = GameFolder::get();
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder of its own for each: gettext keeps every catalogue it has read by its name.
+        const fs::path tree = fs::temp_directory_path()
+            / ("peaflare-catalogues-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+        const fs::path folder = tree / "build" / "locale" / c.folder / "LC_MESSAGES";
+        fs::create_directories(folder);
+        fs::create_directories(tree / "build" / "bin");
+        c.make(folder / "peaflare.mo");
+        GameFolder::set(tree / "build" / "bin");
+
+        test::CapturedFailures failures;
+        Translation::setLanguage(c.setting);
+        EXPECT_EQ(Translation::current(), c.language);
+        EXPECT_EQ(tr("Play"), c.play);
+        if (c.problem.empty()) {
+            EXPECT_EQ(failures.text(), "");
+        } else {
+            EXPECT_EQ(failures.text(),
+                (folder / "peaflare.mo").string() + ": " + c.problem + ", so the game speaks English\n");
+        }
+        GameFolder::set(saved);
+        fs::remove_all(tree);
+    }
+}
+
 TEST(TranslationTest, TheCataloguesAreBesideTheBuildTreesBinariesOrInTheInstalledLocaleFolder)
 {
-    namespace fs = std::filesystem;
     const fs::path tree = fs::temp_directory_path() / ("peaflare-locale-" + std::to_string(getpid()));
     fs::create_directories(tree / "build" / "bin");
     fs::create_directories(tree / "build" / "locale");
