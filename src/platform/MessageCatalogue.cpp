@@ -2,6 +2,7 @@
 
 #include "platform/SmallFile.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace loam {
@@ -60,6 +61,9 @@ public:
         return "";
     }
 
+    /// The string the table entry at `entry` describes, once stringProblem has passed it.
+    std::string_view text(std::size_t entry) const { return bytes.substr(word(entry + 4), word(entry)); }
+
 private:
     std::string_view bytes;
     bool bigEndian = false;
@@ -100,6 +104,44 @@ std::string hashProblem(const Reader& catalogue, std::uint32_t strings)
     return empty ? "" : "its hash table has no empty place";
 }
 
+/// gettext works a plural formula out with the machine's own division, which stops the game at a
+/// divisor of 0: every divisor must be a whole number other than 0, as in every language's formula.
+bool mayDivideByZero(std::string_view formula)
+{
+    for (std::size_t at = formula.find_first_of("/%"); at != std::string_view::npos;
+         at = formula.find_first_of("/%", at + 1)) {
+        std::size_t digit = at + 1;
+        while (digit < formula.size() && (formula[digit] == ' ' || formula[digit] == '\t'))
+            ++digit;
+        const std::string_view divisor
+            = formula.substr(digit, std::min(formula.find_first_not_of("0123456789", digit), formula.size()) - digit);
+        if (divisor.find_first_not_of('0') == std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+/// The formula after "plural=" in the catalogue's header, the translation of "".
+std::string_view pluralFormula(const Reader& catalogue, std::uint32_t strings, std::uint32_t originals,
+    std::uint32_t translations)
+{
+    for (std::uint32_t index = 0; index < strings; ++index) {
+        if (catalogue.word(originals + std::size_t(8) * index) != 0)
+            continue;
+        const std::string_view header = catalogue.text(translations + std::size_t(8) * index);
+        const std::size_t forms = header.find("Plural-Forms:");
+        if (forms == std::string_view::npos)
+            return {};
+        const std::string_view line = header.substr(forms, header.find('\n', forms) - forms);
+        const std::size_t plural = line.find("plural=");
+        if (plural == std::string_view::npos)
+            return {};
+        const std::string_view formula = line.substr(plural + 7);
+        return formula.substr(0, formula.find(';'));
+    }
+    return {};
+}
+
 }
 
 std::string MessageCatalogue::problem(std::string_view bytes)
@@ -134,7 +176,12 @@ std::string MessageCatalogue::problem(std::string_view bytes)
                 return problem;
         }
     }
-    return hashProblem(catalogue, strings);
+    const std::string hashed = hashProblem(catalogue, strings);
+    if (!hashed.empty())
+        return hashed;
+    if (mayDivideByZero(pluralFormula(catalogue, strings, tables[0].offset, tables[1].offset)))
+        return "its plural formula may divide by zero";
+    return "";
 }
 
 std::string MessageCatalogue::checkFile(const std::filesystem::path& file)

@@ -23,15 +23,16 @@ namespace fs = std::filesystem;
 /// of translations, the hash table, then the strings, each followed by its NUL.
 class CatalogueBytes {
 public:
-    explicit CatalogueBytes(bool bigEndian = false)
+    explicit CatalogueBytes(bool bigEndian = false, std::string header = "Content-Type: text/plain; charset=UTF-8\n")
         : bigEndian(bigEndian)
+        , header(std::move(header))
     {
     }
 
     std::string make() const
     {
         const std::vector<std::pair<std::string, std::string>> entries
-            = {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Exit", "Beenden"}, {"Play", "Spielen"}};
+            = {{"", header}, {"Exit", "Beenden"}, {"Play", "Spielen"}};
         const std::uint32_t count = static_cast<std::uint32_t>(entries.size());
         const std::uint32_t originals = 28;
         const std::uint32_t translations = originals + 8 * count;
@@ -85,6 +86,7 @@ private:
     void put(std::string& bytes, std::uint32_t word) const { putIn(bytes, word, bigEndian); }
 
     bool bigEndian;
+    std::string header;
 };
 
 TEST(MessageCatalogueTest, ACatalogueAsMsgfmtWritesItIsTakenInEitherByteOrder)
@@ -153,6 +155,32 @@ TEST(MessageCatalogueTest, EveryCountOffsetAndLengthMustLieInsideTheFile)
     }
     // gettext does without a hash table of fewer than three places, wherever it claims to be.
     EXPECT_EQ(MessageCatalogue::problem(patched(20, 2).replace(24, 4, std::string(4, '\xff'))), "");
+}
+
+// gettext divides by a formula's divisor as the machine does, so a divisor of 0 stops the game.
+TEST(MessageCatalogueTest, APluralFormulaThatMayDivideByZeroIsRefused)
+{
+    const struct {
+        const char* formula;
+        bool refused;
+    } cases[] = {
+        {"(n != 1)", false},
+        {"0", false},
+        {"(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)", false},
+        {"n / 3", false},
+        {"n/0", true},
+        {"n % 00", true},
+        {"n%(n-1)", true},
+        {"n / n", true},
+        {"n %", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::string header = std::string("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=")
+            + c.formula + ";\n";
+        EXPECT_EQ(MessageCatalogue::problem(CatalogueBytes(false, header).make()),
+            c.refused ? "its plural formula may divide by zero" : "");
+    }
 }
 
 TEST(MessageCatalogueTest, AFileIsReadAsThePlayersFilesAreWithItsOwnLimit)
