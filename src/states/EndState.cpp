@@ -7,6 +7,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "states/Palette.hpp"
 #include "states/PlayState.hpp"
 #include "states/ScreenText.hpp"
 
@@ -81,7 +82,7 @@ std::vector<ScreenLine> EndState::lines() const
     const sf::Color rim(30, 18, 26);
     Lettering title;
     title.fill = sf::Color(0xf5, 0x9a, 0x78);
-    title.outline = sf::Color(0x2b, 0x1d, 0x2e);
+    title.outline = Palette::kRim;
     title.outlineThickness = 4.f;
     title.bold = true;
     Lettering caption;

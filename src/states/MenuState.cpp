@@ -11,6 +11,7 @@
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/Palette.hpp"
 #include "states/ScreenText.hpp"
 
 namespace loam {
@@ -33,14 +34,13 @@ ScreenObject makeScreenObject(const std::string& id, const std::string& textureK
 const sf::Vector2f kPlayAt(350.f, 330.f);
 const sf::Vector2f kOptionsAt(350.f, 530.f);
 const sf::Vector2f kExitAt(350.f, 730.f);
-const sf::Color kRim(0x2b, 0x1d, 0x2e);
 
 /// A sign's word: in the sign's middle, right of its little picture.
 ScreenLine signLine(const std::string& word, sf::Vector2f sign)
 {
     Lettering look;
-    look.fill = sf::Color(0xff, 0xf4, 0xc0);
-    look.outline = kRim;
+    look.fill = Palette::kPale;
+    look.outline = Palette::kRim;
     look.outlineThickness = 4.f;
     look.bold = true;
     return {word, 88, sign + sf::Vector2f(254.f, 40.f), 272.f, look};
@@ -183,8 +183,8 @@ std::string MenuState::bestLine() const
 std::vector<ScreenLine> MenuState::lines() const
 {
     Lettering under;
-    under.fill = sf::Color(0xfb, 0xf6, 0xea);
-    under.outline = kRim;
+    under.fill = Palette::kCream;
+    under.outline = Palette::kRim;
     under.outlineThickness = 4.f;
     under.bold = true;
     std::vector<ScreenLine> all = {

@@ -9,6 +9,7 @@
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
 #include "states/BindingNames.hpp"
+#include "states/Palette.hpp"
 #include "states/Rebinding.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -33,9 +34,9 @@ const char* const kSoundPath = "../Engine/Assets/Sounds/seHm.mp3";
 const sf::Color kPanelFill(16, 24, 14, 248);
 /// Laid over the screen beneath, so that the panel stands out from it.
 const sf::Color kShade(0, 0, 0, 110);
-const sf::Color kRowFill(48, 64, 40, 255);
-const sf::Color kEdgeColour(236, 224, 170, 255);
-const sf::Color kInk(250, 244, 220, 255);
+const sf::Color kRowFill = Palette::kButtonFill;
+const sf::Color kEdgeColour = Palette::kPanelEdge;
+const sf::Color kInk = Palette::kPanelInk;
 const sf::Color kValueInk(255, 226, 140, 255);
 
 Lettering ink(sf::Color colour, bool centred)

@@ -3,6 +3,7 @@
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/BindingNames.hpp"
+#include "states/Palette.hpp"
 
 
 #include <string>
@@ -17,18 +18,14 @@ const sf::Vector2f kPauseSize(560.f, 400.f);
 const sf::Vector2f kPauseButton(460.f, 64.f);
 constexpr float kPauseButtonsTop = 100.f;
 constexpr float kPauseButtonPitch = 80.f;
-const sf::Color kButtonFill(48, 64, 40, 255);
 /// The panels' edge, and the room kept between it and the words.
 constexpr float kEdge = 2.f;
 constexpr float kMargin = 10.f;
-const sf::Color kPanel(16, 24, 14, 200);
-const sf::Color kEdgeColour(236, 224, 170, 255);
-const sf::Color kInk(250, 244, 220, 255);
 
 Lettering ink()
 {
     Lettering look;
-    look.fill = kInk;
+    look.fill = Palette::kPanelInk;
     look.outlineThickness = 0.f;
     return look;
 }
@@ -119,7 +116,7 @@ void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) con
 {
     drawPanel(target, font, pauseArea(), {});
     for (const sf::FloatRect& area : pauseButtonAreas())
-        ScreenText::drawBox(target, area, kButtonFill);
+        ScreenText::drawBox(target, area, Palette::kButtonFill);
     for (const ScreenLine& line : pauseLines())
         ScreenText::draw(target, font, line);
 }
@@ -127,7 +124,7 @@ void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) con
 void PlayHud::drawPanel(
     sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area, const std::vector<ScreenLine>& lines)
 {
-    ScreenText::drawBox(target, area, kPanel, kEdgeColour, kEdge);
+    ScreenText::drawBox(target, area, Palette::kPanel, Palette::kPanelEdge, kEdge);
     for (const ScreenLine& line : lines)
         ScreenText::draw(target, font, line);
 }
