@@ -6,12 +6,10 @@
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-#include "scene/SpriteRenderCmp.hpp"
 #include "states/Palette.hpp"
 #include "states/PlayState.hpp"
+#include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
-
-#include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
 #include <string>
@@ -29,18 +27,7 @@ void EndState::init()
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
-
-    auto picture = std::make_shared<GameObject>("endScreen");
-    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture("endScreen"));
-    picture->addComponent(sprite);
-    sprite->getSprite()->setTextureRect(DesignSpace::area());
-    sprite->setOpaque(assets.isOpaque("endScreen"));
-    picture->init();
-
-    RenderManager& render = RenderManager::getInstance();
-    render.addLayer("hud", 1, false);
-    render.addToLayer("hud", sprite);
-    GameObjectManager::getInstance().addGameObject(picture);
+    ScreenKit::addBackground("endScreen", "endScreen");
 }
 
 void EndState::update(float deltaTime)
@@ -56,13 +43,10 @@ void EndState::update(float deltaTime)
 void EndState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-    RenderManager::getInstance().draw();
+    ScreenKit::drawLayers(window);
     // Without its font the words cannot be drawn; the picture still is.
-    if (const auto font = getFont()) {
-        for (const ScreenLine& line : lines())
-            ScreenText::draw(window, *font, line);
-    }
+    if (const auto font = getFont())
+        ScreenText::drawLines(window, *font, lines());
     window.display();
     shownSeconds = secondsSurvived;
 }
@@ -74,7 +58,7 @@ std::string EndState::bestLine() const
     // A best the file did not take would be gone by the next start.
     if (finishedGame->newBest)
         return finishedGame->saved ? tr("New best!") : "";
-    return fillIn(tr("Best: {1}"), {std::to_string(finishedGame->records.best->seconds)});
+    return ScreenKit::bestLine(finishedGame->records.best->seconds);
 }
 
 std::vector<ScreenLine> EndState::lines() const

@@ -258,8 +258,7 @@ void Hints::draw(sf::RenderTarget& target, const sf::Font& font, const sf::Float
         return;
     const sf::FloatRect area = place(farmer);
     ScreenText::drawBox(target, area, kPaper, Palette::kParchmentTitle, kEdge);
-    for (const ScreenLine& line : lines(*current, area))
-        ScreenText::draw(target, font, line);
+    ScreenText::drawLines(target, font, lines(*current, area));
 }
 
 }

@@ -13,6 +13,7 @@
 #include "states/GardenPicture.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/Palette.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -70,7 +71,6 @@ void LevelSelectState::init()
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
-    background = assets.getTexture("startScreen");
     loadMusic();
     startMusic();
 
@@ -78,6 +78,7 @@ void LevelSelectState::init()
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
+    ScreenKit::addBackground("Startscreen", "startScreen");
 
     buttons.setButtons(buttonAreas());
     // The click on Play is still held: it presses no garden that comes under it.
@@ -94,7 +95,6 @@ void LevelSelectState::init()
 void LevelSelectState::exit()
 {
     gardens.clear();
-    background.reset();
     GameState::exit();
 }
 
@@ -137,12 +137,7 @@ void LevelSelectState::update(float deltaTime)
 void LevelSelectState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, false);
-    if (background) {
-        sf::Sprite picture(*background, DesignSpace::area());
-        window.draw(picture);
-        DrawStats::addDrawCall();
-    }
+    ScreenKit::drawLayers(window);
     sf::RectangleShape shade(sf::Vector2f(static_cast<float>(DesignSpace::width), static_cast<float>(DesignSpace::height)));
     shade.setFillColor(kShade);
     window.draw(shade);
@@ -151,10 +146,8 @@ void LevelSelectState::draw()
     drawCard(window, kBackArea);
     buttons.draw(window);
     drawnFocus = buttons.focused();
-    if (const auto font = getFont()) {
-        for (const ScreenLine& line : lines())
-            ScreenText::draw(window, *font, line);
-    }
+    if (const auto font = getFont())
+        ScreenText::drawLines(window, *font, lines());
     window.display();
     shown = true;
 }
@@ -175,7 +168,7 @@ void LevelSelectState::drawGardens(sf::RenderTarget& target) const
 
 std::string LevelSelectState::recordLine(const Garden& garden)
 {
-    return garden.bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*garden.bestSeconds)}) : tr("Not played yet");
+    return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds) : tr("Not played yet");
 }
 
 std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)

@@ -61,7 +61,6 @@ private:
     void drawGardens(sf::RenderTarget& target) const;
 
     std::vector<Garden> gardens;
-    std::shared_ptr<const sf::Texture> background;
     MenuButtons buttons;
     std::size_t drawnFocus = 0;
     bool shown = false;

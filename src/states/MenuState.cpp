@@ -9,27 +9,13 @@
 #include "scene/GameObjectManager.hpp"
 #include "states/HowToPlay.hpp"
 #include "scene/RenderManager.hpp"
-#include "scene/SpriteRenderCmp.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/Palette.hpp"
+#include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
 
 namespace loam {
 namespace {
-
-struct ScreenObject {
-    std::shared_ptr<GameObject> object;
-    std::shared_ptr<SpriteRenderCmp> sprite;
-};
-
-ScreenObject makeScreenObject(const std::string& id, const std::string& textureKey)
-{
-    auto object = std::make_shared<GameObject>(id);
-    auto sprite = std::make_shared<SpriteRenderCmp>(
-        *object, RenderManager::getInstance().getWindow(), AssetManager::getInstance().getTexture(textureKey));
-    object->addComponent(sprite);
-    return {object, sprite};
-}
 
 const sf::Vector2f kPlayAt(350.f, 330.f);
 const sf::Vector2f kOptionsAt(350.f, 530.f);
@@ -44,13 +30,6 @@ ScreenLine signLine(const std::string& word, sf::Vector2f sign)
     look.outlineThickness = 4.f;
     look.bold = true;
     return {word, 88, sign + sf::Vector2f(254.f, 40.f), 272.f, look};
-}
-
-/// Where a button's picture lies once its sprite has followed its object, as from the first update on.
-sf::FloatRect buttonArea(const ScreenObject& button)
-{
-    const sf::FloatRect picture = button.sprite->getSprite()->getLocalBounds();
-    return {button.object->getPosition(), sf::Vector2f(picture.width, picture.height)};
 }
 
 }
@@ -77,37 +56,12 @@ void MenuState::init()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
 
-    ScreenObject background = makeScreenObject("Startscreen", "startScreen");
-    background.sprite->getSprite()->setTextureRect(DesignSpace::area());
-    background.sprite->setOpaque(assets.isOpaque("startScreen"));
-    background.object->init();
+    ScreenKit::addBackground("Startscreen", "startScreen");
+    const sf::FloatRect play = ScreenKit::addPicture("StartButton", "startButton", kPlayAt);
+    const sf::FloatRect options = ScreenKit::addPicture("OptionsButton", "optionsButton", kOptionsAt);
+    const sf::FloatRect exitButton = ScreenKit::addPicture("ExitButton", "exitButtonB", kExitAt);
 
-    ScreenObject start = makeScreenObject("StartButton", "startButton");
-    start.object->init();
-    start.object->setPosition(kPlayAt.x, kPlayAt.y);
-
-    ScreenObject options = makeScreenObject("OptionsButton", "optionsButton");
-    options.object->init();
-    options.object->setPosition(kOptionsAt.x, kOptionsAt.y);
-
-    ScreenObject exitButton = makeScreenObject("ExitButton", "exitButtonB");
-    exitButton.object->init();
-    exitButton.object->setPosition(kExitAt.x, kExitAt.y);
-
-    RenderManager& render = RenderManager::getInstance();
-    render.addLayer("hud", 1, false);
-    render.addToLayer("hud", background.sprite);
-    render.addToLayer("hud", start.sprite);
-    render.addToLayer("hud", options.sprite);
-    render.addToLayer("hud", exitButton.sprite);
-
-    GameObjectManager& objects = GameObjectManager::getInstance();
-    objects.addGameObject(background.object);
-    objects.addGameObject(start.object);
-    objects.addGameObject(options.object);
-    objects.addGameObject(exitButton.object);
-
-    buttons.setButtons({buttonArea(start), buttonArea(options), buttonArea(exitButton)});
+    buttons.setButtons({play, options, exitButton});
     buttons.focus(kPlayButton);
     optionsPanel.close();
 }
@@ -145,17 +99,14 @@ void MenuState::update(float deltaTime)
 void MenuState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-    RenderManager::getInstance().draw();
+    ScreenKit::drawLayers(window);
     if (!optionsPanel.isOpen())
         buttons.draw(window);
     drawnFocus = buttons.focused();
     padPromptsShown = InputManager::getInstance().isPadInUse();
     const auto font = getFont();
-    if (font) {
-        for (const ScreenLine& line : lines())
-            ScreenText::draw(window, *font, line);
-    }
+    if (font)
+        ScreenText::drawLines(window, *font, lines());
     drawnNotice = noticeLine();
     // Along the bottom edge, clear of the buttons and the panel.
     if (font && !drawnNotice.empty())
@@ -177,7 +128,7 @@ std::string MenuState::noticeLine() const
 
 std::string MenuState::bestLine() const
 {
-    return bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*bestSeconds)}) : "";
+    return bestSeconds ? ScreenKit::bestLine(*bestSeconds) : "";
 }
 
 std::vector<ScreenLine> MenuState::lines() const

@@ -18,17 +18,8 @@ const sf::Vector2f kPauseSize(560.f, 400.f);
 const sf::Vector2f kPauseButton(460.f, 64.f);
 constexpr float kPauseButtonsTop = 100.f;
 constexpr float kPauseButtonPitch = 80.f;
-/// The panels' edge, and the room kept between it and the words.
-constexpr float kEdge = 2.f;
+/// The room kept between the panels' edge and the words.
 constexpr float kMargin = 10.f;
-
-Lettering ink()
-{
-    Lettering look;
-    look.fill = Palette::kPanelInk;
-    look.outlineThickness = 0.f;
-    return look;
-}
 
 std::string number(std::size_t value)
 {
@@ -83,50 +74,43 @@ std::vector<ScreenLine> PlayHud::stripLines() const
     const unsigned size = 22;
     // Capitals about 16 px high, in the middle of the strip.
     return {{text(), size, sf::Vector2f(area.left + area.width / 2.f, area.top + 8.f),
-        area.width - 2.f * (kEdge + kMargin), ink()}};
+        area.width - 2.f * (ScreenText::kPanelEdge + kMargin), ScreenText::panelInk()}};
 }
 
 std::vector<ScreenLine> PlayHud::pauseLines()
 {
     const sf::FloatRect area = pauseArea();
-    const float width = area.width - 2.f * (kEdge + kMargin);
+    const Lettering ink = ScreenText::panelInk();
+    const float width = area.width - 2.f * (ScreenText::kPanelEdge + kMargin);
     const float x = area.left + area.width / 2.f;
     const std::vector<sf::FloatRect> buttons = pauseButtonAreas();
     const auto onButton = [&](std::size_t index, const std::string& word) {
         const sf::FloatRect& button = buttons[index];
-        return ScreenLine {word, 30, sf::Vector2f(x, button.top + 12.f), button.width - 2.f * kMargin, ink()};
+        return ScreenLine {word, 30, sf::Vector2f(x, button.top + 12.f), button.width - 2.f * kMargin, ink};
     };
     return {
-        {tr("Paused"), 48, sf::Vector2f(x, area.top + 26.f), width, ink()},
+        {tr("Paused"), 48, sf::Vector2f(x, area.top + 26.f), width, ink},
         onButton(kResumeButton, resumeLine()),
         onButton(kOptionsButton, tr("Options")),
         onButton(kQuitButton, tr("Quit to the start screen")),
         // TRANSLATORS: {1} is the key that quits, Esc.
         {fillIn(tr("{1} quits"), {boundKeys("Esc")}), 22, sf::Vector2f(x, area.top + area.height - 44.f), width,
-            ink()},
+            ink},
     };
 }
 
 void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font) const
 {
-    drawPanel(target, font, stripArea(), stripLines());
+    ScreenText::drawPanel(target, stripArea());
+    ScreenText::drawLines(target, font, stripLines());
 }
 
 void PlayHud::drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const
 {
-    drawPanel(target, font, pauseArea(), {});
+    ScreenText::drawPanel(target, pauseArea());
     for (const sf::FloatRect& area : pauseButtonAreas())
         ScreenText::drawBox(target, area, Palette::kButtonFill);
-    for (const ScreenLine& line : pauseLines())
-        ScreenText::draw(target, font, line);
-}
-
-void PlayHud::drawPanel(
-    sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area, const std::vector<ScreenLine>& lines)
-{
-    ScreenText::drawBox(target, area, Palette::kPanel, Palette::kPanelEdge, kEdge);
-    for (const ScreenLine& line : lines)
-        ScreenText::draw(target, font, line);
+    ScreenText::drawLines(target, font, pauseLines());
 }
 
 }

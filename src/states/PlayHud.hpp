@@ -62,9 +62,6 @@ public:
     static std::vector<ScreenLine> pauseLines();
 
 private:
-    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area,
-        const std::vector<ScreenLine>& lines);
-
     HudNumbers numbers;
 };
 

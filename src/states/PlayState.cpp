@@ -18,6 +18,7 @@
 #include "scene/ObjectType.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <filesystem>
 
@@ -141,8 +142,7 @@ void PlayState::exit()
 void PlayState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-    RenderManager::getInstance().draw();
+    ScreenKit::drawLayers(window);
     drawHud(window);
     window.display();
     pausedShown = paused;
