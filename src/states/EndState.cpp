@@ -23,7 +23,7 @@ void EndState::init()
     assets.loadTexture("endScreen", "../Engine/Assets/Endscreen.png");
 
     secondsSurvived = wholeSecondsSurvived();
-    shownSeconds = -1;
+    drawn.forget();
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -42,13 +42,13 @@ void EndState::update(float deltaTime)
 
 void EndState::draw()
 {
+    drawn.take(std::to_string(secondsSurvived));
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
     // Without its font the words cannot be drawn; the picture still is.
     if (const auto font = getFont())
         ScreenText::drawLines(window, *font, lines());
     window.display();
-    shownSeconds = secondsSurvived;
 }
 
 std::string EndState::bestLine() const

@@ -67,7 +67,7 @@ void drawCard(sf::RenderTarget& target, const sf::FloatRect& area)
 
 void LevelSelectState::init()
 {
-    shown = false;
+    drawn.forget();
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
@@ -136,6 +136,7 @@ void LevelSelectState::update(float deltaTime)
 
 void LevelSelectState::draw()
 {
+    drawn.take(std::to_string(buttons.focused()));
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
     sf::RectangleShape shade(sf::Vector2f(static_cast<float>(DesignSpace::width), static_cast<float>(DesignSpace::height)));
@@ -145,11 +146,9 @@ void LevelSelectState::draw()
     drawGardens(window);
     drawCard(window, kBackArea);
     buttons.draw(window);
-    drawnFocus = buttons.focused();
     if (const auto font = getFont())
         ScreenText::drawLines(window, *font, lines());
     window.display();
-    shown = true;
 }
 
 void LevelSelectState::drawGardens(sf::RenderTarget& target) const

@@ -36,7 +36,7 @@ ScreenLine signLine(const std::string& word, sf::Vector2f sign)
 
 void MenuState::init()
 {
-    shown = false;
+    drawn.forget();
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     assets.loadTexture("startScreen", "../Engine/Assets/Startscreen.png");
@@ -98,24 +98,29 @@ void MenuState::update(float deltaTime)
 
 void MenuState::draw()
 {
+    drawn.take(snapshot());
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
     if (!optionsPanel.isOpen())
         buttons.draw(window);
-    drawnFocus = buttons.focused();
-    padPromptsShown = InputManager::getInstance().isPadInUse();
     const auto font = getFont();
     if (font)
         ScreenText::drawLines(window, *font, lines());
-    drawnNotice = noticeLine();
+    const std::string notice = noticeLine();
     // Along the bottom edge, clear of the buttons and the panel.
-    if (font && !drawnNotice.empty())
-        ScreenText::drawFitted(window, *font, drawnNotice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
-    optionsShown = optionsPanel.isOpen();
-    if (font && optionsShown)
+    if (font && !notice.empty())
+        ScreenText::drawFitted(window, *font, notice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
+    if (font && optionsPanel.isOpen())
         optionsPanel.draw(window, *font);
     window.display();
-    shown = true;
+}
+
+std::string MenuState::snapshot() const
+{
+    // The How-to-play panel names the pad's buttons once the pad speaks.
+    const bool pad = InputManager::getInstance().isPadInUse();
+    return std::to_string(buttons.focused()) + (pad ? " pad" : " keys") + (optionsPanel.isOpen() ? " options\n" : "\n")
+        + noticeLine();
 }
 
 std::string MenuState::noticeLine() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "app/InputManager.hpp"
+#include "states/DrawnSnapshot.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/OptionsPanel.hpp"
 #include "states/ScreenText.hpp"
@@ -26,9 +26,7 @@ public:
     /// notice comes or goes.
     bool hasChangedSinceDraw() const override
     {
-        return !shown || noticeLine() != drawnNotice || buttons.focused() != drawnFocus
-            || padPromptsShown != InputManager::getInstance().isPadInUse() || optionsPanel.isOpen() != optionsShown
-            || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
+        return drawn.differs(snapshot()) || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
     }
     bool isWaitingForKey() const override { return optionsPanel.isWaitingForKey(); }
 
@@ -54,16 +52,13 @@ public:
     std::string noticeLine() const;
 
 private:
+    std::string snapshot() const;
+
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
     MenuButtons buttons;
     OptionsPanel optionsPanel;
-    bool optionsShown = false;
-    std::size_t drawnFocus = kPlayButton;
-    bool shown = false;
-    std::string drawnNotice;
-    /// The How-to-play panel named the pad's buttons when last drawn.
-    bool padPromptsShown = false;
+    DrawnSnapshot drawn;
 };
 
 }

@@ -146,7 +146,7 @@ void OptionsPanel::open()
     opened = true;
     waiting.reset();
     noticeText.clear();
-    drawn.reset();
+    drawn.forget();
     AssetManager& assets = AssetManager::getInstance();
     if (!assets.getSoundBuffer(kSoundKey))
         assets.loadSoundBuffer(kSoundKey, kSoundPath);
@@ -423,7 +423,7 @@ std::string OptionsPanel::snapshot() const
 
 bool OptionsPanel::hasChangedSinceDraw() const
 {
-    return !drawn || *drawn != snapshot();
+    return drawn.differs(snapshot());
 }
 
 void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
@@ -438,7 +438,7 @@ void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
     buttons.draw(target);
     for (const ScreenLine& line : lines())
         ScreenText::draw(target, font, line);
-    drawn = snapshot();
+    drawn.take(snapshot());
 }
 
 }
