@@ -63,30 +63,25 @@ void MenuState::init()
 
     buttons.setButtons({play, options, exitButton});
     buttons.focus(kPlayButton);
-    optionsPanel.close();
+    optionsHost.close();
 }
 
 void MenuState::exit()
 {
-    optionsPanel.close();
+    optionsHost.close();
     GameState::exit();
 }
 
 void MenuState::update(float deltaTime)
 {
-    if (optionsPanel.isOpen()) {
-        optionsPanel.update();
-        keepFontForLanguage();
-        // A click on Back must not press the sign under it.
-        if (!optionsPanel.isOpen())
-            buttons.spendHeldClick();
+    if (optionsHost.update(buttons)) {
         GameObjectManager::getInstance().update(deltaTime);
         return;
     }
     // One try per press: a level that cannot be played is told once, not every frame the button is held.
     const auto pressed = buttons.update();
     if (pressed == kOptionsButton)
-        optionsPanel.open();
+        optionsHost.open();
     else if (pressed == kExitButton)
         GameStateManager::getInstance().shutdown();
     else if (pressed == kPlayButton && LevelChoice::getInstance().isDesignerLevel())
@@ -101,7 +96,7 @@ void MenuState::draw()
     drawn.take(snapshot());
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
-    if (!optionsPanel.isOpen())
+    if (!optionsHost.isOpen())
         buttons.draw(window);
     const auto font = getFont();
     if (font)
@@ -110,8 +105,8 @@ void MenuState::draw()
     // Along the bottom edge, clear of the buttons and the panel.
     if (font && !notice.empty())
         ScreenText::drawFitted(window, *font, notice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
-    if (font && optionsPanel.isOpen())
-        optionsPanel.draw(window, *font);
+    if (font)
+        optionsHost.draw(window, *font);
     window.display();
 }
 
@@ -119,7 +114,7 @@ std::string MenuState::snapshot() const
 {
     // The How-to-play panel names the pad's buttons once the pad speaks.
     const bool pad = InputManager::getInstance().isPadInUse();
-    return std::to_string(buttons.focused()) + (pad ? " pad" : " keys") + (optionsPanel.isOpen() ? " options\n" : "\n")
+    return std::to_string(buttons.focused()) + (pad ? " pad" : " keys") + (optionsHost.isOpen() ? " options\n" : "\n")
         + noticeLine();
 }
 
