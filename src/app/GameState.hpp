@@ -38,6 +38,9 @@ public:
     /// Empties the object registry, the draw layers and the asset cache, in that order, so that the
     /// next state's init starts from nothing.
     static void clearRegistries();
+    /// Loads the font again when the player has picked another language
+    /// since, so that the new words find their letters.
+    static void keepFontForLanguage();
 
 protected:
     /// Caches the font every screen writes with, under "font": the one that
@@ -45,9 +48,6 @@ protected:
     static void loadFont();
     /// The font loadFont cached; none when it did not load.
     static std::shared_ptr<sf::Font> getFont();
-    /// Loads the font again when the player has picked another language
-    /// since, so that the new words find their letters.
-    static void keepFontForLanguage();
     /// Caches the background tune, under "BackGround".
     static void loadMusic();
     /// Starts the cached background tune looping at the screens' music volume; nothing when it

@@ -9,11 +9,10 @@
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-#include "scene/SpriteRenderCmp.hpp"
+#include "states/Palette.hpp"
 #include "states/PlayState.hpp"
+#include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
-
-#include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
 #include <string>
@@ -27,22 +26,11 @@ void EndState::init()
     assets.loadTexture(TextureKey::EndScreen, GameFolder::asset("Endscreen.png"));
 
     secondsSurvived = wholeSecondsSurvived();
-    shownSeconds = -1;
+    drawn.forget();
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
-
-    auto picture = std::make_shared<GameObject>("endScreen");
-    auto sprite = std::make_shared<SpriteRenderCmp>(*picture, window, assets.getTexture(TextureKey::EndScreen));
-    picture->addComponent(sprite);
-    sprite->getSprite()->setTextureRect(DesignSpace::area());
-    sprite->setOpaque(assets.isOpaque(TextureKey::EndScreen));
-    picture->init();
-
-    RenderManager& render = RenderManager::getInstance();
-    render.addLayer("hud", 1, false);
-    render.addToLayer("hud", sprite);
-    GameObjectManager::getInstance().addGameObject(picture);
+    ScreenKit::addBackground("endScreen", TextureKey::EndScreen);
 }
 
 void EndState::update(float deltaTime)
@@ -57,16 +45,13 @@ void EndState::update(float deltaTime)
 
 void EndState::draw()
 {
+    drawn.take(std::to_string(secondsSurvived));
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-    RenderManager::getInstance().draw();
+    ScreenKit::drawLayers(window);
     // Without its font the words cannot be drawn; the picture still is.
-    if (const auto font = getFont()) {
-        for (const ScreenLine& line : lines())
-            ScreenText::draw(window, *font, line);
-    }
+    if (const auto font = getFont())
+        ScreenText::drawLines(window, *font, lines());
     window.display();
-    shownSeconds = secondsSurvived;
 }
 
 std::string EndState::bestLine() const
@@ -76,7 +61,7 @@ std::string EndState::bestLine() const
     // A best the file did not take would be gone by the next start.
     if (finishedGame->newBest)
         return finishedGame->saved ? tr("New best!") : "";
-    return fillIn(tr("Best: {1}"), {std::to_string(finishedGame->records.best->seconds)});
+    return ScreenKit::bestLine(finishedGame->records.best->seconds);
 }
 
 std::vector<ScreenLine> EndState::lines() const
@@ -84,7 +69,7 @@ std::vector<ScreenLine> EndState::lines() const
     const sf::Color rim(30, 18, 26);
     Lettering title;
     title.fill = sf::Color(0xf5, 0x9a, 0x78);
-    title.outline = sf::Color(0x2b, 0x1d, 0x2e);
+    title.outline = Palette::kRim;
     title.outlineThickness = 4.f;
     title.bold = true;
     Lettering caption;

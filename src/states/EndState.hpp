@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "states/DrawnSnapshot.hpp"
 #include "states/ScreenText.hpp"
 
 #include <string>
@@ -16,7 +17,7 @@ public:
     void update(float deltaTime) override;
     void draw() override;
     /// The picture and the number change only on entry.
-    bool hasChangedSinceDraw() const override { return shownSeconds != secondsSurvived; }
+    bool hasChangedSinceDraw() const override { return drawn.differs(std::to_string(secondsSurvived)); }
 
     int getSecondsSurvived() const { return secondsSurvived; }
     /// What the screen says of the best time: "New best!" when this game is
@@ -30,8 +31,7 @@ public:
 private:
     int secondsSurvived = 0;
     float returnTimer = 0.f;
-    /// The number last drawn; -1 before the first draw of a visit.
-    int shownSeconds = -1;
+    DrawnSnapshot drawn;
 };
 
 }

@@ -5,6 +5,7 @@
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
+#include "states/Palette.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -19,8 +20,8 @@ namespace {
 // The beds' soil and the cows, drawn over the map where they lie: they are objects, not tiles.
 const sf::Color kBedColour(0x8a, 0x5a, 0x32);
 const sf::Color kCowColour(0xf4, 0xf1, 0xe8);
-const sf::Color kCowRim(0x2b, 0x1d, 0x2e);
-const sf::Color kBedRim(0xff, 0xf4, 0xc0);
+const sf::Color kCowRim = Palette::kRim;
+const sf::Color kBedRim = Palette::kPale;
 // The picture is drawn at most this many pixels a side before it is scaled down, well within
 // what every graphics card takes for a texture.
 constexpr unsigned kLargestDrawnSide = 2048;

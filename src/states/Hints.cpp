@@ -12,6 +12,7 @@
 #include "scene/ObjectType.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/BindingNames.hpp"
+#include "states/Palette.hpp"
 
 #include <SFML/Window/Mouse.hpp>
 
@@ -25,11 +26,8 @@ constexpr float kFromEdge = 80.f;
 const sf::Vector2f kSize(1120.f, 112.f);
 constexpr float kEdge = 2.f;
 constexpr float kMargin = 16.f;
-/// The How-to-play panel's parchment and inks, so that a hint reads as the game's own advice.
+/// The How-to-play panel's parchment, so that a hint reads as the game's own advice.
 const sf::Color kPaper(250, 242, 214, 235);
-const sf::Color kEdgeColour(0x9a, 0x33, 0x38);
-const sf::Color kTitleInk(0x9a, 0x33, 0x38);
-const sf::Color kInk(0x4a, 0x2e, 0x24);
 
 Lettering ink(sf::Color colour, bool bold)
 {
@@ -250,8 +248,8 @@ std::vector<ScreenLine> Hints::lines(Hint hint, const sf::FloatRect& area)
     const float width = area.width - 2.f * (kEdge + kMargin);
     const float x = area.left + area.width / 2.f;
     return {
-        {said[0], 30, sf::Vector2f(x, area.top + 22.f), width, ink(kTitleInk, true)},
-        {said[1], 28, sf::Vector2f(x, area.top + 66.f), width, ink(kInk, false)},
+        {said[0], 30, sf::Vector2f(x, area.top + 22.f), width, ink(Palette::kParchmentTitle, true)},
+        {said[1], 28, sf::Vector2f(x, area.top + 66.f), width, ink(Palette::kParchmentInk, false)},
     };
 }
 
@@ -260,9 +258,8 @@ void Hints::draw(sf::RenderTarget& target, const sf::Font& font, const sf::Float
     if (!current)
         return;
     const sf::FloatRect area = place(farmer);
-    ScreenText::drawBox(target, area, kPaper, kEdgeColour, kEdge);
-    for (const ScreenLine& line : lines(*current, area))
-        ScreenText::draw(target, font, line);
+    ScreenText::drawBox(target, area, kPaper, Palette::kParchmentTitle, kEdge);
+    ScreenText::drawLines(target, font, lines(*current, area));
 }
 
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Translation.hpp"
 #include "states/BindingNames.hpp"
+#include "states/Palette.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -13,9 +14,9 @@
 namespace loam {
 namespace {
 
-const sf::Color kTitleInk(0x9a, 0x33, 0x38);
+const sf::Color kTitleInk = Palette::kParchmentTitle;
 const sf::Color kKeyInk(0x3f, 0x58, 0x96);
-const sf::Color kInk(0x4a, 0x2e, 0x24);
+const sf::Color kInk = Palette::kParchmentInk;
 /// Where the keys' column and the deeds' column start, and how wide each is.
 constexpr float kKeysX = 1240.f;
 constexpr float kDeedsX = 1445.f;

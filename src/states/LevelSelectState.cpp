@@ -16,6 +16,8 @@
 #include "scene/RenderManager.hpp"
 #include "states/GardenPicture.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/Palette.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -38,9 +40,7 @@ constexpr float kTextWidth = kCardLeft + kCardWidth - kTextLeft - 30.f;
 const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
 
 const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
-const sf::Color kRim(0x2b, 0x1d, 0x2e);
 constexpr float kRimWidth = 4.f;
-const sf::Color kPale(0xff, 0xf4, 0xc0);
 // Over the start screen's picture, so that the cards read as the screen in front.
 const sf::Color kShade(0, 0, 0, 140);
 
@@ -53,7 +53,7 @@ Lettering leftAligned(sf::Color fill, bool bold)
 {
     Lettering look;
     look.fill = fill;
-    look.outline = kRim;
+    look.outline = Palette::kRim;
     look.outlineThickness = 3.f;
     look.bold = bold;
     look.centred = false;
@@ -64,18 +64,17 @@ Lettering leftAligned(sf::Color fill, bool bold)
 void drawCard(sf::RenderTarget& target, const sf::FloatRect& area)
 {
     ScreenText::drawBox(target, {area.left - kRimWidth, area.top - kRimWidth, area.width + 2.f * kRimWidth,
-        area.height + 2.f * kRimWidth}, kCardColour, kRim, kRimWidth);
+        area.height + 2.f * kRimWidth}, kCardColour, Palette::kRim, kRimWidth);
 }
 
 }
 
 void LevelSelectState::init()
 {
-    shown = false;
+    drawn.forget();
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     assets.loadTexture(TextureKey::StartScreen, GameFolder::asset("Startscreen.png"));
-    background = assets.getTexture(TextureKey::StartScreen);
     loadMusic();
     startMusic();
 
@@ -83,6 +82,7 @@ void LevelSelectState::init()
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
+    ScreenKit::addBackground("Startscreen", TextureKey::StartScreen);
 
     buttons.setButtons(buttonAreas());
     // The click on Play is still held: it presses no garden that comes under it.
@@ -99,7 +99,6 @@ void LevelSelectState::init()
 void LevelSelectState::exit()
 {
     gardens.clear();
-    background.reset();
     GameState::exit();
 }
 
@@ -141,13 +140,9 @@ void LevelSelectState::update(float deltaTime)
 
 void LevelSelectState::draw()
 {
+    drawn.take(std::to_string(buttons.focused()));
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, false);
-    if (background) {
-        sf::Sprite picture(*background, DesignSpace::area());
-        window.draw(picture);
-        DrawStats::addDrawCall();
-    }
+    ScreenKit::drawLayers(window);
     sf::RectangleShape shade(sf::Vector2f(static_cast<float>(DesignSpace::width), static_cast<float>(DesignSpace::height)));
     shade.setFillColor(kShade);
     window.draw(shade);
@@ -155,13 +150,9 @@ void LevelSelectState::draw()
     drawGardens(window);
     drawCard(window, kBackArea);
     buttons.draw(window);
-    drawnFocus = buttons.focused();
-    if (const auto font = getFont()) {
-        for (const ScreenLine& line : lines())
-            ScreenText::draw(window, *font, line);
-    }
+    if (const auto font = getFont())
+        ScreenText::drawLines(window, *font, lines());
     window.display();
-    shown = true;
 }
 
 void LevelSelectState::drawGardens(sf::RenderTarget& target) const
@@ -180,25 +171,25 @@ void LevelSelectState::drawGardens(sf::RenderTarget& target) const
 
 std::string LevelSelectState::recordLine(const Garden& garden)
 {
-    return garden.bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*garden.bestSeconds)}) : tr("Not played yet");
+    return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds) : tr("Not played yet");
 }
 
 std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)
 {
     Lettering heading;
-    heading.fill = sf::Color(0xfb, 0xf6, 0xea);
-    heading.outline = kRim;
+    heading.fill = Palette::kCream;
+    heading.outline = Palette::kRim;
     heading.outlineThickness = 4.f;
     heading.bold = true;
     std::vector<ScreenLine> all = {{tr("Choose a garden"), 64, {960.f, 50.f}, 1400.f, heading}};
     for (std::size_t index = 0; index < gardens.size(); ++index) {
         const Garden& garden = gardens[index];
         const float top = cardArea(index).top;
-        all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(kPale, true)});
+        all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(Palette::kPale, true)});
         all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
-            leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
+            leftAligned(Palette::kCream, false)});
         all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth,
-            leftAligned(garden.bestSeconds ? kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
+            leftAligned(garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
     }
     heading.outlineThickness = 3.f;
     all.push_back({tr("Back"), 56, {kBackArea.left + kBackArea.width / 2.f, kBackArea.top + 18.f},

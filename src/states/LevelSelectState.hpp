@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "app/RecordStore.hpp"
+#include "states/DrawnSnapshot.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/ScreenText.hpp"
 
@@ -38,7 +39,7 @@ public:
     void update(float deltaTime) override;
     void draw() override;
     /// A still screen: it changes on entry and when the focus moves.
-    bool hasChangedSinceDraw() const override { return !shown || buttons.focused() != drawnFocus; }
+    bool hasChangedSinceDraw() const override { return drawn.differs(std::to_string(buttons.focused())); }
 
     /// The gardens in their order, then Back: the buttons as the focus goes through them.
     std::size_t backButton() const { return gardens.size(); }
@@ -61,10 +62,8 @@ private:
     void drawGardens(sf::RenderTarget& target) const;
 
     std::vector<Garden> gardens;
-    std::shared_ptr<const sf::Texture> background;
     MenuButtons buttons;
-    std::size_t drawnFocus = 0;
-    bool shown = false;
+    DrawnSnapshot drawn;
 };
 
 }

@@ -12,55 +12,34 @@
 #include "scene/GameObjectManager.hpp"
 #include "states/HowToPlay.hpp"
 #include "scene/RenderManager.hpp"
-#include "scene/SpriteRenderCmp.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/Palette.hpp"
+#include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
 
 namespace loam {
 namespace {
 
-struct ScreenObject {
-    std::shared_ptr<GameObject> object;
-    std::shared_ptr<SpriteRenderCmp> sprite;
-};
-
-ScreenObject makeScreenObject(const std::string& id, const std::string& textureKey)
-{
-    auto object = std::make_shared<GameObject>(id);
-    auto sprite = std::make_shared<SpriteRenderCmp>(
-        *object, RenderManager::getInstance().getWindow(), AssetManager::getInstance().getTexture(textureKey));
-    object->addComponent(sprite);
-    return {object, sprite};
-}
-
 const sf::Vector2f kPlayAt(350.f, 330.f);
 const sf::Vector2f kOptionsAt(350.f, 530.f);
 const sf::Vector2f kExitAt(350.f, 730.f);
-const sf::Color kRim(0x2b, 0x1d, 0x2e);
 
 /// A sign's word: in the sign's middle, right of its little picture.
 ScreenLine signLine(const std::string& word, sf::Vector2f sign)
 {
     Lettering look;
-    look.fill = sf::Color(0xff, 0xf4, 0xc0);
-    look.outline = kRim;
+    look.fill = Palette::kPale;
+    look.outline = Palette::kRim;
     look.outlineThickness = 4.f;
     look.bold = true;
     return {word, 88, sign + sf::Vector2f(254.f, 40.f), 272.f, look};
-}
-
-/// Where a button's picture lies once its sprite has followed its object, as from the first update on.
-sf::FloatRect buttonArea(const ScreenObject& button)
-{
-    const sf::FloatRect picture = button.sprite->getSprite()->getLocalBounds();
-    return {button.object->getPosition(), sf::Vector2f(picture.width, picture.height)};
 }
 
 }
 
 void MenuState::init()
 {
-    shown = false;
+    drawn.forget();
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
     assets.loadTexture(TextureKey::StartScreen, GameFolder::asset("Startscreen.png"));
@@ -80,62 +59,32 @@ void MenuState::init()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
 
-    ScreenObject background = makeScreenObject("Startscreen", TextureKey::StartScreen);
-    background.sprite->getSprite()->setTextureRect(DesignSpace::area());
-    background.sprite->setOpaque(assets.isOpaque(TextureKey::StartScreen));
-    background.object->init();
+    ScreenKit::addBackground("Startscreen", TextureKey::StartScreen);
+    const sf::FloatRect play = ScreenKit::addPicture("StartButton", TextureKey::StartButton, kPlayAt);
+    const sf::FloatRect options = ScreenKit::addPicture("OptionsButton", TextureKey::OptionsButton, kOptionsAt);
+    const sf::FloatRect exitButton = ScreenKit::addPicture("ExitButton", TextureKey::ExitButton, kExitAt);
 
-    ScreenObject start = makeScreenObject("StartButton", TextureKey::StartButton);
-    start.object->init();
-    start.object->setPosition(kPlayAt.x, kPlayAt.y);
-
-    ScreenObject options = makeScreenObject("OptionsButton", TextureKey::OptionsButton);
-    options.object->init();
-    options.object->setPosition(kOptionsAt.x, kOptionsAt.y);
-
-    ScreenObject exitButton = makeScreenObject("ExitButton", TextureKey::ExitButton);
-    exitButton.object->init();
-    exitButton.object->setPosition(kExitAt.x, kExitAt.y);
-
-    RenderManager& render = RenderManager::getInstance();
-    render.addLayer("hud", 1, false);
-    render.addToLayer("hud", background.sprite);
-    render.addToLayer("hud", start.sprite);
-    render.addToLayer("hud", options.sprite);
-    render.addToLayer("hud", exitButton.sprite);
-
-    GameObjectManager& objects = GameObjectManager::getInstance();
-    objects.addGameObject(background.object);
-    objects.addGameObject(start.object);
-    objects.addGameObject(options.object);
-    objects.addGameObject(exitButton.object);
-
-    buttons.setButtons({buttonArea(start), buttonArea(options), buttonArea(exitButton)});
+    buttons.setButtons({play, options, exitButton});
     buttons.focus(kPlayButton);
-    optionsPanel.close();
+    optionsHost.close();
 }
 
 void MenuState::exit()
 {
-    optionsPanel.close();
+    optionsHost.close();
     GameState::exit();
 }
 
 void MenuState::update(float deltaTime)
 {
-    if (optionsPanel.isOpen()) {
-        optionsPanel.update();
-        keepFontForLanguage();
-        // A click on Back must not press the sign under it.
-        if (!optionsPanel.isOpen())
-            buttons.spendHeldClick();
+    if (optionsHost.update(buttons)) {
         GameObjectManager::getInstance().update(deltaTime);
         return;
     }
     // One try per press: a level that cannot be played is told once, not every frame the button is held.
     const auto pressed = buttons.update();
     if (pressed == kOptionsButton)
-        optionsPanel.open();
+        optionsHost.open();
     else if (pressed == kExitButton)
         GameStateManager::getInstance().shutdown();
     else if (pressed == kPlayButton && LevelChoice::getInstance().isDesignerLevel())
@@ -147,27 +96,29 @@ void MenuState::update(float deltaTime)
 
 void MenuState::draw()
 {
+    drawn.take(snapshot());
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-    RenderManager::getInstance().draw();
-    if (!optionsPanel.isOpen())
+    ScreenKit::drawLayers(window);
+    if (!optionsHost.isOpen())
         buttons.draw(window);
-    drawnFocus = buttons.focused();
-    padPromptsShown = InputManager::getInstance().isPadInUse();
     const auto font = getFont();
-    if (font) {
-        for (const ScreenLine& line : lines())
-            ScreenText::draw(window, *font, line);
-    }
-    drawnNotice = noticeLine();
+    if (font)
+        ScreenText::drawLines(window, *font, lines());
+    const std::string notice = noticeLine();
     // Along the bottom edge, clear of the buttons and the panel.
-    if (font && !drawnNotice.empty())
-        ScreenText::drawFitted(window, *font, drawnNotice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
-    optionsShown = optionsPanel.isOpen();
-    if (font && optionsShown)
-        optionsPanel.draw(window, *font);
+    if (font && !notice.empty())
+        ScreenText::drawFitted(window, *font, notice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
+    if (font)
+        optionsHost.draw(window, *font);
     window.display();
-    shown = true;
+}
+
+std::string MenuState::snapshot() const
+{
+    // The How-to-play panel names the pad's buttons once the pad speaks.
+    const bool pad = InputManager::getInstance().isPadInUse();
+    return std::to_string(buttons.focused()) + (pad ? " pad" : " keys") + (optionsHost.isOpen() ? " options\n" : "\n")
+        + noticeLine();
 }
 
 std::string MenuState::noticeLine() const
@@ -180,14 +131,14 @@ std::string MenuState::noticeLine() const
 
 std::string MenuState::bestLine() const
 {
-    return bestSeconds ? fillIn(tr("Best: {1}"), {std::to_string(*bestSeconds)}) : "";
+    return bestSeconds ? ScreenKit::bestLine(*bestSeconds) : "";
 }
 
 std::vector<ScreenLine> MenuState::lines() const
 {
     Lettering under;
-    under.fill = sf::Color(0xfb, 0xf6, 0xea);
-    under.outline = kRim;
+    under.fill = Palette::kCream;
+    under.outline = Palette::kRim;
     under.outlineThickness = 4.f;
     under.bold = true;
     std::vector<ScreenLine> all = {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "app/InputManager.hpp"
+#include "states/DrawnSnapshot.hpp"
 #include "states/MenuButtons.hpp"
-#include "states/OptionsPanel.hpp"
+#include "states/OptionsHost.hpp"
 #include "states/ScreenText.hpp"
 
 #include <optional>
@@ -24,20 +24,15 @@ public:
     void draw() override;
     /// The start screen has no moving part: it changes on entry, and when a
     /// notice comes or goes.
-    bool hasChangedSinceDraw() const override
-    {
-        return !shown || noticeLine() != drawnNotice || buttons.focused() != drawnFocus
-            || padPromptsShown != InputManager::getInstance().isPadInUse() || optionsPanel.isOpen() != optionsShown
-            || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
-    }
-    bool isWaitingForKey() const override { return optionsPanel.isWaitingForKey(); }
+    bool hasChangedSinceDraw() const override { return drawn.differs(snapshot()) || optionsHost.hasChangedSinceDraw(); }
+    bool isWaitingForKey() const override { return optionsHost.isWaitingForKey(); }
 
     /// The buttons in their order for the focus; Play has it when the screen opens.
     static constexpr std::size_t kPlayButton = 0;
     static constexpr std::size_t kOptionsButton = 1;
     static constexpr std::size_t kExitButton = 2;
     std::size_t focusedButton() const { return buttons.focused(); }
-    const OptionsPanel& options() const { return optionsPanel; }
+    const OptionsPanel& options() const { return optionsHost.options(); }
 
     /// What the screen says of the best time, "Best: <seconds>"; empty when
     /// there is no record.
@@ -54,16 +49,13 @@ public:
     std::string noticeLine() const;
 
 private:
+    std::string snapshot() const;
+
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
     MenuButtons buttons;
-    OptionsPanel optionsPanel;
-    bool optionsShown = false;
-    std::size_t drawnFocus = kPlayButton;
-    bool shown = false;
-    std::string drawnNotice;
-    /// The How-to-play panel named the pad's buttons when last drawn.
-    bool padPromptsShown = false;
+    OptionsHost optionsHost;
+    DrawnSnapshot drawn;
 };
 
 }

@@ -12,6 +12,7 @@
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
 #include "states/BindingNames.hpp"
+#include "states/Palette.hpp"
 #include "states/Rebinding.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -36,9 +37,9 @@ const std::string kSoundPath = GameFolder::asset("Sounds/seHm.mp3");
 const sf::Color kPanelFill(16, 24, 14, 248);
 /// Laid over the screen beneath, so that the panel stands out from it.
 const sf::Color kShade(0, 0, 0, 110);
-const sf::Color kRowFill(48, 64, 40, 255);
-const sf::Color kEdgeColour(236, 224, 170, 255);
-const sf::Color kInk(250, 244, 220, 255);
+const sf::Color kRowFill = Palette::kButtonFill;
+const sf::Color kEdgeColour = Palette::kPanelEdge;
+const sf::Color kInk = Palette::kPanelInk;
 const sf::Color kValueInk(255, 226, 140, 255);
 
 Lettering ink(sf::Color colour, bool centred)
@@ -148,7 +149,7 @@ void OptionsPanel::open()
     opened = true;
     waiting.reset();
     noticeText.clear();
-    drawn.reset();
+    drawn.forget();
     AssetManager& assets = AssetManager::getInstance();
     if (!assets.getSoundBuffer(kSoundKey))
         assets.loadSoundBuffer(kSoundKey, kSoundPath);
@@ -423,7 +424,7 @@ std::string OptionsPanel::snapshot() const
 
 bool OptionsPanel::hasChangedSinceDraw() const
 {
-    return !drawn || *drawn != snapshot();
+    return drawn.differs(snapshot());
 }
 
 void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
@@ -438,7 +439,7 @@ void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
     buttons.draw(target);
     for (const ScreenLine& line : lines())
         ScreenText::draw(target, font, line);
-    drawn = snapshot();
+    drawn.take(snapshot());
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SoundEffect.hpp"
+#include "states/DrawnSnapshot.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/ScreenText.hpp"
 
@@ -103,7 +104,7 @@ private:
     /// The mouse button was down in the last update: only a new click ends a wait.
     bool clickWasDown = false;
     std::string noticeText;
-    std::optional<std::string> drawn;
+    DrawnSnapshot drawn;
     std::shared_ptr<sf::SoundBuffer> soundBuffer;
     SoundEffect sound;
 };

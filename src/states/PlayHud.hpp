@@ -31,9 +31,8 @@ struct HudNumbers {
     }
 };
 
-/// The strip in the top-left corner during play, and the pause menu shown
-/// while the game is paused (Resume, Options, Quit to the start screen). Both are laid out in the design space (the caller sets
-/// its view) and drawn over the world, their words at the window's own pixels.
+/// The strip in the top-left corner during play, laid out in the design space (the caller sets
+/// its view) and drawn over the world, its words at the window's own pixels.
 class PlayHud {
 public:
     void show(const HudNumbers& shown) { numbers = shown; }
@@ -42,29 +41,13 @@ public:
     std::string text() const;
 
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
-    /// The panel with its buttons' faces and words; the focus is drawn by whoever holds the buttons.
-    void drawPausePanel(sf::RenderTarget& target, const sf::Font& font) const;
-    /// The Resume button's words, with the key bound to pause now.
-    static std::string resumeLine();
-
-    /// The pause menu's buttons, top to bottom, as pauseButtonAreas lays them out.
-    static constexpr std::size_t kResumeButton = 0;
-    static constexpr std::size_t kOptionsButton = 1;
-    static constexpr std::size_t kQuitButton = 2;
-    static std::vector<sf::FloatRect> pauseButtonAreas();
 
     /// The design-space rectangle the strip covers.
     static sf::FloatRect stripArea();
-    /// The design-space rectangle of the pause panel, in the middle.
-    static sf::FloatRect pauseArea();
-    /// The strip's line and the pause panel's lines, laid out in their panels.
+    /// The strip's line, laid out in its panel.
     std::vector<ScreenLine> stripLines() const;
-    static std::vector<ScreenLine> pauseLines();
 
 private:
-    static void drawPanel(sf::RenderTarget& target, const sf::Font& font, const sf::FloatRect& area,
-        const std::vector<ScreenLine>& lines);
-
     HudNumbers numbers;
 };
 

@@ -22,6 +22,7 @@
 #include "scene/ObjectType.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <filesystem>
 
@@ -89,12 +90,10 @@ void PlayState::init()
     loadAssets();
     finishedGame.reset();
     paused = false;
-    pausedShown = false;
     resumed = false;
     petting = HoldOrToggle();
     refilling = HoldOrToggle();
-    pauseButtons.setButtons(PlayHud::pauseButtonAreas());
-    optionsPanel.close();
+    pauseMenu.reset();
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
@@ -138,21 +137,16 @@ void PlayState::exit()
     // registries: that must not read as a garden that lost its last plants.
     hadPlants = false;
     paused = false;
-    optionsPanel.close();
+    pauseMenu.close();
     GameState::exit();
 }
 
 void PlayState::draw()
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    DesignSpace::clear(window, RenderManager::getInstance().coversView(window));
-    RenderManager::getInstance().draw();
+    ScreenKit::drawLayers(window);
     drawHud(window);
     window.display();
-    pausedShown = paused;
-    resumeLineShown = PlayHud::resumeLine();
-    pauseFocusShown = pauseButtons.focused();
-    optionsShown = optionsPanel.isOpen();
 }
 
 void PlayState::drawHud(sf::RenderWindow& window)
@@ -165,12 +159,8 @@ void PlayState::drawHud(sf::RenderWindow& window)
     hud.draw(window, *font);
     if (!paused)
         hints.draw(window, *font, Hints::farmerOnScreen(window, world));
-    if (paused && optionsPanel.isOpen()) {
-        optionsPanel.draw(window, *font);
-    } else if (paused) {
-        hud.drawPausePanel(window, *font);
-        pauseButtons.draw(window);
-    }
+    if (paused)
+        pauseMenu.draw(window, *font);
     window.setView(world);
 }
 
@@ -178,7 +168,7 @@ void PlayState::update(float deltaTime)
 {
     // A pad speaks through no window event: its pause button and its unplugging are asked for here.
     InputManager& input = InputManager::getInstance();
-    if (!optionsPanel.isOpen() && input.wasPadPressed(ActionName::Pause))
+    if (!pauseMenu.isOptionsOpen() && input.wasPadPressed(ActionName::Pause))
         setPaused(!paused);
     if (input.wasPadLost())
         setPaused(true);
@@ -221,7 +211,7 @@ void PlayState::handleEvent(const sf::Event& event)
         break;
     case sf::Event::KeyPressed:
         // Over the options the pause key is a key like any other: it may be the one being chosen.
-        if (!optionsPanel.isOpen() && input.isNewPress(event, ActionName::Pause))
+        if (!pauseMenu.isOptionsOpen() && input.isNewPress(event, ActionName::Pause))
             setPaused(!paused);
         break;
     default:
@@ -231,15 +221,8 @@ void PlayState::handleEvent(const sf::Event& event)
 
 void PlayState::updatePauseMenu()
 {
-    if (optionsPanel.isOpen()) {
-        optionsPanel.update();
-        keepFontForLanguage();
-        if (!optionsPanel.isOpen())
-            pauseButtons.spendHeldClick();
-        return;
-    }
-    const auto pressed = pauseButtons.update();
-    if (pressed == PlayHud::kResumeButton) {
+    const auto chosen = pauseMenu.update();
+    if (chosen == PauseMenu::Choice::Resume) {
         // The click that resumes is spent on that: neither the tool nor the axe rule sees it held.
         InputManager& input = InputManager::getInstance();
         for (const int button : input.keysOf(ActionName::LeftClick))
@@ -247,9 +230,7 @@ void PlayState::updatePauseMenu()
         // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
         spaceHeld = true;
         setPaused(false);
-    } else if (pressed == PlayHud::kOptionsButton) {
-        optionsPanel.open();
-    } else if (pressed == PlayHud::kQuitButton) {
+    } else if (chosen == PauseMenu::Choice::Quit) {
         quitToStart();
     }
 }
@@ -275,10 +256,9 @@ void PlayState::setPaused(bool pause)
     if (pause == paused)
         return;
     paused = pause;
-    pausedShown = false;
     resumed = !pause;
     if (pause) {
-        pauseButtons.focus(PlayHud::kResumeButton);
+        pauseMenu.open();
         TimeSource::holdPlay();
         AudioManager::getInstance().pauseAll();
     } else {

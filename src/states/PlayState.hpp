@@ -6,8 +6,7 @@
 #include "gameplay/HoldOrToggle.hpp"
 #include "platform/Clock.hpp"
 #include "states/Hints.hpp"
-#include "states/MenuButtons.hpp"
-#include "states/OptionsPanel.hpp"
+#include "states/PauseMenu.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -42,15 +41,10 @@ public:
     void update(float deltaTime) override;
     void draw() override;
     /// While paused the garden stands still: drawn once paused, the screen does not change.
-    bool hasChangedSinceDraw() const override
-    {
-        return !(paused && pausedShown) || PlayHud::resumeLine() != resumeLineShown
-            || pauseButtons.focused() != pauseFocusShown || optionsPanel.isOpen() != optionsShown
-            || (optionsPanel.isOpen() && optionsPanel.hasChangedSinceDraw());
-    }
+    bool hasChangedSinceDraw() const override { return !paused || pauseMenu.hasChangedSinceDraw(); }
     /// P pauses and resumes (not while the options are open over the pause menu), losing the focus pauses.
     void handleEvent(const sf::Event& event) override;
-    bool isWaitingForKey() const override { return optionsPanel.isWaitingForKey(); }
+    bool isWaitingForKey() const override { return pauseMenu.isWaitingForKey(); }
 
     /// Squared distance between two objects' positions: the differences in
     /// float, as the positions are, each square and the sum in double, the result in float.
@@ -69,9 +63,9 @@ public:
 
     const PlayHud& getHud() const { return hud; }
     const Hints& getHints() const { return hints; }
-    /// The pause menu's focused button (PlayHud's kResumeButton, ...).
-    std::size_t pauseFocus() const { return pauseButtons.focused(); }
-    const OptionsPanel& options() const { return optionsPanel; }
+    /// The pause menu's focused button (PauseMenu's kResumeButton, ...).
+    std::size_t pauseFocus() const { return pauseMenu.focused(); }
+    const OptionsPanel& options() const { return pauseMenu.options(); }
 
 private:
     void loadAssets();
@@ -80,7 +74,7 @@ private:
 
     /// True while the garden must stand still in this update.
     bool standsStill();
-    /// While paused: the pause menu's buttons, or the options opened from it.
+    /// While paused: what the player chose in the pause menu.
     void updatePauseMenu();
     /// Back to the start screen without recording the game.
     void quitToStart();
@@ -112,18 +106,11 @@ private:
     std::size_t plantsAtStart = 0;
     bool paused = false;
     bool resumed = false;
-    /// The last frame drawn showed the garden paused.
-    bool pausedShown = false;
-    /// The panel's resume line as last drawn: it follows the device last used.
-    std::string resumeLineShown;
     PlayHud hud;
     Hints hints;
     /// What the farmer did in this update that a hint teaches.
     HintMoments deeds;
-    MenuButtons pauseButtons;
-    std::size_t pauseFocusShown = PlayHud::kResumeButton;
-    OptionsPanel optionsPanel;
-    bool optionsShown = false;
+    PauseMenu pauseMenu;
 };
 
 }

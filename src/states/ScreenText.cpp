@@ -1,6 +1,7 @@
 #include "states/ScreenText.hpp"
 
 #include "scene/DrawStats.hpp"
+#include "states/Palette.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -67,6 +68,12 @@ std::string ScreenText::draw(sf::RenderTarget& target, const sf::Font& font, con
     return drawLine(target, font, line, kSmallestSize);
 }
 
+void ScreenText::drawLines(sf::RenderTarget& target, const sf::Font& font, const std::vector<ScreenLine>& lines)
+{
+    for (const ScreenLine& line : lines)
+        draw(target, font, line);
+}
+
 std::string ScreenText::drawFitted(sf::RenderTarget& target, const sf::Font& font, const std::string& text,
     unsigned size, unsigned smallest, sf::Vector2f centre, float width)
 {
@@ -125,6 +132,19 @@ void ScreenText::drawBox(
     box.setOutlineThickness(edge);
     target.draw(box);
     DrawStats::addDrawCall();
+}
+
+void ScreenText::drawPanel(sf::RenderTarget& target, const sf::FloatRect& area)
+{
+    drawBox(target, area, Palette::kPanel, Palette::kPanelEdge, kPanelEdge);
+}
+
+Lettering ScreenText::panelInk()
+{
+    Lettering look;
+    look.fill = Palette::kPanelInk;
+    look.outlineThickness = 0.f;
+    return look;
 }
 
 }

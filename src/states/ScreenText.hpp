@@ -5,6 +5,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <string>
+#include <vector>
 
 namespace loam {
 
@@ -53,6 +54,8 @@ public:
 
     /// drawFitted for a laid-out line, shrunk no further than kSmallestSize.
     static std::string draw(sf::RenderTarget& target, const sf::Font& font, const ScreenLine& line);
+    /// Each of a screen's lines, in their order.
+    static void drawLines(sf::RenderTarget& target, const sf::Font& font, const std::vector<ScreenLine>& lines);
 
     /// The size a line is written at in the design space: its own where it
     /// fits its width, else the largest from kSmallestSize up that does; 0
@@ -63,6 +66,13 @@ public:
     /// edge of `edge` pixels inside it; one draw call.
     static void drawBox(sf::RenderTarget& target, const sf::FloatRect& area, sf::Color fill,
         sf::Color edgeColour = sf::Color::Transparent, float edge = 0.f);
+    /// The edge of a panel over the garden, in design pixels inside its area.
+    static constexpr float kPanelEdge = 2.f;
+    /// A panel over the garden, as the play strip and the pause menu lie: the palette's panel
+    /// colours, with an edge of kPanelEdge.
+    static void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area);
+    /// The words on such a panel.
+    static Lettering panelInk();
 
     /// Window pixels per design pixel in the target's current view.
     static float scaleOf(const sf::RenderTarget& target);

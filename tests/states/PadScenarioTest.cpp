@@ -4,7 +4,7 @@
 #include "app/StateNames.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "states/OptionsPanel.hpp"
-#include "states/PlayHud.hpp"
+#include "states/PauseMenu.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/VirtualPad.hpp"
 
@@ -137,7 +137,7 @@ TEST_F(PadScenarioTest, ThePauseMenuByPadAloneResumesOpensTheOptionsAndQuits)
 
     // Down to Quit, A: the start screen.
     tap(pad, PadButton::DpadDown);
-    EXPECT_EQ(play->pauseFocus(), PlayHud::kQuitButton);
+    EXPECT_EQ(play->pauseFocus(), PauseMenu::kQuitButton);
     tap(pad, PadButton::South);
     EXPECT_TRUE(current(menu));
     EXPECT_FALSE(finishedGame.has_value());
@@ -169,11 +169,11 @@ TEST_F(PadScenarioTest, APadUnpluggedDuringPlayPausesItAndOnePluggedInPlaysOn)
 
     // The panel names the pad's button, used last; a key's press brings the keys back to it.
     play->draw();
-    EXPECT_EQ(PlayHud::resumeLine(), "Resume (Start)");
+    EXPECT_EQ(PauseMenu::resumeLine(), "Resume (Start)");
     EXPECT_FALSE(play->hasChangedSinceDraw());
     press(sf::Keyboard::S);
     release(sf::Keyboard::S);
-    EXPECT_EQ(PlayHud::resumeLine(), "Resume (P)");
+    EXPECT_EQ(PauseMenu::resumeLine(), "Resume (P)");
     EXPECT_TRUE(play->hasChangedSinceDraw()) << "the still panel would keep naming the pad";
 
     // Plugged back, Start resumes.

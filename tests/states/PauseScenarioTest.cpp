@@ -137,7 +137,7 @@ TEST_F(PauseScenarioTest, LosingTheFocusPausesAndOnlyThePauseMenuResumes)
     windowEvent(sf::Event::GainedFocus);
     test::runFrames(1);
     EXPECT_TRUE(play->isPaused());
-    EXPECT_EQ(play->pauseFocus(), PlayHud::kResumeButton);
+    EXPECT_EQ(play->pauseFocus(), PauseMenu::kResumeButton);
     tap(sf::Keyboard::Enter);
     test::runFrames(1);
     EXPECT_FALSE(play->isPaused());
@@ -310,14 +310,14 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     tap(sf::Keyboard::P);
     test::runFrames(1);
     ASSERT_TRUE(play->isPaused());
-    EXPECT_EQ(play->pauseFocus(), PlayHud::kResumeButton);
+    EXPECT_EQ(play->pauseFocus(), PauseMenu::kResumeButton);
     const std::vector<PlantState> plants = plantStates();
     const sf::Time survived = survivalClock.getElapsedTime();
 
     // Options opens over the garden, which stays paused under it; P is not a resume there.
     tap(sf::Keyboard::Down);
     test::runFrames(1);
-    EXPECT_EQ(play->pauseFocus(), PlayHud::kOptionsButton);
+    EXPECT_EQ(play->pauseFocus(), PauseMenu::kOptionsButton);
     tap(sf::Keyboard::Enter);
     test::runFrames(1);
     ASSERT_TRUE(play->options().isOpen());
@@ -343,7 +343,7 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     // Quit: the start screen, and no record of a game that did not end.
     tap(sf::Keyboard::Down);
     test::runFrames(1);
-    EXPECT_EQ(play->pauseFocus(), PlayHud::kQuitButton);
+    EXPECT_EQ(play->pauseFocus(), PauseMenu::kQuitButton);
     tap(sf::Keyboard::Enter);
     test::runFrames(1);
     EXPECT_TRUE(current(menu));

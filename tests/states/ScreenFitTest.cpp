@@ -9,6 +9,7 @@
 #include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/OptionsPanel.hpp"
+#include "states/PauseMenu.hpp"
 #include "states/PlayHud.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -82,7 +83,7 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguage)
             {"start screen", MenuState().lines()},
             {"end screen", EndState().lines()},
             {"play strip", hud.stripLines()},
-            {"pause panel", PlayHud::pauseLines()},
+            {"pause panel", PauseMenu::lines()},
             {"choice of garden", LevelSelectState::lines(LevelSelectState::readGardens(longGame, 0))},
         };
         for (const auto& screen : screens) {
@@ -113,19 +114,19 @@ TEST_F(ScreenWordsTest, TheScreensSpeakTheChosenLanguage)
     Translation::setLanguage("de");
     EXPECT_TRUE(shows(MenuState().lines(), "Spielen"));
     EXPECT_TRUE(shows(MenuState().lines(), "Optionen"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Zum Startbildschirm"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Zum Startbildschirm"));
     EXPECT_TRUE(shows(HowToPlay::lines(), "Leertaste")) << "the key's name is translated too";
     EXPECT_TRUE(shows(EndState().lines(), "Der Garten ist verloren"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Weiter (P)"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Weiter (P)"));
     const auto gardens = LevelSelectState::lines(LevelSelectState::readGardens({}, 0));
     EXPECT_TRUE(shows(gardens, "Der Küchengarten")) << "a level's title is translated";
     EXPECT_TRUE(shows(gardens, "Noch nicht gespielt"));
     Translation::setLanguage("en");
     EXPECT_TRUE(shows(MenuState().lines(), "Play"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (P)"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Options"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Quit to the start screen"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Esc quits"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Resume (P)"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Options"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Quit to the start screen"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Esc quits"));
 }
 
 TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
@@ -146,9 +147,9 @@ TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
     EXPECT_TRUE(shows(rebound, "I A S D"));
     EXPECT_TRUE(shows(rebound, "or Keypad 8 Left Down Right")) << "not all arrows: each is named";
     EXPECT_TRUE(shows(rebound, "F2"));
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (P)"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Resume (P)"));
     input.bind(ActionName::Pause, sf::Keyboard::Space);
-    EXPECT_TRUE(shows(PlayHud::pauseLines(), "Resume (Space)"));
+    EXPECT_TRUE(shows(PauseMenu::lines(), "Resume (Space)"));
 }
 
 }

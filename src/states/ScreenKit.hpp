@@ -1,0 +1,29 @@
+#pragma once
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <string>
+
+namespace loam {
+
+/// What the screens build and draw alike: their pictures as game objects in the "hud" layer, the
+/// start of every frame, and the words of a best time.
+class ScreenKit {
+public:
+    /// Starts the screen's "hud" layer with its picture over the whole design space, as the game
+    /// object `id`; an opaque one stands in for the frame's clear (RenderManager::coversView).
+    static void addBackground(const std::string& id, const std::string& textureKey);
+    /// After the background: a picture at `at` in the design space, as the game object `id`, drawn
+    /// over those added before it. Returns where it lies, empty when its texture did not load.
+    static sf::FloatRect addPicture(const std::string& id, const std::string& textureKey, sf::Vector2f at);
+
+    /// A frame's start: the clear (DesignSpace::clear), then every draw layer.
+    static void drawLayers(sf::RenderWindow& window);
+
+    /// "Best: <seconds>", in the player's language.
+    static std::string bestLine(int seconds);
+};
+
+}
