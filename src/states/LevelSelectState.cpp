@@ -42,8 +42,12 @@ const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
 // A garden that cannot be played: its card greyed, its heading a warning red.
 const sf::Color kDeadCardColour(0x2e, 0x2a, 0x28, 235);
 const sf::Color kWarning(0xff, 0xa0, 0x86);
-// Above this many bytes the checker's problem is written on two lines, to stay large enough to read.
-constexpr std::size_t kLongestProblemLine = 64;
+// Without a picture, its words take the whole card: the checker's problem, on up to three lines
+// of about this many bytes, stays large enough to read.
+constexpr float kDeadTextLeft = kCardLeft + kPictureInset * 2.f;
+constexpr float kDeadTextWidth = kCardWidth - kPictureInset * 4.f;
+constexpr std::size_t kProblemLineBytes = 100;
+constexpr std::size_t kMostProblemLines = 3;
 const sf::Color kRim(0x2b, 0x1d, 0x2e);
 constexpr float kRimWidth = 4.f;
 const sf::Color kPale(0xff, 0xf4, 0xc0);
@@ -73,20 +77,26 @@ void drawCard(sf::RenderTarget& target, const sf::FloatRect& area, sf::Color fil
         area.height + 2.f * kRimWidth}, fill, kRim, kRimWidth);
 }
 
-/// A long line cut in two at the space nearest its middle, so that each half has room.
-std::vector<std::string> inTwoLines(const std::string& text)
+/// A long line cut at the spaces nearest to even parts, so that the parts are about as long.
+std::vector<std::string> inLines(const std::string& text)
 {
-    if (text.size() <= kLongestProblemLine)
-        return {text};
-    const std::size_t middle = text.size() / 2;
-    const std::size_t before = text.rfind(' ', middle);
-    const std::size_t after = text.find(' ', middle);
-    std::size_t cut = before;
-    if (cut == std::string::npos || (after != std::string::npos && after - middle < middle - before))
-        cut = after;
-    if (cut == std::string::npos)
-        return {text};
-    return {text.substr(0, cut), text.substr(cut + 1)};
+    const std::size_t count
+        = std::clamp<std::size_t>((text.size() + kProblemLineBytes - 1) / kProblemLineBytes, 1, kMostProblemLines);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t line = 1; line < count; ++line) {
+        const std::size_t even = text.size() * line / count;
+        std::size_t cut = text.rfind(' ', even);
+        const std::size_t after = text.find(' ', even);
+        if (cut == std::string::npos || cut < start || (after != std::string::npos && after - even < even - cut))
+            cut = after;
+        if (cut == std::string::npos)
+            break;
+        lines.push_back(text.substr(start, cut - start));
+        start = cut + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
 }
 
 std::optional<std::pair<std::uintmax_t, fs::file_time_type>> stampOf(const std::string& file)
@@ -261,17 +271,20 @@ std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& garde
     for (std::size_t index = 0; index < gardens.size(); ++index) {
         const Garden& garden = gardens[index];
         const float top = cardArea(index).top;
-        all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(kPale, true)});
         if (!garden.isPlayable()) {
-            all.push_back({tr("Cannot be played"), 34, {kTextLeft, top + 92.f}, kTextWidth, leftAligned(kWarning, true)});
-            // The level designer's words, as the level checker says them.
-            float lineTop = top + 140.f;
-            for (const std::string& part : inTwoLines(garden.problem)) {
-                all.push_back({part, 28, {kTextLeft, lineTop}, kTextWidth, leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
-                lineTop += 38.f;
+            all.push_back({garden.title, 52, {kDeadTextLeft, top + 14.f}, kDeadTextWidth, leftAligned(kPale, true)});
+            all.push_back(
+                {tr("Cannot be played"), 32, {kDeadTextLeft, top + 80.f}, kDeadTextWidth, leftAligned(kWarning, true)});
+            // A level designer's words, as the level checker says them.
+            float lineTop = top + 124.f;
+            for (const std::string& part : inLines(garden.problem)) {
+                all.push_back({part, 28, {kDeadTextLeft, lineTop}, kDeadTextWidth,
+                    leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
+                lineTop += 34.f;
             }
             continue;
         }
+        all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(kPale, true)});
         all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
             leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
         all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth,
