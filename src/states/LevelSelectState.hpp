@@ -50,6 +50,7 @@ public:
         /// As the map writes them, before they are translated.
         std::string title;
         std::string description;
+        /// As Garden's: "" when the level can be played, and only then is there a picture.
         std::string problem;
         std::shared_ptr<const sf::Texture> picture;
     };
@@ -57,7 +58,8 @@ public:
     using MapReadings = std::map<std::string, MapReading>;
 
     void init() override;
-    /// Lets go of the pictures too, then leaves as every screen does.
+    /// Lets go of the gardens shown and the background, then leaves as every screen does; the
+    /// maps' readings, their pictures among them, are kept for the next visit.
     void exit() override;
     void update(float deltaTime) override;
     void draw() override;
