@@ -111,7 +111,9 @@ LevelChecker::Report cannotCheck(const std::exception& exception)
 class Checker {
 public:
     Checker(const MapLoader::Level& level, const fs::path& gameFolder, LevelChecker::Report& report)
-        : mapFile(level.file)
+        // Where the reader found it: a level the game names by a relative name is in the game folder,
+        // and so are the tileset images named from its folder.
+        : mapFile(GameFolder::resolve(level.file.string()))
         , gameFolder(gameFolder)
         , report(report)
         , level(level)

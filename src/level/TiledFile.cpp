@@ -9,10 +9,23 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/GameFolder.hpp"
+#include "platform/PrintedName.hpp"
 
 namespace loam {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMiB = std::uintmax_t(1) << 20;
+
+/// Whole MiB, rounded up: a file just over the limit is not told as being at it.
+std::string inMiB(std::uintmax_t bytes)
+{
+    return std::to_string(bytes / kMiB + (bytes % kMiB != 0 ? 1 : 0)) + " MiB";
+}
+
+}
 
 bool readTiledFile(const fs::path& name, std::string& text, std::string& problem, std::uintmax_t maxBytes)
 {
@@ -28,7 +41,7 @@ bool readTiledFile(const fs::path& name, std::string& text, std::string& problem
         return false;
     }
     if (size > maxBytes) {
-        problem = "is " + std::to_string(size) + " bytes, more than a level's file can be";
+        problem = "is " + inMiB(size) + ", over the " + inMiB(maxBytes) + " a level's file may be";
         return false;
     }
     std::ifstream stream(file, std::ios::binary);
@@ -57,7 +70,7 @@ bool parseTiledJson(const std::string& text, nlohmann::json& root, std::string& 
         const std::size_t tagEnd = reason.find("] ");
         if (!reason.empty() && reason.front() == '[' && tagEnd != std::string::npos)
             reason.erase(0, tagEnd + 2);
-        problem = "is not valid JSON: " + reason;
+        problem = "is not valid JSON: " + PrintedName::of(reason);
         return false;
     }
 }

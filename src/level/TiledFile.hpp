@@ -8,18 +8,21 @@
 
 namespace loam {
 
-/// At most this much of a map or tileset file is read.
-constexpr std::uintmax_t kMaxTiledFileBytes = 256u * 1024u * 1024u;
+/// 64 MiB: no larger map or tileset file is read. The largest map a level may be, 256 x 256 tiles
+/// in a few layers, takes a few MiB even as a list of ids.
+constexpr std::uintmax_t kMaxTiledFileBytes = std::uintmax_t(64) << 20;
 
 /// Reads the whole file `name` (a relative name is taken from the game folder). On failure returns
 /// false with `problem` saying why, worded to follow the file's name: "does not exist", "is not a
-/// regular file", "cannot be opened", "cannot be read", or its size when it is over `maxBytes`.
-/// A folder or a FIFO is never opened.
+/// regular file", "cannot be opened", "cannot be read", or, for a file over `maxBytes` (a whole
+/// number of MiB), "is 191 MiB, over the 64 MiB a level's file may be". The size is asked before
+/// anything is read, and a folder or a FIFO is never opened.
 bool readTiledFile(const std::filesystem::path& name, std::string& text, std::string& problem,
                    std::uintmax_t maxBytes = kMaxTiledFileBytes);
 
 /// Parses `text` as JSON. On failure returns false with `problem` worded to follow what the text
-/// is: "is not valid JSON: " and the parser's reason. Only the parser's own errors are caught.
+/// is: "is not valid JSON: " and the parser's reason, in which the bytes it quotes from the text
+/// are escaped as a file's name is (PrintedName). Only the parser's own errors are caught.
 bool parseTiledJson(const std::string& text, nlohmann::json& root, std::string& problem);
 
 /// readTiledFile, then parseTiledJson on what it read.

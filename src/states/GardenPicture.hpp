@@ -9,7 +9,7 @@
 namespace loam {
 
 /// A small picture of a level's garden, drawn from its map: every tile layer in map order, scaled
-/// down whole. Made once when a screen opens, never while it runs.
+/// down whole. Made when a screen reads a map, never while it runs.
 class GardenPicture {
 public:
     /// The level's map drawn into a square of `side` pixels, its beds and cows marked so that they

@@ -26,16 +26,6 @@ LevelChecker::Report checkLevel(const MapLoader::Level& level)
     return LevelChecker::check(level, gameFolder);
 }
 
-std::string reasonLine(const std::string& mapFile, const LevelChecker::Report& report)
-{
-    std::string reason = "Cannot play the level " + PrintedName::of(mapFile) + ": ";
-    reason += report.problems.empty() ? kNoReason : report.problems.front();
-    if (report.problems.size() > 1)
-        reason += " (and " + std::to_string(report.problems.size() - 1)
-            + " more; peaflare-levelcheck lists them all)";
-    return reason;
-}
-
 }
 
 LevelChoice& LevelChoice::getInstance()
@@ -97,25 +87,36 @@ std::string LevelChoice::getLevelName() const
 
 std::string LevelChoice::whyNotPlayable() const
 {
-    const LevelChecker::Report report = checkLevel(MapLoader::readLevel(getMapFile()));
-    return report.status == LevelChecker::Playable ? std::string() : reasonLine(getMapFile(), report);
+    return judge(MapLoader::readLevel(getMapFile())).reason;
+}
+
+LevelChoice::Verdict LevelChoice::judge(const MapLoader::Level& level)
+{
+    const LevelChecker::Report report = checkLevel(level);
+    Verdict verdict;
+    if (report.status == LevelChecker::Playable)
+        return verdict;
+    verdict.problem = report.problems.empty() ? kNoReason : report.problems.front();
+    verdict.reason = "Cannot play the level " + PrintedName::of(level.file.string()) + ": " + verdict.problem;
+    if (report.problems.size() > 1)
+        verdict.reason += " (and " + std::to_string(report.problems.size() - 1)
+            + " more; peaflare-levelcheck lists them all)";
+    return verdict;
 }
 
 bool LevelChoice::startPlay()
 {
     GameStateManager& states = GameStateManager::getInstance();
-    if (isDesignerLevel()) {
-        MapLoader::Level level = MapLoader::readLevel(getMapFile());
-        const LevelChecker::Report report = checkLevel(level);
-        if (report.status != LevelChecker::Playable) {
-            reportFailure(reasonLine(getMapFile(), report));
-            refusal = report.problems.empty() ? kNoReason : report.problems.front();
-            sinceRefusal.restart();
-            states.setState(StateName::Menu);
-            return false;
-        }
-        checkedLevel = std::move(level);
+    MapLoader::Level level = MapLoader::readLevel(getMapFile());
+    const Verdict verdict = judge(level);
+    if (!verdict.isPlayable()) {
+        reportFailure(verdict.reason);
+        refusal = verdict.problem;
+        sinceRefusal.restart();
+        states.setState(StateName::Menu);
+        return false;
     }
+    checkedLevel = std::move(level);
     refusal.clear();
     states.restartState(StateName::Play);
     // Handed on to this entry only: a later one reads the file as it is then.

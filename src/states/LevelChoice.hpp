@@ -33,17 +33,30 @@ public:
     const std::string& getMapFile() const;
     /// The map's file name, as "game.tmj": what its records are kept under.
     std::string getLevelName() const;
-    /// Only a designer's level is checked before it is played, and reloaded by F5.
+    /// Only a designer's level is reloaded by F5.
     bool isDesignerLevel() const { return !chosenFile.empty(); }
 
     /// "" when the level can be played; otherwise the checker's reason, in one line.
     std::string whyNotPlayable() const;
 
+    /// What the level checker says of a level: whether it can be played, and why not.
+    struct Verdict {
+        /// The checker's first problem, in its words; "" when the level can be played.
+        std::string problem;
+        /// The line that tells it, "Cannot play the level <file>: <problem>", with how many more.
+        std::string reason;
+
+        bool isPlayable() const { return problem.empty(); }
+    };
+    /// The one rule of what may be played, for every screen that asks.
+    static Verdict judge(const MapLoader::Level& level);
+
     /// Starts a fresh game on the level as it is on disk now ("PlayState", entered again when it
-    /// is current). A designer's level is read once: checked, and handed on as it was read to the
-    /// play state that this call enters. One that cannot be played is not started: the reason
-    /// goes to standard error, the first problem is kept as the refusal, and the start screen is
-    /// shown. Returns whether play began.
+    /// is current). The level is read once: checked, and handed on as it was read to the play
+    /// state that this call enters, so no garden starts that the checker refuses, one with fewer
+    /// plants than the game ends below among them. One that cannot be played is not started: the
+    /// reason goes to standard error, the first problem is kept as the refusal, and the start
+    /// screen is shown. Returns whether play began.
     bool startPlay();
 
     /// The level for the play state to build: the one startPlay read and checked for this entry,

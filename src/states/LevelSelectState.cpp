@@ -9,6 +9,7 @@
 #include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/ReportFailure.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/DrawStats.hpp"
@@ -23,9 +24,12 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
+#include <system_error>
 
 namespace loam {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The cards of the gardens, one under the other, then Back under them, in the design space.
 constexpr float kCardLeft = 260.f;
@@ -40,6 +44,15 @@ constexpr float kTextWidth = kCardLeft + kCardWidth - kTextLeft - 30.f;
 const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
 
 const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
+// A garden that cannot be played: its card greyed, its heading a warning red.
+const sf::Color kDeadCardColour(0x2e, 0x2a, 0x28, 235);
+const sf::Color kWarning(0xff, 0xa0, 0x86);
+// Without a picture, its words take the whole card: the checker's problem, on up to three lines
+// of about this many bytes, stays large enough to read.
+constexpr float kDeadTextLeft = kCardLeft + kPictureInset * 2.f;
+constexpr float kDeadTextWidth = kCardWidth - kPictureInset * 4.f;
+constexpr std::size_t kProblemLineBytes = 100;
+constexpr std::size_t kMostProblemLines = 3;
 constexpr float kRimWidth = 4.f;
 // Over the start screen's picture, so that the cards read as the screen in front.
 const sf::Color kShade(0, 0, 0, 140);
@@ -61,10 +74,62 @@ Lettering leftAligned(sf::Color fill, bool bold)
 }
 
 /// A card or the Back button: its rim lies around the area, which the focus outline hugs.
-void drawCard(sf::RenderTarget& target, const sf::FloatRect& area)
+void drawCard(sf::RenderTarget& target, const sf::FloatRect& area, sf::Color fill = kCardColour)
 {
     ScreenText::drawBox(target, {area.left - kRimWidth, area.top - kRimWidth, area.width + 2.f * kRimWidth,
-        area.height + 2.f * kRimWidth}, kCardColour, Palette::kRim, kRimWidth);
+        area.height + 2.f * kRimWidth}, fill, Palette::kRim, kRimWidth);
+}
+
+/// A long line cut at the spaces nearest to even parts, so that the parts are about as long.
+std::vector<std::string> inLines(const std::string& text)
+{
+    const std::size_t count
+        = std::clamp<std::size_t>((text.size() + kProblemLineBytes - 1) / kProblemLineBytes, 1, kMostProblemLines);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t line = 1; line < count; ++line) {
+        const std::size_t even = text.size() * line / count;
+        std::size_t cut = text.rfind(' ', even);
+        const std::size_t after = text.find(' ', even);
+        if (cut == std::string::npos || cut < start || (after != std::string::npos && after - even < even - cut))
+            cut = after;
+        if (cut == std::string::npos)
+            break;
+        lines.push_back(text.substr(start, cut - start));
+        start = cut + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::optional<std::pair<std::uintmax_t, fs::file_time_type>> stampOf(const std::string& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error)
+        return std::nullopt;
+    const fs::file_time_type changed = fs::last_write_time(file, error);
+    if (error)
+        return std::nullopt;
+    return std::make_pair(size, changed);
+}
+
+/// Reads, checks and draws one map; the stamp is taken first, so a change made meanwhile reads it again.
+LevelSelectState::MapReading readMap(const std::string& mapFile, const std::string& onDisk, unsigned pictureSide)
+{
+    LevelSelectState::MapReading reading;
+    reading.stamp = stampOf(onDisk);
+    const MapLoader::Level level = MapLoader::readLevel(mapFile);
+    reading.title = level.map.getPropertyText("title");
+    reading.description = level.map.getPropertyText("description");
+    const LevelChoice::Verdict verdict = LevelChoice::judge(level);
+    reading.problem = verdict.problem;
+    // A map that cannot be played is not drawn: it may be far too large to draw, and is not to be chosen.
+    if (!verdict.isPlayable())
+        reportFailure(verdict.reason);
+    else if (pictureSide > 0)
+        reading.picture = GardenPicture::make(level, pictureSide);
+    return reading;
 }
 
 }
@@ -78,7 +143,7 @@ void LevelSelectState::init()
     loadMusic();
     startMusic();
 
-    gardens = readGardens(RecordStore().loadAll(), kPictureSide);
+    gardens = readGardens(RecordStore().loadAll(), kPictureSide, readings);
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -88,12 +153,14 @@ void LevelSelectState::init()
     // The click on Play is still held: it presses no garden that comes under it.
     if (InputManager::getInstance().isMouseDown(ActionName::LeftClick))
         buttons.spendHeldClick();
-    // The level the start screen showed the best of: the one played last.
+    // The level the start screen showed the best of: the one played last, unless it cannot be
+    // played now; then the first that can be, or Back when none can.
     const std::string current = LevelChoice::getInstance().getLevelName();
-    for (std::size_t index = 0; index < gardens.size(); ++index) {
-        if (gardens[index].fileName == current)
-            buttons.focus(index);
-    }
+    const auto playable = [](const Garden& garden) { return garden.isPlayable(); };
+    const auto last = std::find_if(gardens.begin(), gardens.end(),
+        [&](const Garden& garden) { return garden.fileName == current && garden.isPlayable(); });
+    const auto opening = last != gardens.end() ? last : std::find_if(gardens.begin(), gardens.end(), playable);
+    buttons.focus(static_cast<std::size_t>(opening - gardens.begin()));
 }
 
 void LevelSelectState::exit()
@@ -102,34 +169,47 @@ void LevelSelectState::exit()
     GameState::exit();
 }
 
-std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const RecordBook& book, unsigned pictureSide)
+std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
+    const RecordBook& book, unsigned pictureSide, MapReadings& readings)
 {
     std::vector<Garden> gardens;
     for (const char* name : ShippedLevels::kFileNames) {
+        const std::string mapFile = ShippedLevels::pathOf(name);
+        const std::string onDisk = GameFolder::resolve(mapFile);
+        const auto kept = readings.find(onDisk);
+        if (kept == readings.end() || kept->second.stamp != stampOf(onDisk))
+            readings[onDisk] = readMap(mapFile, onDisk, pictureSide);
+        const MapReading& reading = readings[onDisk];
         Garden garden;
         garden.fileName = name;
-        const MapLoader::Level level = MapLoader::readLevel(ShippedLevels::pathOf(name));
-        garden.title = trLevel(level.map.getPropertyText("title"));
+        garden.title = trLevel(reading.title);
         // A map without a title is still a garden to choose, under its file's name.
         if (garden.title.empty())
             garden.title = name;
-        garden.description = trLevel(level.map.getPropertyText("description"));
+        garden.description = trLevel(reading.description);
         const auto records = book.find(name);
         if (records != book.end() && records->second.best)
             garden.bestSeconds = records->second.best->seconds;
-        if (pictureSide > 0)
-            garden.picture = GardenPicture::make(level, pictureSide);
+        garden.picture = reading.picture;
+        garden.problem = reading.problem;
         gardens.push_back(std::move(garden));
     }
     return gardens;
 }
 
+std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const RecordBook& book, unsigned pictureSide)
+{
+    MapReadings fresh;
+    return readGardens(book, pictureSide, fresh);
+}
+
 void LevelSelectState::update(float deltaTime)
 {
     const auto pressed = buttons.update();
+    // A press on a garden that cannot be played starts nothing: its card says why.
     if (pressed && *pressed == backButton()) {
         GameStateManager::getInstance().setState(StateName::Menu);
-    } else if (pressed) {
+    } else if (pressed && gardens[*pressed].isPlayable()) {
         LevelChoice& choice = LevelChoice::getInstance();
         choice.chooseShipped(gardens[*pressed].fileName);
         choice.startPlay();
@@ -159,7 +239,7 @@ void LevelSelectState::drawGardens(sf::RenderTarget& target) const
 {
     for (std::size_t index = 0; index < gardens.size(); ++index) {
         const sf::FloatRect card = cardArea(index);
-        drawCard(target, card);
+        drawCard(target, card, gardens[index].isPlayable() ? kCardColour : kDeadCardColour);
         if (!gardens[index].picture)
             continue;
         sf::Sprite picture(*gardens[index].picture);
@@ -185,11 +265,26 @@ std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& garde
     for (std::size_t index = 0; index < gardens.size(); ++index) {
         const Garden& garden = gardens[index];
         const float top = cardArea(index).top;
+        if (!garden.isPlayable()) {
+            all.push_back(
+                {garden.title, 52, {kDeadTextLeft, top + 14.f}, kDeadTextWidth, leftAligned(Palette::kPale, true)});
+            all.push_back(
+                {tr("Cannot be played"), 32, {kDeadTextLeft, top + 80.f}, kDeadTextWidth, leftAligned(kWarning, true)});
+            // A level designer's words, as the level checker says them.
+            float lineTop = top + 124.f;
+            for (const std::string& part : inLines(garden.problem)) {
+                all.push_back({part, 28, {kDeadTextLeft, lineTop}, kDeadTextWidth,
+                    leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
+                lineTop += 34.f;
+            }
+            continue;
+        }
         all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(Palette::kPale, true)});
         all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
             leftAligned(Palette::kCream, false)});
         all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth,
-            leftAligned(garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
+            leftAligned(
+                garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
     }
     heading.outlineThickness = 3.f;
     all.push_back({tr("Back"), 56, {kBackArea.left + kBackArea.width / 2.f, kBackArea.top + 18.f},

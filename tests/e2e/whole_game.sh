@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A whole game on the real game, from the start screen through the garden and the end screen back
 # to the start screen, which must show what it showed the first time (the best time's line aside)
-# without a key pressed or the pointer moved. The garden is the shipped level with one bed of four
-# plants, fewer than the game needs, so it ends at once and the end screen's seven seconds are
-# most of the wait.
+# without a key pressed or the pointer moved. The garden is the shipped level with three beds of
+# four plants, as few as a garden the game starts may have, so the first plant lost ends it: an
+# untended garden loses one within about a minute. (With fewer it would not start at all.)
 #   tests/e2e/whole_game.sh BIN_DIR
 # Needs xdotool, python3 and ImageMagick; without a DISPLAY it starts a virtual one.
 set -uo pipefail
@@ -20,7 +20,7 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 source "$here/lib/game.sh"
 require xdotool python3 import compare composite convert identify
 
-# The game's files, but for a shipped level that keeps only its first bed.
+# The game's files, but for a shipped level that keeps only its first three beds.
 data="$work/game"
 mkdir -p "$data/Engine/Assets/Tiled"
 for entry in "$assets"/*; do
@@ -29,13 +29,13 @@ done
 for entry in "$assets"/Tiled/*; do
   [[ $(basename "$entry") == game.tmj ]] || ln -s "$entry" "$data/Engine/Assets/Tiled/"
 done
-python3 - "$assets/Tiled/game.tmj" "$data/Engine/Assets/Tiled/game.tmj" <<'PY' || fail "cannot make the one-bed level"
+python3 - "$assets/Tiled/game.tmj" "$data/Engine/Assets/Tiled/game.tmj" <<'PY' || fail "cannot make the three-bed level"
 import json, sys
 level = json.load(open(sys.argv[1]))
 for layer in level["layers"]:
     if layer.get("type") == "objectgroup":
         layer["objects"] = [o for o in layer["objects"]
-                            if o.get("type", o.get("class")) != "Patch" or o.get("name") == "Patch1"]
+                            if o.get("type", o.get("class")) != "Patch" or o.get("name") in ("Patch1", "Patch2", "Patch3")]
 json.dump(level, open(sys.argv[2], "w"))
 PY
 
@@ -53,8 +53,9 @@ click_until 560 490 shows_change_from first
 choose_garden 1
 pass "Play, and the second garden in the choice it opens, lead into the garden (difference $shown_difference)"
 
-# The end screen stays seven seconds; then nothing is pressed or moved until the start screen is back.
-deadline=$((SECONDS + 40))
+# The garden is lost within about a minute of game time, and the end screen stays seven seconds;
+# nothing is pressed or moved until the start screen is back.
+deadline=$((SECONDS + 300))
 while :; do
   screenshot screen
   without_best_line screen screen-masked

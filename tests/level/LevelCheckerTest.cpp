@@ -11,6 +11,7 @@
 #include "level/LevelChecker.hpp"
 #include "level/LevelFixtures.hpp"
 #include "level/ObjectFactory.hpp"
+#include "platform/GameFolder.hpp"
 
 #include <sys/stat.h>
 
@@ -185,6 +186,24 @@ TEST_F(LevelCheckerTest, GivesObjectsTheirKindsDefaultsFromAGameFolderThatDoesNo
     EXPECT_EQ(report.status, LevelChecker::Playable);
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
     EXPECT_TRUE(report.notes.empty()) << report.notes.front();
+}
+
+// The game names its shipped levels from the game folder, "../Engine/Assets/Tiled/game.tmj", from
+// whatever working directory it was started in: their tileset images are found there too.
+TEST_F(LevelCheckerTest, ALevelTheGameNamesFromTheGameFolderFindsItsTilesetsThere)
+{
+    nameTexturesFromBin(level);
+    dir.write("levels/level.tmj", level.dump());
+    struct InGameFolder {
+        explicit InGameFolder(const fs::path& folder) { GameFolder::set(folder); }
+        ~InGameFolder() { GameFolder::set({}); }
+    } const inGameFolder(dir.path() / "bin");
+    ASSERT_NE(fs::current_path(), dir.path() / "bin");
+    const MapLoader::Level read = MapLoader::readLevel("../levels/level.tmj");
+    ASSERT_EQ(read.map.status, ParseStatus::OK) << read.map.statusMessage;
+    const LevelChecker::Report report = LevelChecker::check(read, dir.path() / "bin");
+    EXPECT_EQ(report.status, LevelChecker::Playable);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 }
 
 TEST_F(LevelCheckerTest, AKindsFileItCannotUseIsANoteAndTheLevelStillPlays)

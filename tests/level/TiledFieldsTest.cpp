@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,47 @@ TEST(TiledFile, EveryFileOfALevelTellsBrokenJsonAlike)
         EXPECT_NE(at, std::string::npos) << line;
         EXPECT_EQ(line.size(), at + reason.size()) << line;
     }
+}
+
+// A file too large for a level is refused by its size, before a byte of it is read: sparse files
+// stand in for large ones, so the test writes almost nothing.
+TEST(TiledFile, AFileOverTheLimitIsRefusedByItsSizeInMiB)
+{
+    test::TempDir dir;
+    const struct {
+        std::uintmax_t bytes;
+        const char* told;
+    } cases[] = {
+        {kMaxTiledFileBytes + 1, "is 65 MiB, over the 64 MiB a level's file may be"},
+        {200u * 1000u * 1000u, "is 191 MiB, over the 64 MiB a level's file may be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::filesystem::path file = dir.write("big.tmj", "");
+        std::filesystem::resize_file(file, c.bytes);
+        std::string text = "as it was";
+        std::string problem;
+        EXPECT_FALSE(readTiledFile(file, text, problem));
+        EXPECT_EQ(problem, c.told);
+        EXPECT_EQ(text, "as it was");
+        const TiledMap map = TiledReader::parseFile(file);
+        EXPECT_EQ(map.status, ParseStatus::FileNotFound);
+        EXPECT_EQ(map.statusMessage, "the map file '" + file.string() + "' " + c.told);
+    }
+    std::string problem;
+    std::string text;
+    ASSERT_TRUE(readTiledFile(dir.write("small.tmj", "{}"), text, problem)) << problem;
+    EXPECT_EQ(text, "{}");
+}
+
+// The parser quotes what it last read; bytes that are not UTF-8 reach a report line escaped.
+TEST(TiledFile, TheParsersQuoteOfTheFileIsEscapedAsANameIs)
+{
+    json root;
+    std::string reason;
+    ASSERT_FALSE(parseTiledJson("\xff\xfe{}", root, reason));
+    EXPECT_NE(reason.find("last read: '\\xff'"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\xff'), std::string::npos) << reason;
 }
 
 }

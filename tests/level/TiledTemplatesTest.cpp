@@ -163,7 +163,7 @@ TEST_F(TemplateTest, TemplatesTooLargeForALevelAreNotRead)
     ASSERT_EQ(map.problems.size(), 3u);
     EXPECT_NE(map.problems[0].find("'big16.tj' is not read: a level's templates may hold at most 16777216 bytes"),
               std::string::npos) << map.problems[0];
-    EXPECT_NE(map.problems[2].find("more than a level's file can be"), std::string::npos) << map.problems[2];
+    EXPECT_NE(map.problems[2].find("huge.tj') is 2 MiB, over the 1 MiB a level's file may be"), std::string::npos) << map.problems[2];
     EXPECT_EQ(map.layers[0].objects[15].type, "Cow");
     EXPECT_EQ(map.layers[0].objects[16].type, "");
 }

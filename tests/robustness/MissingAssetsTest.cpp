@@ -43,10 +43,20 @@ std::string withoutDriverNotes(std::string text)
     return text;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 /// One whole visit, in simulated time: the start screen, the choice of garden
 /// (which reads every shipped map), play on the middle one entered as the choice
 /// does, three seconds of play, the lost garden, the end screen
-/// until it hands back to the start screen, and Escape. Returns what the
+/// until it hands back to the start screen, and Escape. A middle garden that
+/// the choice shows as one that cannot be played is tried all the same: it is
+/// refused in one line naming it, and the start screen stays. Returns what the
 /// game reported meanwhile.
 std::string playOneVisit()
 {
@@ -58,17 +68,25 @@ std::string playOneVisit()
     test::runFrames(3);
 
     GameStateManager::getInstance().setState(StateName::LevelSelect);
-    EXPECT_TRUE(test::isCurrent<LevelSelectState>());
+    const auto choice = std::dynamic_pointer_cast<LevelSelectState>(GameStateManager::getInstance().getCurrentState());
+    EXPECT_NE(choice, nullptr);
+    const bool playable = choice && choice->getGardens().at(1).isPlayable();
     test::runFrames(2);
     // Few but long frames: drawing the full-screen frame is what takes the time here.
     LevelChoice::getInstance().chooseShipped(ShippedLevels::kFileNames[1]);
-    LevelChoice::getInstance().startPlay();
-    EXPECT_TRUE(test::isCurrent<PlayState>());
-    test::runFrames(3);
-    test::runFrames(12, 0.25f);
-    test::loseTheGarden();
-    EXPECT_TRUE(test::isCurrent<EndState>());
-    test::runFrames(8, 1.f);
+    const std::string refusal = "Cannot play the level " + ShippedLevels::pathOf(ShippedLevels::kFileNames[1]) + ": ";
+    const std::size_t refusalsBefore = occurrences(output.text(), refusal);
+    EXPECT_EQ(LevelChoice::getInstance().startPlay(), playable);
+    if (playable) {
+        EXPECT_TRUE(test::isCurrent<PlayState>());
+        test::runFrames(3);
+        test::runFrames(12, 0.25f);
+        test::loseTheGarden();
+        EXPECT_TRUE(test::isCurrent<EndState>());
+        test::runFrames(8, 1.f);
+    } else {
+        EXPECT_EQ(occurrences(output.text(), refusal), refusalsBefore + 1) << output.text();
+    }
     EXPECT_TRUE(test::isCurrent<MenuState>());
     test::runFrames(2);
 

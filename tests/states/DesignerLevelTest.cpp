@@ -8,6 +8,7 @@
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/CapturedFailures.hpp"
+#include "support/FileOpens.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -20,55 +21,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
 using test::json;
-
-/// How often a file is opened, as the kernel tells it, since the last count.
-class FileOpens {
-public:
-    explicit FileOpens(const fs::path& file)
-        : queue(inotify_init1(IN_NONBLOCK))
-    {
-        // The closes keep two opens in a row apart: the kernel merges an event into the one
-        // before it when the two are alike.
-        if (queue >= 0)
-            watching = inotify_add_watch(queue, file.c_str(), IN_OPEN | IN_CLOSE) >= 0;
-    }
-    ~FileOpens()
-    {
-        if (queue >= 0)
-            close(queue);
-    }
-    FileOpens(const FileOpens&) = delete;
-    FileOpens& operator=(const FileOpens&) = delete;
-
-    bool isWatching() const { return watching; }
-
-    int count()
-    {
-        int opens = 0;
-        alignas(inotify_event) char buffer[4096];
-        ssize_t length = 0;
-        while ((length = read(queue, buffer, sizeof buffer)) > 0) {
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                opens += (event->mask & IN_OPEN) ? 1 : 0;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        return opens;
-    }
-
-private:
-    int queue;
-    bool watching = false;
-};
 
 /// The shipped level copied to a designer's folder elsewhere, its tileset images named by full
 /// path and its "Texture" strings left as they are, as a designer's copy would have them.
@@ -283,7 +240,7 @@ TEST_F(DesignerLevelTest, PlayAndEachF5ReadTheLevelOnce)
 {
     LevelChoice::getInstance().chooseFile(file().string());
     enter(StateName::Menu);
-    FileOpens opens(file());
+    test::FileOpens opens(file());
     ASSERT_TRUE(opens.isWatching());
     ASSERT_TRUE(LevelChoice::getInstance().startPlay());
     ASSERT_TRUE(current(play));

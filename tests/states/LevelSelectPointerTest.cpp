@@ -1,7 +1,9 @@
 #include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
+#include "robustness/RobustnessFixture.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
+#include "support/CapturedFailures.hpp"
 
 #include <SFML/Window/Mouse.hpp>
 #include <gtest/gtest.h>
@@ -69,6 +71,37 @@ TEST_F(LevelSelectPointerTest, AClickOnBackReturnsToTheStartScreen)
     pressButton();
     ASSERT_TRUE(runUntil([&] { return current(menu); }, 5.f));
     EXPECT_EQ(LevelChoice::getInstance().getLevelName(), "gentle.tmj");
+}
+
+// On a copy of the game's data whose middle level is an empty file.
+class BrokenGardenPointerTest : public LevelSelectPointerTest {
+protected:
+    void SetUp() override
+    {
+        data.replace("Tiled/game.tmj", "");
+        LevelSelectPointerTest::SetUp();
+    }
+
+    test::ShippedAssetsCopy data;
+};
+
+TEST_F(BrokenGardenPointerTest, AClickOnAGardenThatCannotBePlayedStartsNothing)
+{
+    const test::CapturedFailures toldOfIt;
+    press(sf::Keyboard::Enter);
+    release(sf::Keyboard::Enter);
+    ASSERT_TRUE(runUntil([&] { return current(levels); }, 5.f));
+    ASSERT_FALSE(levels->getGardens()[1].isPlayable());
+    pointAt(960, 530);
+    pressButton();
+    EXPECT_FALSE(runUntil([&] { return !current(levels); }, 0.25f));
+    EXPECT_EQ(levels->focusedButton(), 1u);
+    releaseButton();
+
+    pointAt(960, 800);
+    pressButton();
+    ASSERT_TRUE(runUntil([&] { return current(play); }, 5.f));
+    EXPECT_EQ(LevelChoice::getInstance().getLevelName(), "hard.tmj");
 }
 
 }
