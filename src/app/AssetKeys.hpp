@@ -33,8 +33,11 @@ constexpr const char* Background = "BackGround";
 }
 
 namespace FontKey {
-/// The one font every word on screen is drawn in.
+/// The font every word on screen is drawn in.
 constexpr const char* Text = "font";
+/// Followed by a language's code: the font that writes that language's name where the screens'
+/// font has not its letters.
+constexpr const char* LanguageName = "font:";
 }
 
 }

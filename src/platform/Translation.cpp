@@ -61,13 +61,13 @@ std::string languageOf(std::string name)
 const std::vector<Translation::Language>& Translation::languages()
 {
     static const std::vector<Language> all = {
-        {"en", "English"},
-        {"de", "Deutsch"},
-        {"es", "Español"},
-        {"fr", "Français"},
-        {"pt_BR", "Português (Brasil)"},
-        {"ru", "Русский"},
-        {"zh_CN", "简体中文"},
+        {"en", "English", "English"},
+        {"de", "Deutsch", "Deutsch"},
+        {"es", "Español", "Español"},
+        {"fr", "Français", "Français"},
+        {"pt_BR", "Português (Brasil)", "Português (Brasil)"},
+        {"ru", "Русский", "Russkiy"},
+        {"zh_CN", "简体中文", "Jianti Zhongwen"},
     };
     return all;
 }

@@ -16,6 +16,8 @@ public:
         std::string code;
         /// The language's name for itself, as an options screen lists it.
         std::string name;
+        /// That name in Latin letters, for a system with no font that has its own.
+        std::string inLatin;
     };
     /// English first, then every language the game has a catalogue for.
     static const std::vector<Language>& languages();

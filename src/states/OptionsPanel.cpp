@@ -60,15 +60,6 @@ std::vector<std::string> languageChoices()
     return codes;
 }
 
-std::string languageName(const std::string& code)
-{
-    for (const Translation::Language& language : Translation::languages()) {
-        if (language.code == code)
-            return language.name;
-    }
-    return tr("The system's");
-}
-
 std::string volumeText(int volume)
 {
     return "< " + std::to_string(volume) + " >";
@@ -340,13 +331,17 @@ std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
 {
     const Settings& now = PlayerSettings::getInstance().get();
     if (shownPage == Page::Main) {
+        const auto languageRow = [this](const std::string& code) {
+            const LanguageLabels::Label label = languageLabels.of(code, Translation::current());
+            return RowWords {tr("Language"), {label.text}, label.font};
+        };
         return {
             {tr("Music volume"), {volumeText(now.musicVolume)}},
             {tr("Effects volume"), {volumeText(now.effectsVolume)}},
             {tr("Display"), {now.fullscreen ? tr("Full screen") : tr("Window")}},
             {tr("Petting"), {holdText(now.holdToPet)}},
             {tr("Refilling the can"), {holdText(now.holdToRefill)}},
-            {tr("Language"), {languageName(now.language)}},
+            languageRow(now.language),
             {tr("Hints"), {now.hints ? tr("On") : tr("Off")}},
             {tr("Show hints again"), {}},
             {tr("Controls"), {}},
@@ -402,7 +397,7 @@ std::vector<ScreenLine> OptionsPanel::lines() const
             all.push_back({line.values[1], kRowSize, {valueX + 340.f, y}, 320.f, ink(kValueInk, false)});
         } else {
             const float width = kArea.left + kArea.width - kRowInset - 20.f - valueX;
-            all.push_back({line.values[0], kRowSize, {valueX, y}, width, ink(kValueInk, false)});
+            all.push_back({line.values[0], kRowSize, {valueX, y}, width, ink(kValueInk, false), line.valueFont});
         }
     }
     const float below = areas.back().top + kRowPitch + 8.f;

@@ -2,6 +2,7 @@
 
 #include "app/SoundEffect.hpp"
 #include "states/DrawnSnapshot.hpp"
+#include "states/LanguageLabels.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/ScreenText.hpp"
 
@@ -87,6 +88,8 @@ private:
     struct RowWords {
         std::string name;
         std::vector<std::string> values;
+        /// The values' own font, for words the screens' font has not the letters of.
+        std::shared_ptr<const sf::Font> valueFont = nullptr;
     };
     std::vector<RowWords> rows() const;
     std::size_t rowCount() const;
@@ -105,6 +108,8 @@ private:
     bool clickWasDown = false;
     std::string noticeText;
     DrawnSnapshot drawn;
+    /// Asked by the rows, which only read the panel.
+    mutable LanguageLabels languageLabels;
     std::shared_ptr<sf::SoundBuffer> soundBuffer;
     SoundEffect sound;
 };

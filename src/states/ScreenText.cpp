@@ -65,7 +65,7 @@ void ScreenText::draw(sf::RenderTarget& target, const sf::Font& font, const std:
 
 std::string ScreenText::draw(sf::RenderTarget& target, const sf::Font& font, const ScreenLine& line)
 {
-    return drawLine(target, font, line, kSmallestSize);
+    return drawLine(target, line.font ? *line.font : font, line, kSmallestSize);
 }
 
 void ScreenText::drawLines(sf::RenderTarget& target, const sf::Font& font, const std::vector<ScreenLine>& lines)
@@ -82,7 +82,7 @@ std::string ScreenText::drawFitted(sf::RenderTarget& target, const sf::Font& fon
 
 unsigned ScreenText::fittingSize(const sf::Font& font, const ScreenLine& line)
 {
-    sf::Text text = lettering(fromUtf8(line.text), font, line.size, line.look, 1.f);
+    sf::Text text = lettering(fromUtf8(line.text), line.font ? *line.font : font, line.size, line.look, 1.f);
     return shrinkToFit(text, kSmallestSize, line.width) ? text.getCharacterSize() : 0;
 }
 

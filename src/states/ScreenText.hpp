@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ScreenLine {
     sf::Vector2f at;
     float width = 0.f;
     Lettering look;
+    /// A font of its own, for words the screen's font has not the letters of; none for the screen's.
+    std::shared_ptr<const sf::Font> font = nullptr;
 };
 
 /// Writes the screens' lines sharp on every screen: a line is laid out in the

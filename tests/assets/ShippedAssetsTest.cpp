@@ -1,5 +1,6 @@
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/StateNames.hpp"
 #include "level/TiledReader.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -128,7 +129,7 @@ using ShippedStartScreenTest = test::PlayScenarioFixture;
 
 TEST_F(ShippedStartScreenTest, TheSignsLieApartOnTheScreen)
 {
-    enter("MenuState");
+    enter(StateName::Menu);
     test::runFrames(1);
     std::vector<std::pair<std::string, sf::FloatRect>> signs;
     for (const char* id : {"StartButton", "OptionsButton", "ExitButton"}) {

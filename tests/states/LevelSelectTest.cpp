@@ -474,7 +474,7 @@ TEST_F(HostileGardenTest, PlayAndF5RefuseADesignersBrokenLevelInOneLine)
         SCOPED_TRACE(breakage.what);
         fs::copy_file(broken(), mine, fs::copy_options::overwrite_existing);
         LevelChoice::getInstance().chooseFile(mine.string());
-        enter("MenuState");
+        enter(StateName::Menu);
         ASSERT_TRUE(LevelChoice::getInstance().startPlay());
         ASSERT_TRUE(current(play));
 
