@@ -25,9 +25,16 @@ class Reporter {
 public:
     static constexpr int kMostLines = 10;
 
+    explicit Reporter(bool aloud)
+        : aloud(aloud)
+    {
+    }
+
     void tell(const std::string& section, const std::string& problem)
     {
         ++told;
+        if (!aloud)
+            return;
         if (told <= kMostLines)
             reportFailure("settings.json", "\"" + section + "\": " + problem);
         else if (told == kMostLines + 1)
@@ -35,6 +42,7 @@ public:
     }
 
 private:
+    bool aloud;
     int told = 0;
 };
 
@@ -126,10 +134,10 @@ Bindings Bindings::defaults()
     return made;
 }
 
-Bindings Bindings::read(const nlohmann::json& keys, const nlohmann::json& pad)
+Bindings Bindings::read(const nlohmann::json& keys, const nlohmann::json& pad, Telling telling)
 {
     Bindings made = defaults();
-    Reporter reporter;
+    Reporter reporter(telling == Telling::Aloud);
     readSection(keys, "keys", rebindableKey, made.keys, reporter);
     readSection(pad, "pad", InputNames::padCode, made.pad, reporter);
     return made;

@@ -29,7 +29,9 @@ struct Bindings {
     /// action, an unknown name and a list that is not one are each told in
     /// one line on standard error and skipped; an action none of whose names
     /// is known keeps its defaults. A null object counts as left out.
-    static Bindings read(const nlohmann::json& keys, const nlohmann::json& pad);
+    /// Read again after a change, the same file's problems are not told twice.
+    enum class Telling { Aloud, Quietly };
+    static Bindings read(const nlohmann::json& keys, const nlohmann::json& pad, Telling telling = Telling::Aloud);
 
     /// Gives every action here its codes, replacing those it had.
     void applyTo(InputManager& input) const;

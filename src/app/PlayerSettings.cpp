@@ -1,6 +1,7 @@
 #include "app/PlayerSettings.hpp"
 
 #include "app/AudioManager.hpp"
+#include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
 #include "platform/Translation.hpp"
 
@@ -94,6 +95,10 @@ void PlayerSettings::apply(const Settings* told) const
         input.setHoldToPet(inEffect.holdToPet);
     if (changed(&Settings::holdToRefill))
         input.setHoldToRefill(inEffect.holdToRefill);
+    // The start lays the file's bindings over the game's defaults once, telling its problems
+    // (Game::applyBindings); a change lays them again, with what it changed.
+    if (told && (changed(&Settings::keys) || changed(&Settings::pad)))
+        Bindings::read(inEffect.keys, inEffect.pad, Bindings::Telling::Quietly).applyTo(input);
     if (changed(&Settings::language))
         Translation::setLanguage(inEffect.language);
     if (follower)

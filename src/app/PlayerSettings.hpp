@@ -24,11 +24,11 @@ struct SettingsOverrides {
 ///
 /// The one way a setting reaches what obeys it: screens and input change the
 /// settings through `change`, and this class tells the audio manager (mute and
-/// volumes), the input manager (petting and refilling held or toggled), the
-/// language and the follower, so that what the player hears and sees is what
-/// the file will say. A key or pad button given to an action is the exception:
-/// Rebinding tells the input manager itself, and the game's start lays the
-/// file's bindings over the defaults (Game::applyBindings).
+/// volumes), the input manager (petting and refilling held or toggled, and the
+/// keys and pad buttons a change gives the actions), the language and the
+/// follower, so that what the player hears and sees is what the file will say.
+/// The game's start lays the file's bindings over the defaults once itself
+/// (Game::applyBindings), which tells the file's problems with them.
 ///
 /// A setting the player changes in the game is theirs: it is written, and an
 /// override of it is dropped for the rest of the run (after --mute, M brings

@@ -16,7 +16,6 @@ namespace loam {
 namespace {
 
 using CodesOf = std::function<std::vector<int>(const std::string&)>;
-using SetCodes = std::function<void(const std::string&, const std::vector<int>&)>;
 using NameOf = std::function<std::string(int)>;
 
 nlohmann::json namesOf(const std::vector<int>& codes, const NameOf& nameOf)
@@ -27,9 +26,10 @@ nlohmann::json namesOf(const std::vector<int>& codes, const NameOf& nameOf)
     return names;
 }
 
-/// One kind of code moved onto `action`; `section` is the settings' "keys" or "pad".
+/// One kind of code moved onto `action`; `section` is the settings' "keys" or "pad", whose change
+/// the settings then give the input.
 std::optional<std::string> moveCode(const std::string& action, int code, const CodesOf& codesOf,
-    const SetCodes& setCodes, const NameOf& nameOf, nlohmann::json Settings::*section)
+    const NameOf& nameOf, nlohmann::json Settings::*section)
 {
     std::optional<std::string> takenFrom;
     std::vector<std::pair<std::string, std::vector<int>>> changed;
@@ -45,8 +45,6 @@ std::optional<std::string> moveCode(const std::string& action, int code, const C
         takenFrom = other;
     }
     changed.emplace_back(action, std::vector<int> {code});
-    for (const auto& [name, codes] : changed)
-        setCodes(name, codes);
     PlayerSettings::getInstance().change([&](Settings& settings) {
         nlohmann::json& names = settings.*section;
         if (!names.is_object())
@@ -70,9 +68,8 @@ std::optional<std::string> Rebinding::bindKey(const std::string& action, int cod
         return std::nullopt;
     InputManager& input = InputManager::getInstance();
     return moveCode(
-        action, code, [&](const std::string& name) { return input.keysOf(name); },
-        [&](const std::string& name, const std::vector<int>& codes) { input.setKeys(name, codes); },
-        InputNames::keyName, &Settings::keys);
+        action, code, [&](const std::string& name) { return input.keysOf(name); }, InputNames::keyName,
+        &Settings::keys);
 }
 
 std::optional<std::string> Rebinding::bindPad(const std::string& action, int code)
@@ -81,14 +78,12 @@ std::optional<std::string> Rebinding::bindPad(const std::string& action, int cod
         return std::nullopt;
     InputManager& input = InputManager::getInstance();
     return moveCode(
-        action, code, [&](const std::string& name) { return input.padButtonsOf(name); },
-        [&](const std::string& name, const std::vector<int>& codes) { input.setPadButtons(name, codes); },
-        InputNames::padName, &Settings::pad);
+        action, code, [&](const std::string& name) { return input.padButtonsOf(name); }, InputNames::padName,
+        &Settings::pad);
 }
 
 void Rebinding::resetToDefaults()
 {
-    Bindings::defaults().applyTo(InputManager::getInstance());
     PlayerSettings::getInstance().change([](Settings& settings) {
         settings.keys = nlohmann::json::object();
         settings.pad = nlohmann::json::object();

@@ -1,6 +1,9 @@
+#include "app/ActionNames.hpp"
 #include "app/AudioManager.hpp"
+#include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
 #include "game/Game.hpp"
+#include "support/CapturedFailures.hpp"
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,30 @@ TEST_F(PlayerSettingsTest, AMissingFileIsWrittenAtTheFirstChangeOnlyAndWithoutAF
     EXPECT_EQ(audio.getMusicVolume(), 5);
     EXPECT_EQ(saved()["musicVolume"], 100) << "a change without a file reached the old one";
     EXPECT_FALSE(fs::exists(SettingsFile::defaultFolder())) << "a change without a file went to the default folder";
+}
+
+// Keys changed in the settings reach the actions through the settings alone, and the file's own
+// problems with its keys, told once at the start, are not told again at every change.
+TEST_F(PlayerSettingsTest, BindingsChangedInTheSettingsReachTheInputAndTheFilesProblemsAreToldOnce)
+{
+    writeSettings({{"keys", {{"up", {"Bogus"}}}}});
+    PlayerSettings& settings = PlayerSettings::getInstance();
+    const test::CapturedFailures failures;
+    settings.load(SettingsFile(folder));
+    settings.setOverrides({});
+    Game::bindActions();
+    Game::applyBindings(settings.get());
+    ASSERT_EQ(failures.lines().size(), 1u) << failures.text();
+    InputManager& input = InputManager::getInstance();
+    const std::vector<int> upByDefault = input.keysOf(ActionName::Up);
+    ASSERT_FALSE(upByDefault.empty());
+
+    settings.change([](Settings& changed) { changed.keys[ActionName::Down] = {"I"}; });
+    EXPECT_EQ(input.keysOf(ActionName::Down), std::vector<int>({sf::Keyboard::I}));
+    EXPECT_EQ(input.keysOf(ActionName::Up), upByDefault);
+    settings.change([](Settings& changed) { changed.keys = json::object(); });
+    EXPECT_NE(input.keysOf(ActionName::Down), std::vector<int>({sf::Keyboard::I}));
+    EXPECT_EQ(failures.lines().size(), 1u) << failures.text();
 }
 
 TEST_F(PlayerSettingsTest, TheFollowerSeesEveryChangeAndFullScreenChangedInTheGameEndsTheOverride)
