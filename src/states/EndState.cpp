@@ -14,10 +14,16 @@
 #include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
 
-#include <algorithm>
 #include <string>
 
 namespace loam {
+namespace {
+
+/// The dusk of the picture around the box, and the picture's edge of it.
+const sf::Color kBoxFill(26, 16, 24);
+const sf::Color kBoxEdge(151, 50, 56);
+
+}
 
 void EndState::init()
 {
@@ -31,6 +37,11 @@ void EndState::init()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
     ScreenKit::addBackground("endScreen", TextureKey::EndScreen);
+}
+
+sf::FloatRect EndState::timeBox()
+{
+    return {640.f, 400.f, 640.f, 384.f};
 }
 
 void EndState::update(float deltaTime)
@@ -48,6 +59,8 @@ void EndState::draw()
     drawn.take(std::to_string(secondsSurvived));
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
+    // The picture's box over its garden, painted whole so that none of the garden shows through the time.
+    ScreenText::drawBox(window, timeBox(), kBoxFill, kBoxEdge, 4.f);
     // Without its font the words cannot be drawn; the picture still is.
     if (const auto font = getFont())
         ScreenText::drawLines(window, *font, lines());
@@ -80,14 +93,15 @@ std::vector<ScreenLine> EndState::lines() const
     Lettering closing;
     closing.fill = sf::Color(200, 180, 170);
     closing.outline = rim;
-    const unsigned long seconds = static_cast<unsigned long>(std::max(secondsSurvived, 0));
+    const sf::FloatRect box = timeBox();
+    const float middle = box.left + box.width / 2.f;
+    const float room = box.width - 40.f;
     std::vector<ScreenLine> all = {
         {tr("The garden is lost"), 120, {960.f, 84.f}, 1800.f, title},
-        // In the dark panel the picture leaves in its middle.
-        {std::to_string(secondsSurvived), 100, {912.f, 542.f}, 600.f, Lettering {}},
-        // TRANSLATORS: under the big number of seconds the garden lasted.
-        {trn("second your garden survived", "seconds your garden survived", seconds), 40, {960.f, 707.f}, 600.f,
-            caption},
+        // The time and its caption, one block in the middle of the box.
+        {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + 116.f}, room, Lettering {}},
+        // TRANSLATORS: under the big time the garden lasted, as "83 s" or "1:23".
+        {tr("how long your garden survived"), 40, {middle, box.top + 238.f}, room, caption},
         {tr("back to the start in a moment..."), 28, {960.f, 1005.f}, 1800.f, closing},
     };
     // Between the panel and the closing line.

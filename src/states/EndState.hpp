@@ -4,13 +4,15 @@
 #include "states/DrawnSnapshot.hpp"
 #include "states/ScreenText.hpp"
 
+#include <SFML/Graphics/Rect.hpp>
+
 #include <string>
 #include <vector>
 
 namespace loam {
 
-/// The end screen: a picture with the whole seconds the garden lasted;
-/// returns to the menu by itself after seven seconds.
+/// The end screen: a picture with the time the garden lasted in whole seconds, in a box of its
+/// own; returns to the menu by itself after seven seconds.
 class EndState : public GameState {
 public:
     void init() override;
@@ -25,8 +27,10 @@ public:
     /// this game beat the best but could not be saved.
     std::string bestLine() const;
     /// The screen's words as laid out on its picture: the title, the
-    /// seconds and what they are, the best time and the closing line.
+    /// time and what it is, the best time and the closing line.
     std::vector<ScreenLine> lines() const;
+    /// The design-space box the time is written in: the picture's own, painted opaque over it.
+    static sf::FloatRect timeBox();
 
 private:
     int secondsSurvived = 0;

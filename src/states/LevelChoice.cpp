@@ -7,6 +7,7 @@
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
+#include "platform/Translation.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -73,6 +74,18 @@ std::string LevelChoice::lastPlayedShipped(const RecordBook& book)
         }
     }
     return newest.empty() ? ShippedLevels::kFileNames.front() : newest;
+}
+
+std::string LevelChoice::shownTitle(const std::string& written, const std::string& fileName)
+{
+    // A map without a title is still a garden to name, by its file's name.
+    const std::string title = trLevel(written);
+    return title.empty() ? fileName : title;
+}
+
+std::string LevelChoice::readTitle() const
+{
+    return MapLoader::readLevel(getMapFile()).map.getPropertyText("title");
 }
 
 const std::string& LevelChoice::getMapFile() const

@@ -33,6 +33,11 @@ public:
     const std::string& getMapFile() const;
     /// The map's file name, as "game.tmj": what its records are kept under.
     std::string getLevelName() const;
+    /// A level's title as the screens show it: the map's "title" as `written`, in the player's
+    /// language, or the map's file name when it has none.
+    static std::string shownTitle(const std::string& written, const std::string& fileName);
+    /// The chosen level's "title" as its map writes it, the map read now; "" when it has none.
+    std::string readTitle() const;
     /// Only a designer's level is reloaded by F5.
     bool isDesignerLevel() const { return !chosenFile.empty(); }
 

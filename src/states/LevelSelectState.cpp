@@ -182,10 +182,7 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
         const MapReading& reading = readings[onDisk];
         Garden garden;
         garden.fileName = name;
-        garden.title = trLevel(reading.title);
-        // A map without a title is still a garden to choose, under its file's name.
-        if (garden.title.empty())
-            garden.title = name;
+        garden.title = LevelChoice::shownTitle(reading.title, name);
         garden.description = trLevel(reading.description);
         const auto records = book.find(name);
         if (records != book.end() && records->second.best)

@@ -49,10 +49,15 @@ void MenuState::init()
     loadMusic();
 
     // The level Play starts, which is also the one just played.
-    const Records records = RecordStore().load(LevelChoice::getInstance().getLevelName());
+    const LevelChoice& choice = LevelChoice::getInstance();
+    bestFile = choice.getLevelName();
+    const Records records = RecordStore().load(bestFile);
     bestSeconds.reset();
-    if (records.best)
+    bestTitle.clear();
+    if (records.best) {
         bestSeconds = records.best->seconds;
+        bestTitle = choice.readTitle();
+    }
 
     startMusic();
 
@@ -131,7 +136,13 @@ std::string MenuState::noticeLine() const
 
 std::string MenuState::bestLine() const
 {
-    return bestSeconds ? ScreenKit::bestLine(*bestSeconds) : "";
+    // The title is translated here, as the options may change the language while the screen shows.
+    return bestSeconds ? ScreenKit::bestLineIn(LevelChoice::shownTitle(bestTitle, bestFile), *bestSeconds) : "";
+}
+
+ScreenLine MenuState::bestScreenLine(const std::string& text)
+{
+    return {text, 50, {560.f, 930.f}, 800.f, Lettering {}};
 }
 
 std::vector<ScreenLine> MenuState::lines() const
@@ -149,10 +160,9 @@ std::vector<ScreenLine> MenuState::lines() const
     };
     for (ScreenLine& line : HowToPlay::lines())
         all.push_back(std::move(line));
-    // Under the Exit button.
     const std::string best = bestLine();
     if (!best.empty())
-        all.push_back({best, 50, {560.f, 930.f}, 800.f, Lettering {}});
+        all.push_back(bestScreenLine(best));
     return all;
 }
 

@@ -34,9 +34,11 @@ public:
     std::size_t focusedButton() const { return buttons.focused(); }
     const OptionsPanel& options() const { return optionsHost.options(); }
 
-    /// What the screen says of the best time, "Best: <seconds>"; empty when
-    /// there is no record.
+    /// What the screen says of the best time of the level Play opens on,
+    /// "Best in <its title>: <time>"; empty when there is no record.
     std::string bestLine() const;
+    /// Where the best time is written, under the Exit button.
+    static ScreenLine bestScreenLine(const std::string& text);
 
     /// The screen's words as laid out on its picture: the line under the
     /// title, the buttons' words, the How-to-play panel and the best time.
@@ -53,6 +55,9 @@ private:
 
     /// Read from the records on every entry.
     std::optional<int> bestSeconds;
+    /// The level's "title" as its map writes it, and its file name, for the best's words.
+    std::string bestTitle;
+    std::string bestFile;
     MenuButtons buttons;
     OptionsHost optionsHost;
     DrawnSnapshot drawn;

@@ -21,6 +21,9 @@ struct Palette {
     static inline const sf::Color kPanelEdge {236, 224, 170, 255};
     static inline const sf::Color kPanelInk {250, 244, 220, 255};
     static inline const sf::Color kButtonFill {48, 64, 40, 255};
+    /// What goes wrong in the garden: the notice of a lost plant, the strip while it shows, and
+    /// the arrows towards trouble out of sight.
+    static inline const sf::Color kAlertInk {255, 170, 90, 255};
 
     /// The inks of the How-to-play panel, which the hints write in too, so that a hint reads as the
     /// game's own advice.

@@ -2,6 +2,8 @@
 
 #include "app/ActionNames.hpp"
 #include "platform/Translation.hpp"
+#include "states/Palette.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <string>
 
@@ -22,8 +24,8 @@ std::string number(std::size_t value)
 
 std::string PlayHud::text() const
 {
-    // TRANSLATORS: the play strip is short: {1} is the seconds so far, in a unit's sign.
-    const std::string time = fillIn(tr("Time {1} s"), {std::to_string(numbers.seconds)});
+    // TRANSLATORS: the play strip is short: {1} is the time so far, as "83 s" or "1:23".
+    const std::string time = fillIn(tr("Time {1}"), {ScreenKit::timeText(numbers.seconds)});
     const std::string plants = fillIn(tr("Plants {1} of {2}, game over below {3}"),
         {number(numbers.plantsLeft), number(numbers.plants), number(numbers.plantsNeeded)});
     const std::string water
@@ -41,13 +43,19 @@ std::vector<ScreenLine> PlayHud::stripLines() const
     const sf::FloatRect area = stripArea();
     const unsigned size = 22;
     // Capitals about 16 px high, in the middle of the strip.
+    Lettering ink = ScreenText::panelInk();
+    if (alerted)
+        ink.fill = Palette::kAlertInk;
     return {{text(), size, sf::Vector2f(area.left + area.width / 2.f, area.top + 8.f),
-        area.width - 2.f * (ScreenText::kPanelEdge + kMargin), ScreenText::panelInk()}};
+        area.width - 2.f * (ScreenText::kPanelEdge + kMargin), ink}};
 }
 
 void PlayHud::draw(sf::RenderTarget& target, const sf::Font& font) const
 {
-    ScreenText::drawPanel(target, stripArea());
+    if (alerted)
+        ScreenText::drawAlertPanel(target, stripArea());
+    else
+        ScreenText::drawPanel(target, stripArea());
     ScreenText::drawLines(target, font, stripLines());
 }
 

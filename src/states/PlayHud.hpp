@@ -37,6 +37,10 @@ class PlayHud {
 public:
     void show(const HudNumbers& shown) { numbers = shown; }
     const HudNumbers& getNumbers() const { return numbers; }
+    /// While a loss is fresh the strip is written in the alert's ink inside a thicker edge of it,
+    /// so that its count is seen to change.
+    void alert(bool on) { alerted = on; }
+    bool isAlerted() const { return alerted; }
     /// The strip's text as the player reads it, in the player's language.
     std::string text() const;
 
@@ -49,6 +53,7 @@ public:
 
 private:
     HudNumbers numbers;
+    bool alerted = false;
 };
 
 }

@@ -99,6 +99,8 @@ void PlayState::init()
     loadLevel();
     startMusicAndSounds();
     hints.start(plantsAtStart);
+    lossNotice.start(plantsAtStart);
+    hud.alert(false);
     showHud(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size());
 }
 
@@ -156,7 +158,14 @@ void PlayState::drawHud(sf::RenderWindow& window)
         return;
     const sf::View world = window.getView();
     window.setView(DesignSpace::view(window.getSize()));
+    // While paused the garden is under the menu: no arrow points into it.
+    if (paused)
+        arrows.clear();
+    else
+        arrows.aim(window, world);
+    arrows.draw(window);
     hud.draw(window, *font);
+    lossNotice.draw(window, *font);
     if (!paused)
         hints.draw(window, *font, Hints::farmerOnScreen(window, world));
     if (paused)
@@ -200,6 +209,8 @@ void PlayState::update(float deltaTime)
     refillAtTrigger();
     showHud(plantsLeft);
     hints.update(hints.look(plantsLeft, deeds));
+    lossNotice.update(plantsLeft);
+    hud.alert(lossNotice.isShown());
 }
 
 void PlayState::handleEvent(const sf::Event& event)

@@ -6,8 +6,10 @@
 #include "gameplay/HoldOrToggle.hpp"
 #include "platform/Clock.hpp"
 #include "states/Hints.hpp"
+#include "states/LossNotice.hpp"
 #include "states/PauseMenu.hpp"
 #include "states/PlayHud.hpp"
+#include "states/TroubleArrows.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -63,6 +65,9 @@ public:
 
     const PlayHud& getHud() const { return hud; }
     const Hints& getHints() const { return hints; }
+    const LossNotice& getLossNotice() const { return lossNotice; }
+    /// The arrows the last frame drawn showed.
+    const TroubleArrows& getArrows() const { return arrows; }
     /// The pause menu's focused button (PauseMenu's kResumeButton, ...).
     std::size_t pauseFocus() const { return pauseMenu.focused(); }
     const OptionsPanel& options() const { return pauseMenu.options(); }
@@ -110,6 +115,8 @@ private:
     Hints hints;
     /// What the farmer did in this update that a hint teaches.
     HintMoments deeds;
+    LossNotice lossNotice;
+    TroubleArrows arrows;
     PauseMenu pauseMenu;
 };
 

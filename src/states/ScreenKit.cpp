@@ -7,6 +7,7 @@
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
 
+#include <algorithm>
 #include <memory>
 
 namespace loam {
@@ -57,9 +58,27 @@ void ScreenKit::drawLayers(sf::RenderWindow& window)
     render.draw();
 }
 
+std::string ScreenKit::timeText(int seconds)
+{
+    const int shown = std::max(seconds, 0);
+    if (shown < 60) {
+        // TRANSLATORS: a time below a minute: {1} is the whole seconds, in the unit's sign.
+        return fillIn(tr("{1} s"), {std::to_string(shown)});
+    }
+    const int second = shown % 60;
+    // TRANSLATORS: a time from a minute on, as "1:23": {1} is the minutes, {2} the seconds in two digits.
+    return fillIn(tr("{1}:{2}"), {std::to_string(shown / 60), (second < 10 ? "0" : "") + std::to_string(second)});
+}
+
 std::string ScreenKit::bestLine(int seconds)
 {
-    return fillIn(tr("Best: {1}"), {std::to_string(seconds)});
+    return fillIn(tr("Best: {1}"), {timeText(seconds)});
+}
+
+std::string ScreenKit::bestLineIn(const std::string& title, int seconds)
+{
+    // TRANSLATORS: on the start screen: {1} is the garden's title, {2} its best time, as "1:23" or "83 s".
+    return fillIn(tr("Best in {1}: {2}"), {title, timeText(seconds)});
 }
 
 }

@@ -22,8 +22,13 @@ public:
     /// A frame's start: the clear (DesignSpace::clear), then every draw layer.
     static void drawLayers(sf::RenderWindow& window);
 
-    /// "Best: <seconds>", in the player's language.
+    /// A time as every screen shows it, in the player's language: "83 s" below a minute, "1:23"
+    /// from a minute on; a negative count shows as 0.
+    static std::string timeText(int seconds);
+    /// "Best: <time>", in the player's language.
     static std::string bestLine(int seconds);
+    /// "Best in <garden's title>: <time>", in the player's language.
+    static std::string bestLineIn(const std::string& title, int seconds);
 };
 
 }

@@ -139,6 +139,11 @@ void ScreenText::drawPanel(sf::RenderTarget& target, const sf::FloatRect& area)
     drawBox(target, area, Palette::kPanel, Palette::kPanelEdge, kPanelEdge);
 }
 
+void ScreenText::drawAlertPanel(sf::RenderTarget& target, const sf::FloatRect& area)
+{
+    drawBox(target, area, Palette::kPanel, Palette::kAlertInk, 2.f * kPanelEdge);
+}
+
 Lettering ScreenText::panelInk()
 {
     Lettering look;

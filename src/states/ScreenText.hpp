@@ -74,6 +74,8 @@ public:
     /// A panel over the garden, as the play strip and the pause menu lie: the palette's panel
     /// colours, with an edge of kPanelEdge.
     static void drawPanel(sf::RenderTarget& target, const sf::FloatRect& area);
+    /// Such a panel telling of trouble: its fill inside a thicker edge in the palette's alert ink.
+    static void drawAlertPanel(sf::RenderTarget& target, const sf::FloatRect& area);
     /// The words on such a panel.
     static Lettering panelInk();
 

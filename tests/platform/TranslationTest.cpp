@@ -19,6 +19,10 @@
 namespace loam {
 namespace {
 
+/// A string of the catalogues with plural forms: the notice of plants lost.
+const char* const kLostOne = "A plant was lost: {2} of {3} left";
+const char* const kLostMany = "{1} plants were lost: {2} of {3} left";
+
 TEST(TranslationTest, TheLanguageComesFromTheSettingThenTheEnvironmentAsGettextReadsIt)
 {
     using Environment = std::map<std::string, std::string>;
@@ -116,8 +120,8 @@ TEST_F(TranslationCatalogueTest, TheBuildTreesCataloguesTranslateWhatThePlayerRe
 
     Translation::setLanguage("en");
     EXPECT_EQ(tr("Play"), "Play");
-    EXPECT_EQ(trn("second your garden survived", "seconds your garden survived", 1), "second your garden survived");
-    EXPECT_EQ(trn("second your garden survived", "seconds your garden survived", 0), "seconds your garden survived");
+    EXPECT_EQ(trn(kLostOne, kLostMany, 1), kLostOne);
+    EXPECT_EQ(trn(kLostOne, kLostMany, 0), kLostMany);
 }
 
 TEST_F(TranslationCatalogueTest, PluralsFollowTheLanguagesOwnRules)
@@ -127,20 +131,20 @@ TEST_F(TranslationCatalogueTest, PluralsFollowTheLanguagesOwnRules)
         unsigned long count;
         const char* shown;
     } cases[] = {
-        {"ru", 1, "секунду продержался ваш сад"},
-        {"ru", 21, "секунду продержался ваш сад"},
-        {"ru", 3, "секунды продержался ваш сад"},
-        {"ru", 11, "секунд продержался ваш сад"},
-        {"ru", 25, "секунд продержался ваш сад"},
-        {"fr", 0, "seconde de survie pour ton jardin"},
-        {"fr", 2, "secondes de survie pour ton jardin"},
-        {"de", 0, "Sekunden hielt dein Garten durch"},
-        {"de", 1, "Sekunde hielt dein Garten durch"},
+        {"ru", 1, "Погибло {1} растение: осталось {2} из {3}"},
+        {"ru", 21, "Погибло {1} растение: осталось {2} из {3}"},
+        {"ru", 3, "Погибло {1} растения: осталось {2} из {3}"},
+        {"ru", 11, "Погибло {1} растений: осталось {2} из {3}"},
+        {"ru", 25, "Погибло {1} растений: осталось {2} из {3}"},
+        {"fr", 0, "Une plante est perdue : {2} sur {3} restent"},
+        {"fr", 2, "{1} plantes sont perdues : {2} sur {3} restent"},
+        {"de", 0, "{1} Pflanzen sind verloren: noch {2} von {3}"},
+        {"de", 1, "Eine Pflanze ist verloren: noch {2} von {3}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
         Translation::setLanguage(c.language);
-        EXPECT_EQ(trn("second your garden survived", "seconds your garden survived", c.count), c.shown);
+        EXPECT_EQ(trn(kLostOne, kLostMany, c.count), c.shown);
     }
 }
 

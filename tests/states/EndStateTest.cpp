@@ -2,7 +2,11 @@
 #include "states/PlayScenarioFixture.hpp"
 #include "support/CapturedFailures.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <unistd.h>
@@ -36,6 +40,53 @@ TEST_F(EndStateTest, ShowsTheWholeSecondsTheGardenLasted)
     for (const auto& c : cases) {
         playAndLose(c.lasted);
         EXPECT_EQ(end->getSecondsSurvived(), c.shown) << c.lasted.asSeconds() << " s";
+    }
+}
+
+TEST_F(EndStateTest, TheTimeIsCentredInItsBoxAndNoneOfTheGardenShowsThroughIt)
+{
+    const struct {
+        sf::Time lasted;
+        const char* shown;
+    } cases[] = {{sf::seconds(7.5f), "7 s"}, {sf::seconds(83.f), "1:23"}, {sf::seconds(754.f), "12:34"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        playAndLose(c.lasted);
+        const auto lines = end->lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const ScreenLine& line) { return line.text == c.shown; }),
+            lines.end());
+        test::runFrames(1);
+        sf::Texture texture;
+        texture.create(window->getSize().x, window->getSize().y);
+        texture.update(*window);
+        const sf::Image frame = texture.copyToImage();
+        // On the 1920 x 1080 window a design pixel is a window pixel.
+        const sf::FloatRect box = EndState::timeBox();
+        const auto left = static_cast<unsigned>(box.left) + 8, right = static_cast<unsigned>(box.left + box.width) - 8;
+        const auto top = static_cast<unsigned>(box.top) + 8, bottom = static_cast<unsigned>(box.top + box.height) - 8;
+        // Where no word is written, the box is one colour: the garden's pixels would vary.
+        const sf::Color fill = frame.getPixel(left, top);
+        std::size_t other = 0;
+        for (const unsigned y : {top, top + 40, top + 80, bottom - 60, bottom - 30, bottom})
+            for (unsigned x = left; x <= right; ++x)
+                other += frame.getPixel(x, y) != fill;
+        EXPECT_EQ(other, 0u);
+        // The time's white letters, alone in that colour, sit about the box's middle.
+        unsigned first = right, last = left, highest = bottom, lowest = top;
+        for (unsigned y = top; y <= bottom; ++y) {
+            for (unsigned x = left; x <= right; ++x) {
+                if (frame.getPixel(x, y) != sf::Color::White)
+                    continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+                highest = std::min(highest, y);
+                lowest = std::max(lowest, y);
+            }
+        }
+        ASSERT_LT(first, last);
+        EXPECT_NEAR((first + last) / 2.f, box.left + box.width / 2.f, 3.f);
+        EXPECT_LT(highest, box.top + box.height / 2.f);
+        EXPECT_GT(lowest, box.top + box.height / 4.f);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(LevelSelectTest, ShowsTheShippedGardensInTheirOrderWithTitlesPicturesAndR
     EXPECT_NE(pictures[0].getPixel(10, 10), pictures[0].getPixel(100, 100));
 
     EXPECT_EQ(LevelSelectState::recordLine(gardens[0]), "Not played yet");
-    EXPECT_EQ(LevelSelectState::recordLine(gardens[1]), "Best: 312");
+    EXPECT_EQ(LevelSelectState::recordLine(gardens[1]), "Best: 5:12");
     EXPECT_EQ(LevelSelectState::recordLine(gardens[2]), "Not played yet");
 }
 
@@ -239,7 +239,7 @@ TEST(LevelChoiceGameTest, AStartedGameGoesOnWithTheGardenPlayedLast)
         EXPECT_EQ(LevelChoice::getInstance().getLevelName(), playedBefore ? "hard.tmj" : "gentle.tmj");
         const auto menu = std::dynamic_pointer_cast<MenuState>(GameStateManager::getInstance().getCurrentState());
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->bestLine(), playedBefore ? "Best: 90" : "");
+        EXPECT_EQ(menu->bestLine(), playedBefore ? "Best in The Dry Acre: 1:30" : "");
 
         GameStateManager::getInstance().setState(StateName::LevelSelect);
         const auto choice

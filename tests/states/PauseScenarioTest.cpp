@@ -266,7 +266,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     EXPECT_EQ(records.recent.front(), *records.best);
 
     ASSERT_TRUE(runUntil([&] { return current(menu); }, 7.1f));
-    EXPECT_EQ(menu->bestLine(), "Best: 3");
+    EXPECT_EQ(menu->bestLine(), "Best in The Pond Garden: 3 s");
 
     enter(StateName::Play);
     test::runFrames(60);
@@ -274,7 +274,7 @@ TEST_F(PauseScenarioTest, AFinishedGameIsRecordedWithoutItsPausesAndTheScreensSh
     test::runFrames(1);
     ASSERT_TRUE(current(end));
     EXPECT_EQ(end->getSecondsSurvived(), 1);
-    EXPECT_EQ(end->bestLine(), "Best: 3");
+    EXPECT_EQ(end->bestLine(), "Best: 3 s");
     EXPECT_EQ(RecordStore().load("game.tmj").recent.size(), 2u);
 }
 
@@ -289,13 +289,13 @@ TEST_F(PauseScenarioTest, TheScreensShowTheBestOfTheLevelPlayedNotOfAnother)
     EXPECT_EQ(end->bestLine(), "New best!");
 
     ASSERT_TRUE(runUntil([&] { return current(menu); }, 7.1f));
-    EXPECT_EQ(menu->bestLine(), "Best: 3");
+    EXPECT_EQ(menu->bestLine(), "Best in The Pond Garden: 3 s");
 
     LevelChoice::getInstance().chooseFile(ShippedLevels::pathOf("hard.tmj"));
     GameStateManager::getInstance().restartState(StateName::Menu);
     const std::string onHard = menu->bestLine();
     LevelChoice::getInstance().chooseFile("");
-    EXPECT_EQ(onHard, "Best: 900");
+    EXPECT_EQ(onHard, "Best in The Dry Acre: 15:00");
 }
 
 }

@@ -7,10 +7,12 @@
 #include "states/EndState.hpp"
 #include "states/HowToPlay.hpp"
 #include "states/LevelSelectState.hpp"
+#include "states/LossNotice.hpp"
 #include "states/MenuState.hpp"
 #include "states/OptionsPanel.hpp"
 #include "states/PauseMenu.hpp"
 #include "states/PlayHud.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -43,6 +45,15 @@ protected:
             all.push_back(line.text);
         return all;
     }
+    /// The longest of the shipped gardens' titles in the current language.
+    static std::string longestTitle()
+    {
+        std::string longest;
+        for (const auto& garden : LevelSelectState::readGardens({}, 0))
+            if (garden.title.size() > longest.size())
+                longest = garden.title;
+        return longest;
+    }
     static bool shows(const std::vector<ScreenLine>& lines, const std::string& text)
     {
         const auto all = texts(lines);
@@ -72,6 +83,13 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguage)
         sf::Font font;
         ASSERT_TRUE(font.loadFromFile(GameFolder::resolve(*file)));
 
+        LossNotice oneLost;
+        oneLost.start(888);
+        oneLost.update(887);
+        LossNotice manyLost;
+        manyLost.start(888);
+        manyLost.update(1);
+
         OptionsPanel controls;
         controls.showPage(OptionsPanel::Page::Controls);
         const struct {
@@ -85,6 +103,10 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguage)
             {"play strip", hud.stripLines()},
             {"pause panel", PauseMenu::lines()},
             {"choice of garden", LevelSelectState::lines(LevelSelectState::readGardens(longGame, 0))},
+            {"start screen's best",
+                {MenuState::bestScreenLine(ScreenKit::bestLineIn(longestTitle(), longGame["game.tmj"].best->seconds))}},
+            {"notice of one plant lost", oneLost.lines()},
+            {"notice of many plants lost", manyLost.lines()},
         };
         for (const auto& screen : screens) {
             SCOPED_TRACE(screen.screen);
