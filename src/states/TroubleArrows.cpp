@@ -117,7 +117,15 @@ void TroubleArrows::aim(const sf::RenderTarget& target, const sf::View& world)
             const sf::Vector2f middle = toDesign.transformPoint(object->getPosition() + object->getCenterOffset());
             if (space.contains(middle))
                 continue;
-            arrows.push_back({type == ObjectType::Plant ? Kind::Plant : Kind::Cow, edgePoint(middle), middle});
+            const Kind kind = type == ObjectType::Plant ? Kind::Plant : Kind::Cow;
+            const sf::Vector2f at = edgePoint(middle);
+            // A bed in trouble would stack its arrows into a blot: one of a kind stands for those it would cover.
+            const auto covers = [&](const Arrow& shown) {
+                const sf::Vector2f apart = shown.at - at;
+                return shown.kind == kind && std::hypot(apart.x, apart.y) < 2.f * kBadge;
+            };
+            if (std::none_of(arrows.begin(), arrows.end(), covers))
+                arrows.push_back({kind, at, middle});
         }
     }
 }

@@ -25,7 +25,8 @@ public:
     };
 
     /// Aims an arrow at each object in trouble now whose middle `world`, as `target` shows it,
-    /// leaves out; none for what the view shows.
+    /// leaves out; none for what the view shows. Where arrows of one kind would cover each other
+    /// (the plants of one bed), the first stands for them all.
     void aim(const sf::RenderTarget& target, const sf::View& world);
     /// No arrow shown, as while paused.
     void clear() { arrows.clear(); }
