@@ -461,7 +461,9 @@ void PlayState::markReach(const GameObject* player)
         return;
     // The same rule and reach as the pet, the can and the axe.
     forEachObjectInRange<PlantCmp>(ObjectType::Plant, *player, GardenRules::kReachSq,
-        [this](const std::shared_ptr<GameObject>& plant, PlantCmp&) { reachMarks->mark(ReachMarks::Kind::Plant, *plant); });
+        [this](const std::shared_ptr<GameObject>& plant, PlantCmp&) {
+            reachMarks->mark(ReachMarks::Kind::Plant, *plant);
+        });
     forEachObjectInRange<CowAICmp>(ObjectType::Cow, *player, GardenRules::kReachSq,
         [this](const std::shared_ptr<GameObject>& cow, CowAICmp&) { reachMarks->mark(ReachMarks::Kind::Cow, *cow); });
 }
