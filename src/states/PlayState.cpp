@@ -24,6 +24,7 @@
 #include "states/LevelChoice.hpp"
 #include "states/ScreenKit.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace loam {
@@ -59,18 +60,31 @@ void playFor(SoundEffect& sound, bool newPress)
         sound.keepPlaying();
 }
 
-/// Calls `act` with the T of every live object of `type` whose squared
-/// distance to `from` is below `limit`; objects without a T are passed over.
+/// Calls `act` with every live object of `type` whose squared distance to
+/// `from` is below `limit` and its T; objects without a T are passed over.
 template <typename T, typename Act>
-void forEachInRange(ObjectType type, const GameObject& from, float limit, Act act)
+void forEachObjectInRange(ObjectType type, const GameObject& from, float limit, Act act)
 {
     for (const auto& object : GameObjectManager::getInstance().getLiveObjectsByType(type)) {
         if (PlayState::distanceSquared(from, *object) >= limit)
             continue;
         if (const auto component = object->getComponent<T>())
-            act(*component);
+            act(object, *component);
     }
 }
+
+/// forEachObjectInRange, for a rule that needs only the T.
+template <typename T, typename Act>
+void forEachInRange(ObjectType type, const GameObject& from, float limit, Act act)
+{
+    forEachObjectInRange<T>(
+        type, from, limit, [&act](const std::shared_ptr<GameObject>&, T& component) { act(component); });
+}
+
+/// The reach marks under the objects, where the map has its depth-sorted "Objects" layer, and the
+/// effects over everything the map draws.
+const char* const kReachLayer = "reach";
+const char* const kDeedsLayer = "deeds";
 
 }
 
@@ -85,6 +99,13 @@ std::string PlayState::levelFileName()
     return LevelChoice::getInstance().getLevelName();
 }
 
+PlayState::PlayState()
+    : deedsShown(std::make_shared<GameObject>("DeedsShown"))
+    , reachMarks(std::make_shared<ReachMarks>(*deedsShown, RenderManager::getInstance().getWindow()))
+    , deedEffects(std::make_shared<DeedEffects>(*deedsShown, RenderManager::getInstance().getWindow()))
+{
+}
+
 void PlayState::init()
 {
     loadAssets();
@@ -97,6 +118,7 @@ void PlayState::init()
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
+    addDeedLayers();
     startMusicAndSounds();
     hints.start(plantsAtStart);
     lossNotice.start(plantsAtStart);
@@ -131,6 +153,31 @@ void PlayState::startMusicAndSounds()
     useBuffer(petSound, SoundKey::Pet);
     useBuffer(axeSound, SoundKey::Axe);
     petSound.setVolume(60.f);
+}
+
+void PlayState::addDeedLayers()
+{
+    RenderManager& render = RenderManager::getInstance();
+    reachMarks->clear();
+    deedEffects->clear();
+    deedEffects->init();
+
+    // A layer added after the map's, with the order of the one below "Objects", is drawn after
+    // that one and before the objects.
+    int top = 0;
+    int objects = 0;
+    bool hasObjects = false;
+    for (const RenderManager::Layer& layer : render.getLayers()) {
+        top = std::max(top, layer.order);
+        if (layer.name == "Objects") {
+            objects = layer.order;
+            hasObjects = true;
+        }
+    }
+    render.addLayer(kReachLayer, hasObjects ? objects - 1 : top, false);
+    render.addToLayer(kReachLayer, reachMarks);
+    render.addLayer(kDeedsLayer, top + 1, false);
+    render.addToLayer(kDeedsLayer, deedEffects);
 }
 
 void PlayState::exit()
@@ -201,12 +248,15 @@ void PlayState::update(float deltaTime)
         return;
 
     deeds = {};
-    if (const auto player = objects.getGameObject(kPlayerId)) {
-        water(*player);
-        petOrSwingAxe(*player);
+    const auto player = objects.getGameObject(kPlayerId);
+    if (player) {
+        water(player);
+        petOrSwingAxe(player);
     }
     letCowsEat();
     refillAtTrigger();
+    markReach(player.get());
+    deedEffects->forgetPast();
     showHud(plantsLeft);
     hints.update(hints.look(plantsLeft, deeds));
     lossNotice.update(plantsLeft);
@@ -311,21 +361,30 @@ void PlayState::showHud(std::size_t plantsLeft)
     hud.show(numbers);
 }
 
-void PlayState::water(GameObject& player)
+void PlayState::water(const std::shared_ptr<GameObject>& player)
 {
     const bool space = InputManager::getInstance().isKeyDown(ActionName::Space, 1);
     spacePressed = space && !spaceHeld;
-    const auto can = player.getComponent<WaterNotiCmp>();
+    const auto can = player->getComponent<WaterNotiCmp>();
     if (spacePressed && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
         waterSound.play();
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, GardenRules::kReachSq,
-            [](PlantCmp& needs) { needs.water = needs.refillValue; });
+        bool reached = false;
+        forEachObjectInRange<PlantCmp>(ObjectType::Plant, *player, GardenRules::kReachSq,
+            [this, &reached](const std::shared_ptr<GameObject>& plant, PlantCmp& needs) {
+                reached = true;
+                needs.water = needs.refillValue;
+                deedEffects->watered(plant);
+            });
+        // The charge is spent all the same: the player sees where it went.
+        if (!reached)
+            deedEffects->spilled(player);
+        deedEffects->chargeSpent(player, *can);
     }
     spaceHeld = space;
 }
 
-void PlayState::petOrSwingAxe(GameObject& player)
+void PlayState::petOrSwingAxe(const std::shared_ptr<GameObject>& player)
 {
     InputManager& input = InputManager::getInstance();
 
@@ -335,10 +394,12 @@ void PlayState::petOrSwingAxe(GameObject& player)
     const bool pet = petting.update(input.holdsToPet(), petKey, petPressed);
     if (pet) {
         bool petted = false;
-        forEachInRange<PlantCmp>(ObjectType::Plant, player, GardenRules::kReachSq, [&petted](PlantCmp& needs) {
-            petted = true;
-            needs.heart = needs.refillValue;
-        });
+        forEachObjectInRange<PlantCmp>(ObjectType::Plant, *player, GardenRules::kReachSq,
+            [this, &petted](const std::shared_ptr<GameObject>& plant, PlantCmp& needs) {
+                petted = true;
+                needs.heart = needs.refillValue;
+                deedEffects->petted(plant);
+            });
         deeds.petted = petted;
         if (petted)
             playFor(petSound, petPressed);
@@ -356,10 +417,12 @@ void PlayState::petOrSwingAxe(GameObject& player)
         return;
     leftClickHeld = true;
     axeSound.play();
-    forEachInRange<CowAICmp>(ObjectType::Cow, player, GardenRules::kReachSq, [this](CowAICmp& behaviour) {
-        deeds.swungAtCow = true;
-        behaviour.requestShoo();
-    });
+    forEachObjectInRange<CowAICmp>(ObjectType::Cow, *player, GardenRules::kReachSq,
+        [this](const std::shared_ptr<GameObject>& cow, CowAICmp& behaviour) {
+            deeds.swungAtCow = true;
+            behaviour.requestShoo();
+            deedEffects->sentHome(*cow, behaviour.home);
+        });
 }
 
 void PlayState::letCowsEat()
@@ -390,13 +453,30 @@ void PlayState::refillAtTrigger()
             continue;
         playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>()) {
+            const int before = can->getCharges();
             can->setCharges(can->getCapacity());
             deeds.refilled = true;
+            if (const auto farmer = GameObjectManager::getInstance().getGameObject(other->getId()))
+                deedEffects->canFilled(farmer, *can, before);
         }
     }
     // Leaving the water ends a refill that no longer needs space held.
     if (!atWater)
         refilling.stop();
+}
+
+void PlayState::markReach(const GameObject* player)
+{
+    reachMarks->clear();
+    if (!player)
+        return;
+    // The same rule and reach as the pet, the can and the axe.
+    forEachObjectInRange<PlantCmp>(ObjectType::Plant, *player, GardenRules::kReachSq,
+        [this](const std::shared_ptr<GameObject>& plant, PlantCmp&) {
+            reachMarks->mark(ReachMarks::Kind::Plant, *plant);
+        });
+    forEachObjectInRange<CowAICmp>(ObjectType::Cow, *player, GardenRules::kReachSq,
+        [this](const std::shared_ptr<GameObject>& cow, CowAICmp&) { reachMarks->mark(ReachMarks::Kind::Cow, *cow); });
 }
 
 }

@@ -5,15 +5,18 @@
 #include "app/SoundEffect.hpp"
 #include "gameplay/HoldOrToggle.hpp"
 #include "platform/Clock.hpp"
+#include "states/DeedEffects.hpp"
 #include "states/Hints.hpp"
 #include "states/LossNotice.hpp"
 #include "states/PauseMenu.hpp"
 #include "states/PlayHud.hpp"
+#include "states/ReachMarks.hpp"
 #include "states/TroubleArrows.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,6 +41,8 @@ extern std::optional<RecordedGame> finishedGame;
 /// can, and the end of the game.
 class PlayState : public GameState {
 public:
+    PlayState();
+
     void init() override;
     void exit() override;
     void update(float deltaTime) override;
@@ -64,6 +69,10 @@ public:
     void setPaused(bool pause);
 
     const PlayHud& getHud() const { return hud; }
+    /// What the farmer reaches where he stands, as the last update saw it.
+    const ReachMarks& getReachMarks() const { return *reachMarks; }
+    /// What his deeds did, for the moment each shows.
+    const DeedEffects& getDeedEffects() const { return *deedEffects; }
     const Hints& getHints() const { return hints; }
     const LossNotice& getLossNotice() const { return lossNotice; }
     /// The arrows the last frame drawn showed.
@@ -76,6 +85,8 @@ private:
     void loadAssets();
     void loadLevel();
     void startMusicAndSounds();
+    /// The layers the reach marks and the deeds' effects are drawn in, in the world's view.
+    void addDeedLayers();
 
     /// True while the garden must stand still in this update.
     bool standsStill();
@@ -89,10 +100,12 @@ private:
 
     /// True when the game is over; the switch to the end screen has happened.
     bool checkEndOfGame(std::size_t plantsLeft);
-    void water(GameObject& player);
-    void petOrSwingAxe(GameObject& player);
+    void water(const std::shared_ptr<GameObject>& player);
+    void petOrSwingAxe(const std::shared_ptr<GameObject>& player);
     void letCowsEat();
     void refillAtTrigger();
+    /// Marks what the farmer reaches now; nothing without a farmer.
+    void markReach(const GameObject* player);
 
     SoundEffect waterSound;
     SoundEffect axeSound;
@@ -118,6 +131,10 @@ private:
     LossNotice lossNotice;
     TroubleArrows arrows;
     PauseMenu pauseMenu;
+    /// Owns the marks and the effects; no object of the registry, so no rule finds it.
+    std::shared_ptr<GameObject> deedsShown;
+    std::shared_ptr<ReachMarks> reachMarks;
+    std::shared_ptr<DeedEffects> deedEffects;
 };
 
 }
