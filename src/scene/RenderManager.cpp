@@ -84,6 +84,8 @@ void RenderManager::draw()
                         < ownerB.getPosition().y + ownerB.getSortOffset().y;
                 });
         }
+        std::stable_partition(drawList.begin(), drawList.end(),
+            [](const std::shared_ptr<IRenderComponent>& component) { return !component->drawnOverItsLayer(); });
 
         entries.assign(drawList.begin(), drawList.end());
         for (const auto& component : drawList) {
