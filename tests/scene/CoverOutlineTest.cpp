@@ -16,14 +16,7 @@
 namespace loam {
 namespace {
 
-std::shared_ptr<sf::Texture> solidTexture(unsigned width, unsigned height, sf::Color color)
-{
-    sf::Image image;
-    image.create(width, height, color);
-    auto texture = std::make_shared<sf::Texture>();
-    texture->loadFromImage(image);
-    return texture;
-}
+using test::solidTexture;
 
 bool near(sf::Color a, sf::Color b)
 {
