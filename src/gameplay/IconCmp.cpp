@@ -17,4 +17,11 @@ void IconCmp::update(float deltaTime)
     sprite->setPosition(gameObject.getPosition() + offset);
 }
 
+sf::FloatRect IconCmp::recipePlace() const
+{
+    const sf::Vector2f corner = gameObject.getPosition() + offset;
+    const sf::FloatRect drawn = sprite->getGlobalBounds();
+    return {corner.x, corner.y, drawn.width, drawn.height};
+}
+
 }

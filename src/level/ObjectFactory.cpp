@@ -197,6 +197,7 @@ void ObjectFactory::createPlayer(const TiledObject& object, const TiledLayer& la
         player->setPlayerIndex(1);
         animation = std::make_shared<SpriteAnimationCmp>(*player, window, 8, 24, false, 16.f, texture);
         animation->addAnimations(playerAnimations());
+        RenderManager::getInstance().setOutlined(animation);
 
         // Half the design space, whatever the window: every window shows the same world area.
         auto camera = std::make_shared<CameraCmp>(*player, window,

@@ -30,6 +30,10 @@ public:
         return false;
     }
 
+    /// Whether its layer draws it after everything else there (in the layer's order among its
+    /// kind), as a label that nothing of its layer may hide.
+    virtual bool drawnOverItsLayer() const { return false; }
+
     sf::RenderTarget& getRenderTarget() const { return renderWindow; }
 
 protected:

@@ -54,8 +54,14 @@ std::shared_ptr<CameraCmp> RenderManager::activeCamera() const
     return current && current->getGameObject().isActive() ? current : nullptr;
 }
 
+void RenderManager::setOutlined(std::weak_ptr<SpriteRenderCmp> sprite)
+{
+    outline.follow(std::move(sprite));
+}
+
 void RenderManager::draw()
 {
+    outline.startFrame();
     // Installed before the first layer: a view set part-way through the pass would leave the
     // layers before it in the previous frame's view, sliding against the rest.
     if (const auto current = activeCamera())
@@ -84,14 +90,19 @@ void RenderManager::draw()
                         < ownerB.getPosition().y + ownerB.getSortOffset().y;
                 });
         }
+        std::stable_partition(drawList.begin(), drawList.end(),
+            [](const std::shared_ptr<IRenderComponent>& component) { return !component->drawnOverItsLayer(); });
 
         entries.assign(drawList.begin(), drawList.end());
         for (const auto& component : drawList) {
-            if (component->getGameObject().isActive())
+            if (component->getGameObject().isActive()) {
                 component->draw();
+                outline.drawn(component);
+            }
         }
     }
     drawList.clear();
+    outline.finishFrame();
 }
 
 bool RenderManager::isYSorted(const std::string& name) const
@@ -126,6 +137,7 @@ void RenderManager::clearLayers()
     layerContents.clear();
     layers.clear();
     camera.reset();
+    outline.forget();
 }
 
 std::size_t RenderManager::getLayerSize(const std::string& name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/CoverOutline.hpp"
 #include "scene/IRenderComponent.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -12,6 +13,7 @@
 namespace loam {
 
 class CameraCmp;
+class SpriteRenderCmp;
 
 /// Owns the one window and draws the registered render components layer by
 /// layer, lowest order first; y-sorted layers are drawn by their owners' depth.
@@ -33,6 +35,10 @@ public:
     /// camera's target before the first layer, so that every layer of a frame shares one view;
     /// the render manager holds it weakly and clearLayers() forgets it.
     void setCamera(std::weak_ptr<CameraCmp> camera);
+
+    /// The sprite whose outline draw() shows over whatever is drawn after it and covers it (the
+    /// farmer, so that he is never lost); held weakly, forgotten by clearLayers().
+    void setOutlined(std::weak_ptr<SpriteRenderCmp> sprite);
 
     /// Draws every layer once, in the camera's view when a camera of an active owner is set;
     /// does not clear or display.
@@ -59,6 +65,7 @@ private:
     std::map<std::string, std::vector<std::weak_ptr<IRenderComponent>>> layerContents;
     std::vector<Layer> layers;
     std::weak_ptr<CameraCmp> camera;
+    CoverOutline outline;
     std::vector<std::shared_ptr<IRenderComponent>> drawList;
 };
 

@@ -10,6 +10,7 @@
 #include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
+#include "gameplay/IconLayout.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/MapLoader.hpp"
@@ -242,6 +243,7 @@ void PlayState::update(float deltaTime)
     PhysicsManager& physics = PhysicsManager::getInstance();
     physics.clearTriggerContacts();
     physics.findCollisions();
+    IconLayout::arrange(objects.getLiveObjectsByType(ObjectType::Plant));
 
     const std::size_t plantsLeft = objects.getGameObjectsByType(ObjectType::Plant).size();
     if (checkEndOfGame(plantsLeft))

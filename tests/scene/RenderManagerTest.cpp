@@ -43,6 +43,13 @@ private:
     Log& log;
 };
 
+// A square that its layer draws over everything else there.
+class LabelCmp : public SquareCmp {
+public:
+    using SquareCmp::SquareCmp;
+    bool drawnOverItsLayer() const override { return true; }
+};
+
 /// What a screen does before its layers: clear, unless the first of them covers the view.
 void clearUnlessCovered(const RenderManager& render, sf::RenderTarget& target)
 {
@@ -104,6 +111,35 @@ TEST_F(RenderManagerTest, YSortedLayerDrawsTheLowerFootOnTopFromTheNextFrameOn)
     red.object->setSortOffset({0.f, 100.f});
     render.draw();
     EXPECT_EQ(pixel(5, 25), sf::Color::Red);
+}
+
+TEST_F(RenderManagerTest, LabelsAreDrawnOverEveryBodyOfTheirLayerInTheLayersOrderAndUnderLaterLayers)
+{
+    render.addLayer("Objects", 0, true);
+    render.addLayer("Treetops", 1, false);
+    const Thing deep = make("deep", 15.f, sf::Color::Red);
+    const Thing shallow = make("shallow", 5.f);
+    auto label = std::make_shared<LabelCmp>(*shallow.object, target, sf::Color::Green, log);
+    shallow.object->addComponent(label);
+    auto deepLabel = std::make_shared<LabelCmp>(*deep.object, target, sf::Color::Yellow, log);
+    deep.object->addComponent(deepLabel);
+    const Thing top = make("top", 22.f, sf::Color::Blue);
+    render.addToLayer("Treetops", top.square);
+    render.addToLayer("Objects", label);
+    render.addToLayer("Objects", deep.square);
+    render.addToLayer("Objects", shallow.square);
+
+    render.draw();
+    EXPECT_EQ(log, (Log {"shallow", "deep", "shallow", "top"}));
+    // The shallow owner's label lies over the deeper body drawn over its owner, and under the later layer.
+    EXPECT_EQ(pixel(5, 18), sf::Color::Green);
+    EXPECT_EQ(pixel(5, 23), sf::Color::Blue);
+
+    render.addToLayer("Objects", deepLabel);
+    log.clear();
+    render.draw();
+    EXPECT_EQ(log, (Log {"shallow", "deep", "shallow", "deep", "top"}));
+    EXPECT_EQ(pixel(5, 18), sf::Color::Yellow);
 }
 
 TEST_F(RenderManagerTest, UnsortedLayerKeepsInsertionOrderAndLayersGoByAscendingOrder)

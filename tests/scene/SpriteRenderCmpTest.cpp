@@ -2,6 +2,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "scene/SpriteRenderCmp.hpp"
+#include "support/TestSupport.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -15,14 +16,7 @@
 namespace loam {
 namespace {
 
-std::shared_ptr<sf::Texture> solidTexture(unsigned width, unsigned height, sf::Color color)
-{
-    sf::Image image;
-    image.create(width, height, color);
-    auto texture = std::make_shared<sf::Texture>();
-    texture->loadFromImage(image);
-    return texture;
-}
+using test::solidTexture;
 
 class SpriteRenderCmpTest : public ::testing::Test {
 protected:

@@ -136,6 +136,15 @@ std::string GameDir::addFile(const std::string& name, const std::string& bytes) 
     return GameFolder::asset(name);
 }
 
+std::shared_ptr<sf::Texture> solidTexture(unsigned width, unsigned height, sf::Color color)
+{
+    sf::Image image;
+    image.create(width, height, color);
+    auto texture = std::make_shared<sf::Texture>();
+    texture->loadFromImage(image);
+    return texture;
+}
+
 void resetGame()
 {
     TimeSource::useManual();

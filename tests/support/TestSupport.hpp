@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -101,6 +102,9 @@ private:
 /// their defaults without a file, and switches the time source to the manual clock with play
 /// time running.
 void resetGame();
+
+/// A texture of one colour, held only by the handle returned.
+std::shared_ptr<sf::Texture> solidTexture(unsigned width, unsigned height, sf::Color color);
 
 /// Opens the render manager's window (1920 x 1080, undecorated) if it is not
 /// open, as the game does at start; needs a display.
