@@ -79,8 +79,9 @@ TEST_P(PlantIconsScenarioTest, NoPlantsIconLiesUnderAnotherPlantsIconOrBody)
         }
         const GameObject* first = topmost(plants);
         for (const ShownIcon& icon : icons) {
-            if (icon.plant == first)
+            if (icon.plant == first) {
                 EXPECT_EQ(icon.drawn, icon.icon->recipePlace()) << first->getId();
+            }
         }
     }
     EXPECT_EQ(checks, 40);
