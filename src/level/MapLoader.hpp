@@ -59,8 +59,10 @@ public:
     /// Tiles it cannot draw (an id no tileset covers, a tileset texture that is not cached or
     /// narrower than one tile, a tile size of 0, data shorter than the layer) are left out,
     /// with one reportFailure line per layer. A tileset whose texture did not load was told
-    /// of when it failed, so its tiles add nothing to that line. Textures come from the
-    /// asset cache, and each record holds the ones its tiles draw from.
+    /// of when it failed, so its tiles add nothing to that line. Tiles draw from a padded copy
+    /// of their tileset's texture in the asset cache (PaddedTileset), made once per call, or
+    /// from the cached texture itself where there is none; each record holds the ones its
+    /// tiles draw from.
     static std::vector<TileLayerData> buildTileLayers(const TiledMap& map);
 
     /// For each record of buildTileLayers, the k-th in map order: a draw layer of its name and
