@@ -19,7 +19,9 @@
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/CameraCmp.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "scene/PixelOpacity.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -336,6 +338,13 @@ std::shared_ptr<GameObject> MapLoader::buildLevel(const Level& level, const Obje
             for (const TiledObject& object : layer.objects)
                 onObject(object, layer);
         }
+    }
+    const float mapWidth = static_cast<float>(level.map.width) * static_cast<float>(level.map.tileWidth);
+    const float mapHeight = static_cast<float>(level.map.height) * static_cast<float>(level.map.tileHeight);
+    if (const auto farmer = GameObjectManager::getInstance().getGameObject(kPlayerId); farmer && mapWidth > 0.f
+        && mapHeight > 0.f) {
+        if (const auto camera = farmer->getComponent<CameraCmp>())
+            camera->keepWithin(sf::FloatRect(0.f, 0.f, mapWidth, mapHeight));
     }
     mapObject->init();
     GameObjectManager::getInstance().addGameObject(mapObject);

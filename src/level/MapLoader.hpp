@@ -105,9 +105,9 @@ public:
     /// The play state's map-loading sequence on a level readLevel read: tells its kindsProblem
     /// through reportFailure, runs loadMap with the map file's folder, creates the game object
     /// "map", runs createTileLayers, calls `onObject` for every object of every layer in file
-    /// order (the object factory's place), and finally initialises "map" and adds it to the
-    /// GameObjectManager. A map that failed to parse still yields an empty "map" object.
-    /// Returns the "map" object.
+    /// order (the object factory's place), keeps the farmer's camera, if one was made, within
+    /// the map's area, and finally initialises "map" and adds it to the GameObjectManager. A map
+    /// that failed to parse still yields an empty "map" object. Returns the "map" object.
     static std::shared_ptr<GameObject> buildLevel(const Level& level, const ObjectHandler& onObject);
 };
 
