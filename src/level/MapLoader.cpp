@@ -18,8 +18,8 @@
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
-#include "scene/GameObject.hpp"
 #include "scene/CameraCmp.hpp"
+#include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/ObjectType.hpp"
 #include "scene/PixelOpacity.hpp"
@@ -152,7 +152,9 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map, PaddedTil
         }
         auto source = sources.find(tileset);
         if (source == sources.end())
-            source = sources.emplace(tileset, Source{assets.getTexture(tileset->name), assets.getOpacity(tileset->name), nullptr})
+            source = sources
+                         .emplace(tileset,
+                             Source{assets.getTexture(tileset->name), assets.getOpacity(tileset->name), nullptr})
                          .first;
         const std::shared_ptr<sf::Texture>& texture = source->second.texture;
         // The tileset's failed load was told when it failed; its tiles add no line of their own.

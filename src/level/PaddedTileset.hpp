@@ -14,14 +14,13 @@ namespace loam {
 /// this one it is the tile's own edge.
 class PaddedTileset {
 public:
-    /// Of the whole tiles of `plain`, `tileWidth` x `tileHeight` each; none (isMade() false) when
-    /// the padded picture would not fit in a texture the graphics card can hold.
+    /// Of the whole tiles of `plain`, `tileWidth` x `tileHeight` each; no texture when the padded
+    /// picture would not fit in one the graphics card can hold.
     PaddedTileset(const sf::Texture& plain, int tileWidth, int tileHeight);
 
-    bool isMade() const { return texture != nullptr; }
     const std::shared_ptr<const sf::Texture>& getTexture() const { return texture; }
     /// Where the tile at `plainRect` of the plain picture lies in the padded one; false for a
-    /// rectangle that is not one whole tile of it.
+    /// rectangle that is not one whole tile of it, or when there is no padded picture.
     bool find(const sf::IntRect& plainRect, sf::IntRect& padded) const;
 
 private:
