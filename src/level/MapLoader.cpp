@@ -12,13 +12,16 @@
 #include <SFML/System/Err.hpp>
 
 #include "app/AssetManager.hpp"
+#include "level/PaddedTileset.hpp"
 #include "level/TiledReader.hpp"
 #include "physics/WalkGrid.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/PrintedName.hpp"
 #include "platform/ReportFailure.hpp"
+#include "scene/CameraCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
 #include "scene/PixelOpacity.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -97,7 +100,10 @@ void reportSkipped(const TiledLayer& layer, const TiledMap& map, long long expec
     reportFailure("Tile layer '" + layer.name + "'", line);
 }
 
-TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
+/// Each tileset's padded picture, made once for all the layers that draw from it.
+using PaddedTilesets = std::map<const TiledTileset*, std::shared_ptr<const PaddedTileset>>;
+
+TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map, PaddedTilesets& paddedTilesets)
 {
     TileLayerData data;
     data.name = layer.name;
@@ -117,6 +123,7 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
     struct Source {
         std::shared_ptr<sf::Texture> texture;
         std::shared_ptr<const PixelOpacity> opacity;
+        std::shared_ptr<const PaddedTileset> padded;
     };
     std::map<const TiledTileset*, Source> sources;
     // Sampling a tile drawn at a fractional place or turned may reach one texel past its
@@ -145,12 +152,20 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
         }
         auto source = sources.find(tileset);
         if (source == sources.end())
-            source = sources.emplace(tileset, Source{assets.getTexture(tileset->name), assets.getOpacity(tileset->name)})
+            source = sources
+                         .emplace(tileset,
+                             Source{assets.getTexture(tileset->name), assets.getOpacity(tileset->name), nullptr})
                          .first;
         const std::shared_ptr<sf::Texture>& texture = source->second.texture;
         // The tileset's failed load was told when it failed; its tiles add no line of their own.
         if (!texture)
             continue;
+        if (!source->second.padded) {
+            auto& padded = paddedTilesets[tileset];
+            if (!padded)
+                padded = std::make_shared<PaddedTileset>(*texture, map.tileWidth, map.tileHeight);
+            source->second.padded = padded;
+        }
         const unsigned columns = texture->getSize().x / static_cast<unsigned>(map.tileWidth);
         if (columns == 0) {
             ++skipped.narrowTexture;
@@ -166,13 +181,19 @@ TileLayerData buildLayer(const TiledLayer& layer, const TiledMap& map)
         const int row = static_cast<int>(i / static_cast<std::size_t>(layer.width));
         const sf::Vector2f cell(static_cast<float>(map.tileWidth) * static_cast<float>(column),
                                 static_cast<float>(row) * static_cast<float>(map.tileHeight));
+        // A tile the padded picture lacks (it lies past the plain picture's whole tiles, or the
+        // card could not hold the padded one) draws from the plain picture.
+        sf::IntRect paddedRect;
+        const PaddedTileset& padded = *source->second.padded;
+        const bool fromPadded = padded.find(rect, paddedRect);
+        const std::shared_ptr<const sf::Texture> drawnFrom = fromPadded ? padded.getTexture() : texture;
         auto sprite = std::make_shared<sf::Sprite>();
-        sprite->setTexture(*texture);
-        sprite->setTextureRect(rect);
+        sprite->setTexture(*drawnFrom);
+        sprite->setTextureRect(fromPadded ? paddedRect : rect);
         MapLoader::placeTile(*sprite, raw, cell, map.tileWidth, map.tileHeight);
         data.tiles.push_back(TileSprite{static_cast<int>(i), std::move(sprite), opaque(source->second.opacity.get(), rect)});
-        if (std::find(data.textures.begin(), data.textures.end(), texture) == data.textures.end())
-            data.textures.push_back(texture);
+        if (std::find(data.textures.begin(), data.textures.end(), drawnFrom) == data.textures.end())
+            data.textures.push_back(drawnFrom);
     }
     reportSkipped(layer, map, expected, nonEmpty, sizeZero, skipped);
     return data;
@@ -235,8 +256,9 @@ std::vector<TileLayerData> MapLoader::buildTileLayers(const TiledMap& map)
 {
     std::vector<TileLayerData> records;
     records.reserve(map.layers.size());
+    PaddedTilesets padded;
     for (const TiledLayer& layer : map.layers)
-        records.push_back(buildLayer(layer, map));
+        records.push_back(buildLayer(layer, map, padded));
     return records;
 }
 
@@ -318,6 +340,13 @@ std::shared_ptr<GameObject> MapLoader::buildLevel(const Level& level, const Obje
             for (const TiledObject& object : layer.objects)
                 onObject(object, layer);
         }
+    }
+    const float mapWidth = static_cast<float>(level.map.width) * static_cast<float>(level.map.tileWidth);
+    const float mapHeight = static_cast<float>(level.map.height) * static_cast<float>(level.map.tileHeight);
+    if (const auto farmer = GameObjectManager::getInstance().getGameObject(kPlayerId); farmer && mapWidth > 0.f
+        && mapHeight > 0.f) {
+        if (const auto camera = farmer->getComponent<CameraCmp>())
+            camera->keepWithin(sf::FloatRect(0.f, 0.f, mapWidth, mapHeight));
     }
     mapObject->init();
     GameObjectManager::getInstance().addGameObject(mapObject);

@@ -59,8 +59,10 @@ public:
     /// Tiles it cannot draw (an id no tileset covers, a tileset texture that is not cached or
     /// narrower than one tile, a tile size of 0, data shorter than the layer) are left out,
     /// with one reportFailure line per layer. A tileset whose texture did not load was told
-    /// of when it failed, so its tiles add nothing to that line. Textures come from the
-    /// asset cache, and each record holds the ones its tiles draw from.
+    /// of when it failed, so its tiles add nothing to that line. Tiles draw from a padded copy
+    /// of their tileset's texture in the asset cache (PaddedTileset), made once per call, or
+    /// from the cached texture itself where there is none; each record holds the ones its
+    /// tiles draw from.
     static std::vector<TileLayerData> buildTileLayers(const TiledMap& map);
 
     /// For each record of buildTileLayers, the k-th in map order: a draw layer of its name and
@@ -103,9 +105,9 @@ public:
     /// The play state's map-loading sequence on a level readLevel read: tells its kindsProblem
     /// through reportFailure, runs loadMap with the map file's folder, creates the game object
     /// "map", runs createTileLayers, calls `onObject` for every object of every layer in file
-    /// order (the object factory's place), and finally initialises "map" and adds it to the
-    /// GameObjectManager. A map that failed to parse still yields an empty "map" object.
-    /// Returns the "map" object.
+    /// order (the object factory's place), keeps the farmer's camera, if one was made, within
+    /// the map's area, and finally initialises "map" and adds it to the GameObjectManager. A map
+    /// that failed to parse still yields an empty "map" object. Returns the "map" object.
     static std::shared_ptr<GameObject> buildLevel(const Level& level, const ObjectHandler& onObject);
 };
 

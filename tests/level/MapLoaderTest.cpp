@@ -249,6 +249,31 @@ TEST_F(MapLoaderTextures, ATilesetImageNamedWithANewlineIsToldInOneLineEach)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+/// The sprite shows the pixels of `rect` in the tileset's own picture, and a sampling that strays
+/// one texel past its rectangle meets a copy of the tile's nearest edge texel.
+void expectCutFrom(const sf::Sprite& sprite, const sf::Texture& tileset, const sf::IntRect& rect)
+{
+    ASSERT_NE(sprite.getTexture(), nullptr);
+    const sf::Image drawn = sprite.getTexture()->copyToImage();
+    const sf::Image plain = tileset.copyToImage();
+    const sf::IntRect shown = sprite.getTextureRect();
+    ASSERT_EQ(shown.width, rect.width);
+    ASSERT_EQ(shown.height, rect.height);
+    ASSERT_GE(shown.left, 1);
+    ASSERT_GE(shown.top, 1);
+    ASSERT_LE(shown.left + shown.width + 1, static_cast<int>(drawn.getSize().x));
+    ASSERT_LE(shown.top + shown.height + 1, static_cast<int>(drawn.getSize().y));
+    for (int y = -1; y <= rect.height; ++y) {
+        for (int x = -1; x <= rect.width; ++x) {
+            const int fromX = rect.left + std::clamp(x, 0, rect.width - 1);
+            const int fromY = rect.top + std::clamp(y, 0, rect.height - 1);
+            ASSERT_EQ(drawn.getPixel(static_cast<unsigned>(shown.left + x), static_cast<unsigned>(shown.top + y)),
+                plain.getPixel(static_cast<unsigned>(fromX), static_cast<unsigned>(fromY)))
+                << "texel " << x << ", " << y << " of the tile at " << rect.left << ", " << rect.top;
+        }
+    }
+}
+
 TEST_F(MapLoaderTextures, PlacesTilesAndCutsTheirRectanglesFromAMultiRowTileset)
 {
     test::writeImage(dir.path() / "terrain.png", 48, 32, tileColour);
@@ -293,8 +318,10 @@ TEST_F(MapLoaderTextures, PlacesTilesAndCutsTheirRectanglesFromAMultiRowTileset)
         const TileSprite& tile = ground.tiles[k];
         EXPECT_EQ(tile.index, expected[k].index);
         EXPECT_EQ(tile.sprite->getPosition(), expected[k].position);
-        EXPECT_EQ(tile.sprite->getTextureRect(), expected[k].rect);
-        EXPECT_EQ(tile.sprite->getTexture(), AssetManager::getInstance().getTexture(expected[k].texture).get());
+        expectCutFrom(*tile.sprite, *AssetManager::getInstance().getTexture(expected[k].texture), expected[k].rect);
+        EXPECT_NE(std::find_if(ground.textures.begin(), ground.textures.end(),
+                      [&](const auto& held) { return held.get() == tile.sprite->getTexture(); }),
+            ground.textures.end());
     }
 }
 

@@ -120,5 +120,71 @@ TEST_F(CameraCmpTest, AShakeStartedInALongFrameLastsThatFrameOnly)
     EXPECT_TRUE(camera->isShaking());
 }
 
+// The view is 403.2 x 226.8. The farmer's 32 x 32 frame is centred on `centre`; each map is set
+// beside the world's origin so that an edge at 0 passes for no edge.
+TEST_F(CameraCmpTest, StopsAtTheMapsEdgesWhereTheMapIsLargerAndCentresWhereItIsSmaller)
+{
+    const sf::FloatRect large(-100.f, 50.f, 640.f, 480.f);
+    const sf::FloatRect small(40.f, -30.f, 320.f, 160.f);
+    const sf::FloatRect wideAndLow(0.f, 0.f, 800.f, 160.f);
+    const sf::FloatRect narrowAndTall(0.f, 0.f, 300.f, 900.f);
+    const struct {
+        const char* where;
+        sf::FloatRect map;
+        sf::Vector2f centre;
+        sf::Vector2f shown;
+    } cases[] = {
+        {"the middle of a large map", large, {200.f, 300.f}, {200.f, 300.f}},
+        {"its west edge", large, {-90.f, 300.f}, {101.6f, 300.f}},
+        {"its east edge", large, {535.f, 300.f}, {338.4f, 300.f}},
+        {"its north edge", large, {200.f, 60.f}, {200.f, 163.4f}},
+        {"its south edge", large, {200.f, 525.f}, {200.f, 416.6f}},
+        {"its north-west corner", large, {-100.f, 50.f}, {101.6f, 163.4f}},
+        {"its north-east corner", large, {540.f, 50.f}, {338.4f, 163.4f}},
+        {"its south-west corner", large, {-100.f, 530.f}, {101.6f, 416.6f}},
+        {"its south-east corner", large, {540.f, 530.f}, {338.4f, 416.6f}},
+        {"beyond it altogether", large, {5000.f, -5000.f}, {338.4f, 163.4f}},
+        {"the middle of a small map", small, {200.f, 50.f}, {200.f, 50.f}},
+        {"its west edge", small, {40.f, 50.f}, {200.f, 50.f}},
+        {"its east edge", small, {360.f, 50.f}, {200.f, 50.f}},
+        {"its north-west corner", small, {40.f, -30.f}, {200.f, 50.f}},
+        {"its south-east corner", small, {360.f, 130.f}, {200.f, 50.f}},
+        {"a wide, low map's west edge", wideAndLow, {10.f, 10.f}, {201.6f, 80.f}},
+        {"its middle", wideAndLow, {400.f, 150.f}, {400.f, 80.f}},
+        {"its east edge", wideAndLow, {790.f, 150.f}, {598.4f, 80.f}},
+        {"a narrow, tall map's north edge", narrowAndTall, {10.f, 10.f}, {150.f, 113.4f}},
+        {"its middle", narrowAndTall, {290.f, 450.f}, {150.f, 450.f}},
+        {"its south edge", narrowAndTall, {290.f, 890.f}, {150.f, 786.6f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        camera->keepWithin(c.map);
+        player->setPosition(c.centre - sf::Vector2f(16.f, 16.f));
+        camera->update(1.f / 60.f);
+        EXPECT_NEAR(camera->getView().getCenter().x, c.shown.x, 1e-3f);
+        EXPECT_NEAR(camera->getView().getCenter().y, c.shown.y, 1e-3f);
+    }
+}
+
+TEST_F(CameraCmpTest, AShakeAtTheMapsEdgeNeverShowsWhatLiesBeyond)
+{
+    const sf::FloatRect map(0.f, 0.f, 640.f, 480.f);
+    camera->keepWithin(map);
+    player->setPosition(-16.f, -16.f);
+    std::set<float> seenX;
+    for (int shake = 0; shake < 10; ++shake) {
+        camera->shake();
+        while (camera->isShaking()) {
+            camera->update(1.f / 60.f);
+            const sf::View& view = camera->getView();
+            const sf::Vector2f topLeft = view.getCenter() - view.getSize() * 0.5f;
+            ASSERT_GE(topLeft.x, 0.f);
+            ASSERT_GE(topLeft.y, 0.f);
+            seenX.insert(view.getCenter().x);
+        }
+    }
+    EXPECT_GT(seenX.size(), 1u) << "the offsets that pull inwards still shake the view";
+}
+
 }
 }

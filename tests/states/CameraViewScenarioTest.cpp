@@ -1,12 +1,14 @@
 #include "app/StateNames.hpp"
 #include "scene/CameraCmp.hpp"
 #include "scene/DesignSpace.hpp"
+#include "scene/ViewArea.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +95,39 @@ TEST_F(CameraViewScenarioTest, EveryLayerOfAFrameIsDrawnInThatFramesView)
         }
         for (const Key key : phase.held)
             release(key);
+    }
+}
+
+// The shipped garden is 960 x 960 world pixels, larger than the view both ways: wherever the
+// farmer stands, the view shows the map and nothing beyond it, and at an edge it lies on it.
+TEST_F(CameraViewScenarioTest, TheViewStaysOnTheMapWhereverTheFarmerStands)
+{
+    const sf::FloatRect map(0.f, 0.f, 960.f, 960.f);
+    const auto farmer = object("Player");
+    const struct {
+        const char* where;
+        sf::Vector2f position;
+        bool west, east, north, south;
+    } cases[] = {
+        {"the middle", {464.f, 464.f}, false, false, false, false},
+        {"the east fence", {930.f, 464.f}, false, true, false, false},
+        {"the west fence", {2.f, 464.f}, true, false, false, false},
+        {"the north-west corner", {2.f, 2.f}, true, false, true, false},
+        {"the south-east corner", {930.f, 930.f}, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        farmer->setPosition(c.position);
+        test::runFrames(2);
+        const sf::FloatRect shown = ViewArea::of(window->getView());
+        EXPECT_GE(shown.left, map.left - 1e-3f);
+        EXPECT_GE(shown.top, map.top - 1e-3f);
+        EXPECT_LE(shown.left + shown.width, map.width + 1e-3f);
+        EXPECT_LE(shown.top + shown.height, map.height + 1e-3f);
+        EXPECT_EQ(std::abs(shown.left) < 1e-3f, c.west);
+        EXPECT_EQ(std::abs(shown.left + shown.width - map.width) < 1e-3f, c.east);
+        EXPECT_EQ(std::abs(shown.top) < 1e-3f, c.north);
+        EXPECT_EQ(std::abs(shown.top + shown.height - map.height) < 1e-3f, c.south);
     }
 }
 
