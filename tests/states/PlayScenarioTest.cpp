@@ -470,15 +470,16 @@ TEST_F(DeedsScenarioTest, HeartsRiseFromEachPlantPettedWhileTheKeyIsHeldAndGoAft
     press(sf::Keyboard::E);
     test::runFrames(1);
     EXPECT_EQ(effectsOn(DeedEffects::Kind::Heart), reached);
-    // Held, it sends up more hearts than one span holds at once.
+    // Held for two seconds of play, it sends up more hearts than one span holds at once.
+    constexpr float kHeld = 2.f;
     std::set<float> starts;
-    for (int frame = 0; frame < 120; ++frame) {
+    for (float held = 0.f; held < kHeld; held += kFrame) {
         test::runFrames(1);
         for (const auto& heart : effects(DeedEffects::Kind::Heart))
             starts.insert(heart.start.asSeconds());
     }
     EXPECT_EQ(effectsOn(DeedEffects::Kind::Heart), reached);
-    EXPECT_GE(starts.size(), static_cast<std::size_t>(2.f / DeedEffects::kHeartEvery) - 1);
+    EXPECT_GE(starts.size(), static_cast<std::size_t>(kHeld / DeedEffects::kHeartEvery) - 1);
     EXPECT_LE(effects(DeedEffects::Kind::Heart).size(), 2 * static_cast<std::size_t>(
         std::ceil(DeedEffects::spanOf(DeedEffects::Kind::Heart) / DeedEffects::kHeartEvery)));
 
