@@ -30,6 +30,10 @@ struct Settings {
     nlohmann::json pad = nlohmann::json::object();
     bool hints = true;
     std::vector<std::string> hintsSeen;
+    /// No camera shake and no flashing frames, for players whom motion and flicker trouble.
+    bool reducedMotion = false;
+    /// A line on screen for each sound that tells something.
+    bool captions = false;
     /// The keys of the file that this version does not know, written back as
     /// they were, so that a newer version's settings survive this one.
     nlohmann::json unknownKeys = nlohmann::json::object();
@@ -38,7 +42,8 @@ struct Settings {
     {
         const auto fields = [](const Settings& s) {
             return std::tie(s.musicVolume, s.effectsVolume, s.muted, s.fullscreen, s.windowSize, s.holdToPet,
-                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.unknownKeys);
+                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.reducedMotion, s.captions,
+                s.unknownKeys);
         };
         return fields(*this) == fields(other);
     }

@@ -119,6 +119,10 @@ public:
             flag(key, value, settings.hints);
         else if (key == "hintsSeen")
             hintsSeen(key, value);
+        else if (key == "reducedMotion")
+            flag(key, value, settings.reducedMotion);
+        else if (key == "captions")
+            flag(key, value, settings.captions);
         else
             keepUnknown(key, value);
     }
@@ -314,6 +318,8 @@ json toJson(const Settings& settings)
     root["pad"] = settings.pad;
     root["hints"] = settings.hints;
     root["hintsSeen"] = settings.hintsSeen;
+    root["reducedMotion"] = settings.reducedMotion;
+    root["captions"] = settings.captions;
     return root;
 }
 

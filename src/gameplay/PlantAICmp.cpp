@@ -2,6 +2,7 @@
 
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "scene/AnimationKeys.hpp"
@@ -28,6 +29,19 @@ constexpr int kExplodeAnimation = PlantAnimation::Swell;
 constexpr int kBlastAnimation = PlantAnimation::Blast;
 constexpr int kBlastFrame = 5;
 constexpr int kGoneFrame = 4;
+/// From this frame on the swelling plant glows and flickers white before it bursts.
+constexpr int kFirstGlowFrame = 4;
+
+PlantAICmp::BlastHeard& blastHeard()
+{
+    static PlantAICmp::BlastHeard heard;
+    return heard;
+}
+
+bool calmMotion()
+{
+    return PlayerSettings::getInstance().get().reducedMotion;
+}
 
 }
 
@@ -132,6 +146,9 @@ void PlantAICmp::explode()
     const auto animation = gameObject.getComponent<SpriteAnimationCmp>();
     const int frame = animation ? animation->currentFrame : -1;
 
+    // For a player who cannot bear flicker the plant stays swollen, unlit, until the blast.
+    if (animation && animation->getAnimation() == kExplodeAnimation && frame >= kFirstGlowFrame && calmMotion())
+        animation->showFrame(kFirstGlowFrame - 1);
     if (blastPending)
         blast();
     if (frame == kBlastFrame) {
@@ -144,13 +161,21 @@ void PlantAICmp::explode()
 
 void PlantAICmp::blast()
 {
-    // The bang is heard even when no camera is there to shake.
+    // The bang is heard even when no camera is there to shake, or the player wants it still.
     if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
-        if (const auto camera = player->getComponent<CameraCmp>())
+        const auto camera = player->getComponent<CameraCmp>();
+        if (camera && !calmMotion())
             camera->shake();
     }
     explosionSound.play();
+    if (const BlastHeard& heard = blastHeard())
+        heard(gameObject);
     blastPending = false;
+}
+
+void PlantAICmp::onBlast(BlastHeard heard)
+{
+    blastHeard() = std::move(heard);
 }
 
 void PlantAICmp::setAnimation(int key) const

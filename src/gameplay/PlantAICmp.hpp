@@ -5,6 +5,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace loam {
@@ -13,10 +14,16 @@ class SpriteAnimationCmp;
 
 /// A plant's behaviour: wanders inside its bed while content, stands still
 /// with a warning when its sanity is low, and explodes at 0, shaking the
-/// player's camera, after which it removes itself.
+/// player's camera, after which it removes itself. With the player's reduced motion the camera
+/// keeps still and the swelling plant does not flicker; the blast itself still shows and sounds.
 class PlantAICmp : public IComponent {
 public:
     enum State { Wandering = 0, Warning = 1, Exploding = 3 };
+    /// Told of every plant's bang as it sounds; the plant is still there.
+    using BlastHeard = std::function<void(const GameObject& plant)>;
+
+    /// The one listener to every plant's bang; empty to stop listening.
+    static void onBlast(BlastHeard heard);
 
     /// `patch` is the bed whose area the plant wanders in.
     PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch);

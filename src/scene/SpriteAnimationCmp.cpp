@@ -58,7 +58,18 @@ void SpriteAnimationCmp::advanceFrame(float deltaTime)
     if (count <= 0)
         return;
     currentFrame = static_cast<int>(elapsedFrames) % count;
+    pickFrame(currentFrame);
+}
 
+void SpriteAnimationCmp::showFrame(int frame)
+{
+    const int count = getFrameCount(currentAnimation);
+    if (frame >= 0 && frame < count)
+        pickFrame(frame);
+}
+
+void SpriteAnimationCmp::pickFrame(int frame)
+{
     const auto position = std::find(animationKeys.begin(), animationKeys.end(), currentAnimation);
     const int index = position == animationKeys.end() ? -1 : static_cast<int>(position - animationKeys.begin());
 
@@ -66,9 +77,9 @@ void SpriteAnimationCmp::advanceFrame(float deltaTime)
     const int w = rect.width;
     const int h = rect.height;
     if (verticalFrames)
-        sprite->setTextureRect(sf::IntRect(index * w, currentFrame * h, w, h));
+        sprite->setTextureRect(sf::IntRect(index * w, frame * h, w, h));
     else
-        sprite->setTextureRect(sf::IntRect(currentFrame * w, index * h, w, h));
+        sprite->setTextureRect(sf::IntRect(frame * w, index * h, w, h));
 }
 
 void SpriteAnimationCmp::update(float deltaTime)

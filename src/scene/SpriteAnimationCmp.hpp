@@ -25,6 +25,9 @@ public:
     void setAnimation(int key);
     int getAnimation() const { return currentAnimation; }
     int getFrameCount(int key) const;
+    /// Shows `frame` of the current animation in place of the one its clock chose, until the next
+    /// update; the clock runs on.
+    void showFrame(int frame);
 
     /// Where the sprite is drawn relative to its owner's position; (0, 0) unless the factory says otherwise.
     void setDrawOffset(sf::Vector2f value) { drawOffset = value; }
@@ -36,6 +39,8 @@ public:
 protected:
     /// Advances the frame and picks its texture rectangle; placement is left to the caller.
     void advanceFrame(float deltaTime);
+    /// Sets the sprite's rectangle to `frame` of the current animation's row (or column).
+    void pickFrame(int frame);
 
     bool verticalFrames;
     int columns;

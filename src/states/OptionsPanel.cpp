@@ -78,6 +78,11 @@ std::string holdText(bool hold)
     return hold ? tr("Hold") : tr("Toggle");
 }
 
+std::string onOff(bool on)
+{
+    return on ? tr("On") : tr("Off");
+}
+
 std::string padLabels(const std::string& action)
 {
     std::vector<std::string> labels;
@@ -299,6 +304,12 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
             noticeText = tr("The hints will be shown again");
         }
         break;
+    case MotionRow:
+        change([](Settings& settings) { settings.reducedMotion = !settings.reducedMotion; });
+        break;
+    case CaptionsRow:
+        change([](Settings& settings) { settings.captions = !settings.captions; });
+        break;
     case ControlsRow:
         if (step == 0)
             showPage(Page::Controls, 0);
@@ -342,8 +353,10 @@ std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
             {tr("Petting"), {holdText(now.holdToPet)}},
             {tr("Refilling the can"), {holdText(now.holdToRefill)}},
             languageRow(now.language),
-            {tr("Hints"), {now.hints ? tr("On") : tr("Off")}},
+            {tr("Hints"), {onOff(now.hints)}},
             {tr("Show hints again"), {}},
+            {tr("Screen shake and flashes"), {onOff(!now.reducedMotion)}},
+            {tr("Captions"), {onOff(now.captions)}},
             {tr("Controls"), {}},
             {tr("Back"), {}},
         };

@@ -37,6 +37,8 @@ public:
         LanguageRow,
         HintsRow,
         HintsAgainRow,
+        MotionRow,
+        CaptionsRow,
         ControlsRow,
         BackRow,
         MainRows

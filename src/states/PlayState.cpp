@@ -11,6 +11,7 @@
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
 #include "gameplay/IconLayout.hpp"
+#include "gameplay/PlantAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "level/MapLoader.hpp"
@@ -18,6 +19,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/TimeSource.hpp"
+#include "scene/CameraCmp.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/ObjectType.hpp"
@@ -123,6 +125,8 @@ void PlayState::init()
     startMusicAndSounds();
     hints.start(plantsAtStart);
     lossNotice.start(plantsAtStart);
+    captions.start();
+    PlantAICmp::onBlast([this](const GameObject& plant) { heardBlast(plant); });
     hud.alert(false);
     showHud(GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size());
 }
@@ -188,6 +192,7 @@ void PlayState::exit()
     hadPlants = false;
     paused = false;
     pauseMenu.close();
+    PlantAICmp::onBlast(nullptr);
     GameState::exit();
 }
 
@@ -214,8 +219,11 @@ void PlayState::drawHud(sf::RenderWindow& window)
     arrows.draw(window);
     hud.draw(window, *font);
     lossNotice.draw(window, *font);
-    if (!paused)
-        hints.draw(window, *font, Hints::farmerOnScreen(window, world));
+    if (!paused) {
+        const sf::FloatRect farmer = Hints::farmerOnScreen(window, world);
+        hints.draw(window, *font, farmer);
+        captions.draw(window, *font, hints.shown() ? Hints::place(farmer) : sf::FloatRect());
+    }
     if (paused)
         pauseMenu.draw(window, *font);
     window.setView(world);
@@ -382,6 +390,8 @@ void PlayState::water(const std::shared_ptr<GameObject>& player)
         if (!reached)
             deedEffects->spilled(player);
         deedEffects->chargeSpent(player, *can);
+    } else if (spacePressed && can) {
+        captions.heard(Captions::Sound::CanEmpty);
     }
     spaceHeld = space;
 }
@@ -436,6 +446,7 @@ void PlayState::letCowsEat()
             continue;
         forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * GardenRules::kReachSq, [this](PlantCmp& needs) {
             petSound.keepPlaying();
+            captions.heard(Captions::Sound::CowEating);
             needs.beingEaten = true;
         });
     }
@@ -457,6 +468,8 @@ void PlayState::refillAtTrigger()
         if (const auto can = other->getComponent<WaterNotiCmp>()) {
             const int before = can->getCharges();
             can->setCharges(can->getCapacity());
+            if (before < can->getCapacity())
+                captions.heard(Captions::Sound::CanFull);
             deeds.refilled = true;
             if (const auto farmer = GameObjectManager::getInstance().getGameObject(other->getId()))
                 deedEffects->canFilled(farmer, *can, before);
@@ -465,6 +478,19 @@ void PlayState::refillAtTrigger()
     // Leaving the water ends a refill that no longer needs space held.
     if (!atWater)
         refilling.stop();
+}
+
+void PlayState::heardBlast(const GameObject& plant)
+{
+    const sf::Vector2f middle = plant.getPosition() + plant.getCenterOffset();
+    sf::FloatRect seen(middle, sf::Vector2f());
+    if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
+        if (const auto camera = player->getComponent<CameraCmp>()) {
+            const sf::View& view = camera->getView();
+            seen = sf::FloatRect(view.getCenter() - view.getSize() / 2.f, view.getSize());
+        }
+    }
+    captions.heardBlast(middle, seen);
 }
 
 void PlayState::markReach(const GameObject* player)

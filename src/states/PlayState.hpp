@@ -5,6 +5,7 @@
 #include "app/SoundEffect.hpp"
 #include "gameplay/HoldOrToggle.hpp"
 #include "platform/Clock.hpp"
+#include "states/Captions.hpp"
 #include "states/DeedEffects.hpp"
 #include "states/Hints.hpp"
 #include "states/LossNotice.hpp"
@@ -75,6 +76,7 @@ public:
     const DeedEffects& getDeedEffects() const { return *deedEffects; }
     const Hints& getHints() const { return hints; }
     const LossNotice& getLossNotice() const { return lossNotice; }
+    const Captions& getCaptions() const { return captions; }
     /// The arrows the last frame drawn showed.
     const TroubleArrows& getArrows() const { return arrows; }
     /// The pause menu's focused button (PauseMenu's kResumeButton, ...).
@@ -106,6 +108,8 @@ private:
     void refillAtTrigger();
     /// Marks what the farmer reaches now; nothing without a farmer.
     void markReach(const GameObject* player);
+    /// Captions a plant's bang, with where it lies when the farmer's view does not show it.
+    void heardBlast(const GameObject& plant);
 
     SoundEffect waterSound;
     SoundEffect axeSound;
@@ -129,6 +133,7 @@ private:
     /// What the farmer did in this update that a hint teaches.
     HintMoments deeds;
     LossNotice lossNotice;
+    Captions captions;
     TroubleArrows arrows;
     PauseMenu pauseMenu;
     /// Owns the marks and the effects; no object of the registry, so no rule finds it.

@@ -139,7 +139,8 @@ const std::vector<FileCase> kFiles = {
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": 0, "effectsVolume": 35, "muted": true, "fullscreen": false,
                 "windowSize": [800, 600], "holdToPet": false, "holdToRefill": false, "language": "de",
-                "keys": {"pet": ["F"]}, "pad": {"pet": "x"}, "hints": false, "hintsSeen": ["water", "pet"]})");
+                "keys": {"pet": ["F"]}, "pad": {"pet": "x"}, "hints": false, "hintsSeen": ["water", "pet"],
+                "reducedMotion": true, "captions": true})");
         },
         [](Settings& s) {
             s.musicVolume = 0;
@@ -154,20 +155,24 @@ const std::vector<FileCase> kFiles = {
             s.pad = {{"pet", "x"}};
             s.hints = false;
             s.hintsSeen = {"water", "pet"};
+            s.reducedMotion = true;
+            s.captions = true;
         },
         {}, false},
     {"wrong types",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": "loud", "effectsVolume": 40, "muted": 1, "fullscreen": "no",
                 "windowSize": [800], "keys": ["W"], "pad": null, "language": 5, "hints": false,
-                "hintsSeen": ["water", 2], "holdToPet": false})");
+                "hintsSeen": ["water", 2], "holdToPet": false, "reducedMotion": "yes", "captions": 1})");
         },
         [](Settings& s) {
             s.effectsVolume = 40;
             s.hints = false;
             s.holdToPet = false;
         },
-        {"musicVolume", "muted", "fullscreen", "windowSize", "keys", "pad", "language", "hintsSeen"}, false},
+        {"musicVolume", "muted", "fullscreen", "windowSize", "keys", "pad", "language", "hintsSeen", "reducedMotion",
+            "captions"},
+        false},
     {"out of range",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": 101, "effectsVolume": -1, "windowSize": [10, 600], "muted": true,

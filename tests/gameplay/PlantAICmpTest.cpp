@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AssetKeys.hpp"
+#include "app/PlayerSettings.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantAICmp.hpp"
@@ -270,6 +271,77 @@ INSTANTIATE_TEST_SUITE_P(Blast, PlantBlastTest,
     ::testing::Values(BlastCase {"WithTheCamera", true, true}, BlastCase {"PlayerWithoutCamera", true, false},
         BlastCase {"NoPlayer", false, false}),
     [](const ::testing::TestParamInfo<BlastCase>& info) { return std::string(info.param.what); });
+
+struct MotionCase {
+    const char* what;
+    bool reducedMotion;
+};
+
+std::ostream& operator<<(std::ostream& stream, const MotionCase& motion)
+{
+    return stream << motion.what;
+}
+
+class PlantMotionTest : public PlantAICmpTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(PlantMotionTest, ReducedMotionKeepsTheCameraStillAndTheSwellUnlitWhileTheBlastStillShowsAndSounds)
+{
+    const bool calm = GetParam().reducedMotion;
+    PlayerSettings::getInstance().change([calm](Settings& settings) { settings.reducedMotion = calm; });
+    test::GameDir dir;
+    test::cacheSound(dir, SoundKey::Explosion);
+    const test::MixerHold mixer;
+    ASSERT_TRUE(ai->init());
+
+    // A farmer of one 32 x 32 frame at (200, 200): the camera follows (216, 216).
+    auto player = std::make_shared<GameObject>("Player");
+    auto farmerSheet = std::make_shared<sf::Texture>();
+    ASSERT_TRUE(farmerSheet->create(32, 32));
+    auto farmer = std::make_shared<SpriteAnimationCmp>(
+        *player, RenderManager::getInstance().getWindow(), 1, 1, false, 4.f, farmerSheet);
+    farmer->addAnimations({{0, 1}});
+    farmer->setAnimation(0);
+    auto camera = std::make_shared<CameraCmp>(
+        *player, RenderManager::getInstance().getWindow(), sf::Vector2f(960.f, 540.f));
+    player->addComponent(camera);
+    player->addComponent(farmer);
+    player->setPosition(200.f, 200.f);
+    camera->setTarget(player);
+    ASSERT_TRUE(player->init());
+    GameObjectManager::getInstance().addGameObject(player);
+
+    needs->water = 0.f;
+    needs->heart = 0.f;
+    needs->sanity = -10.f;
+    ai->state = PlantAICmp::Exploding;
+    animation->setAnimation(27);
+
+    // Row 9 of the sheet is the swell, whose frames from 4 on glow and flicker; row 12 the blast.
+    const int frameSide = 32;
+    bool moved = false;
+    bool glowShown = false;
+    bool blastShown = false;
+    bool bangHeard = false;
+    GameObjectManager& objects = GameObjectManager::getInstance();
+    for (int update = 0; update < 40 && objects.getGameObject("Rose0"); ++update) {
+        objects.update(0.25f);
+        const sf::Vector2f offset = camera->getView().getCenter() - sf::Vector2f(216.f, 216.f);
+        moved = moved || offset != sf::Vector2f();
+        const sf::IntRect drawn = animation->getSprite()->getTextureRect();
+        glowShown = glowShown || (drawn.top / frameSide == 9 && drawn.left / frameSide >= 4);
+        blastShown = blastShown || drawn.top / frameSide == 12;
+        bangHeard = bangHeard || ai->getExplosionSound().getStatus() == sf::Sound::Playing;
+    }
+    EXPECT_FALSE(objects.getGameObject("Rose0")) << "the plant never went";
+    EXPECT_TRUE(blastShown);
+    EXPECT_TRUE(bangHeard);
+    EXPECT_EQ(moved, !calm);
+    EXPECT_EQ(glowShown, !calm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, PlantMotionTest,
+    ::testing::Values(MotionCase {"ShakeAndFlashes", false}, MotionCase {"ReducedMotion", true}),
+    [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.what); });
 
 }
 }

@@ -209,12 +209,10 @@ TEST_F(MenuPointerTest, TheOptionsRowsAreChosenByClicksAndAClickCancelsTheWaitFo
     EXPECT_FALSE(menu->options().isWaitingForKey());
     EXPECT_EQ(InputManager::getInstance().keysOf(ActionName::Up), Bindings::defaults().keys.at(ActionName::Up));
 
-    // Back and Back again, held on: the start screen's Exit beneath is not pressed.
+    // Back and Back again, held on and taken onto the start screen's Exit: Exit is not pressed.
     click(menu->options().rowAreas()[OptionsPanel::controlsBackRow()]);
     ASSERT_EQ(menu->options().page(), OptionsPanel::Page::Main);
-    const sf::FloatRect back = menu->options().rowAreas()[OptionsPanel::BackRow];
-    ASSERT_TRUE(back.intersects({350.f, 730.f, 200.f, 80.f})) << "Back no longer lies over Exit";
-    click(back);
+    click(menu->options().rowAreas()[OptionsPanel::BackRow]);
     EXPECT_FALSE(menu->options().isOpen());
     pointAt(360, 750);
     frame();

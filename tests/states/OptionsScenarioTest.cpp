@@ -119,6 +119,8 @@ const std::vector<EntryCase>& entryCases()
         {"refilling toggles", OptionsPanel::RefillingRow, [](const Settings& s) { return !s.holdToRefill; }},
         {"language", OptionsPanel::LanguageRow, [](const Settings& s) { return s.language == "en"; }},
         {"hints off", OptionsPanel::HintsRow, [](const Settings& s) { return !s.hints; }},
+        {"screen shake and flashes off", OptionsPanel::MotionRow, [](const Settings& s) { return s.reducedMotion; }},
+        {"captions on", OptionsPanel::CaptionsRow, [](const Settings& s) { return s.captions; }},
     };
     return cases;
 }
