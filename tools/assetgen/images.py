@@ -15,12 +15,14 @@ FONT_REGULAR = os.path.join(FONT_DIR, 'LiberationSans-Regular.ttf')
 FONT_BOLD = os.path.join(FONT_DIR, 'LiberationSans-Bold.ttf')
 FONT_LICENSE = '/usr/share/doc/fonts-liberation/copyright'
 
-LEVELS = [1.0, 0.75, 0.5, 0.25, 0.0]
-
 
 # ----------------------------------------------------------------- icons ----
 # Drawn on an 8 x 8 grid and doubled: the game shows them at half size, and
 # whichever pixel of each 2 x 2 block is sampled, the picture survives.
+# Every level must read without colour, as a player blind to some colours sees
+# it: the faces of sanity differ in the shape of their eyes and mouths, and the
+# drop and the heart show their level by how far up they are filled, the
+# empty part pale against the dark outline and the full part.
 
 HEART = [
     '.XX..XX.',
@@ -52,22 +54,32 @@ FACE = [
     '.XfffdX.',
     '..XXXX..',
 ]
+
+
+def _marks(*cells):
+    return {cell: 'X' for cell in cells}
+
+
+EYES = ((2, 2), (2, 5))
+# Best to worst; each pair of faces differs in at least four cells of ink.
 MOODS = {
-    'grin': {(2, 2): 'X', (2, 5): 'X', (4, 2): 'X', (4, 3): 'W', (4, 4): 'W', (4, 5): 'X', (5, 3): 'X', (5, 4): 'X'},
-    'smile': {(2, 2): 'X', (2, 5): 'X', (4, 2): 'X', (4, 5): 'X', (5, 3): 'X', (5, 4): 'X'},
-    'flat': {(2, 2): 'X', (2, 5): 'X', (5, 2): 'X', (5, 3): 'X', (5, 4): 'X', (5, 5): 'X'},
-    'frown': {(1, 2): 'X', (1, 5): 'X', (2, 2): 'X', (2, 5): 'X', (4, 3): 'X', (4, 4): 'X', (5, 2): 'X',
-              (5, 5): 'X'},
-    'rage': {(1, 1): 'X', (2, 2): 'X', (1, 6): 'X', (2, 5): 'X', (4, 2): 'X', (4, 3): 'W', (4, 4): 'W',
-             (4, 5): 'X', (5, 2): 'X', (5, 3): 'X', (5, 4): 'X', (5, 5): 'X'},
+    # laughing, the mouth wide open
+    'laugh': _marks(*EYES, *((y, x) for y in (4, 5) for x in range(2, 6))),
+    'smile': _marks(*EYES, (4, 2), (5, 3), (5, 4), (4, 5)),
+    'flat': _marks(*EYES, (5, 2), (5, 3), (5, 4), (5, 5)),
+    'frown': _marks(*EYES, (4, 3), (4, 4), (5, 2), (5, 5)),
+    # mad: the eyes slanting down to the middle, a snarl
+    'rage': _marks(*EYES, (3, 3), (3, 4), (5, 1), (6, 2), (5, 3), (5, 4), (6, 5), (5, 6)),
 }
 
+# The first row of the fill from the top at each level, full to empty: each
+# step empties about as many cells as the last.
+DROP_FILLED_FROM = (1, 4, 5, 6, 7)
+HEART_FILLED_FROM = (1, 2, 3, 4, 6)
 
-def _grid_icon(rows, colours, level=1.0, empty=None, overrides=None):
-    """Paints an 8 x 8 map; fill cells above the level take the empty colour."""
-    inside = [y for y, row in enumerate(rows) if any(ch in 'fhd' for ch in row)]
-    top, bottom = min(inside), max(inside)
-    filled_from = bottom + 1 - int(round(level * (bottom + 1 - top)))
+
+def _grid_icon(rows, colours, filled_from=0, empty=None, overrides=None):
+    """Paints an 8 x 8 map; fill cells above the row `filled_from` take the empty colour."""
     c = Canvas(8, 8)
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
@@ -83,32 +95,31 @@ def _grid_icon(rows, colours, level=1.0, empty=None, overrides=None):
 
 
 def water_icon(level):
-    return _grid_icon(DROP, {'X': P['ink'], 'f': P['w2'], 'h': P['foam'], 'd': P['w1']}, level,
-                      empty=(P['st4'], P['st3']))
+    return _grid_icon(DROP, {'X': P['ink'], 'f': P['w2'], 'h': P['w3'], 'd': P['w1']}, DROP_FILLED_FROM[level],
+                      empty=(P['white'], P['st4']))
 
 
 def heart_icon(level):
-    return _grid_icon(HEART, {'X': P['ink'], 'f': P['r2'], 'h': P['r4'], 'd': P['r1']}, level,
-                      empty=(P['st3'], P['st2']))
+    return _grid_icon(HEART, {'X': P['ink'], 'f': P['r2'], 'h': P['r4'], 'd': P['r1']}, HEART_FILLED_FROM[level],
+                      empty=(P['white'], P['st4']))
 
 
 SANITY = [
-    (P['g4'], 'grin'), (mix(P['g4'], P['y2'], 0.55), 'smile'), (P['y2'], 'flat'),
+    (P['g4'], 'laugh'), (mix(P['g4'], P['y2'], 0.55), 'smile'), (P['y2'], 'flat'),
     (P['o2'], 'frown'), (P['r2'], 'rage'),
 ]
 
 
 def sanity_icon(row):
     col, mood = SANITY[row]
-    return _grid_icon(FACE, {'X': P['ink'], 'f': col, 'd': mix(col, P['ink'], 0.3), 'W': P['white']},
-                      overrides=MOODS[mood])
+    return _grid_icon(FACE, {'X': P['ink'], 'f': col, 'd': mix(col, P['ink'], 0.3)}, overrides=MOODS[mood])
 
 
 def icon_sheets():
     return {
         'Sanity.png': sheet([[sanity_icon(r)] for r in range(5)], 1, 16, 16),
-        'WaterIcon.png': sheet([[water_icon(lv)] for lv in LEVELS], 1, 16, 16),
-        'HeartIcon.png': sheet([[heart_icon(lv)] for lv in LEVELS], 1, 16, 16),
+        'WaterIcon.png': sheet([[water_icon(lv)] for lv in range(5)], 1, 16, 16),
+        'HeartIcon.png': sheet([[heart_icon(lv)] for lv in range(5)], 1, 16, 16),
     }
 
 
