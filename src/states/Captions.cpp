@@ -37,9 +37,9 @@ bool captionsOn()
 std::string blastText(Captions::Direction from)
 {
     using Direction = Captions::Direction;
-    // TRANSLATORS: a caption for the sound of a plant bursting out of sight; the end says which way it lies.
     switch (from) {
     case Direction::Left:
+        // TRANSLATORS: captions for the sound of a plant bursting out of sight; the end says which way it lies.
         return tr("A plant exploded: left");
     case Direction::Right:
         return tr("A plant exploded: right");
@@ -124,7 +124,8 @@ std::string Captions::text() const
 sf::FloatRect Captions::place(const sf::FloatRect& hint)
 {
     const float left = (static_cast<float>(DesignSpace::width) - kSize.x) / 2.f;
-    const sf::FloatRect low(sf::Vector2f(left, static_cast<float>(DesignSpace::height) - kFromBottom - kSize.y), kSize);
+    const float top = static_cast<float>(DesignSpace::height) - kFromBottom - kSize.y;
+    const sf::FloatRect low(sf::Vector2f(left, top), kSize);
     if (!low.intersects(hint))
         return low;
     return {sf::Vector2f(left, hint.top - kGap - kSize.y), kSize};
