@@ -1,5 +1,6 @@
 #include "app/PlayerSettings.hpp"
 #include "app/StateNames.hpp"
+#include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
 #include "platform/TimeSource.hpp"
@@ -210,6 +211,18 @@ TEST_F(CaptionsScenarioTest, AnEmptyCanPressedAndTheCanFilledAtThePondAreCaption
     press(sf::Keyboard::Space);
     EXPECT_TRUE(showsSoon(Sound::CanFull, 2.f));
     release(sf::Keyboard::Space);
+}
+
+TEST_F(CaptionsScenarioTest, ACowEatingAtAPlantIsCaptioned)
+{
+    // Every cow eats, so the one flag of them all says so, and one stands at a plant.
+    const auto cows = objectsOfType(ObjectType::Cow);
+    ASSERT_FALSE(cows.empty());
+    for (const auto& cow : cows)
+        cow->getComponent<CowAICmp>()->state = CowAICmp::Eating;
+    cows.front()->setPosition(objectsOfType(ObjectType::Plant).front()->getPosition());
+    EXPECT_TRUE(showsSoon(Sound::CowEating, 2.f));
+    EXPECT_EQ(play->getCaptions().text(), "A cow is eating");
 }
 
 struct BlastCase {
