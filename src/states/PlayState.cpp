@@ -109,6 +109,12 @@ PlayState::PlayState()
 {
 }
 
+PlayState::~PlayState()
+{
+    // The plants' bangs must not reach a state that is gone.
+    PlantAICmp::onBlast(nullptr);
+}
+
 void PlayState::init()
 {
     loadAssets();
@@ -482,15 +488,16 @@ void PlayState::refillAtTrigger()
 
 void PlayState::heardBlast(const GameObject& plant)
 {
-    const sf::Vector2f middle = plant.getPosition() + plant.getCenterOffset();
-    sf::FloatRect seen(middle, sf::Vector2f());
-    if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
-        if (const auto camera = player->getComponent<CameraCmp>()) {
-            const sf::View& view = camera->getView();
-            seen = sf::FloatRect(view.getCenter() - view.getSize() / 2.f, view.getSize());
-        }
+    // Without the farmer's camera nothing is out of sight.
+    const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId);
+    const auto camera = player ? player->getComponent<CameraCmp>() : nullptr;
+    if (!camera) {
+        captions.heard(Captions::Sound::PlantExploded);
+        return;
     }
-    captions.heardBlast(middle, seen);
+    const sf::View& view = camera->getView();
+    captions.heardBlast(plant.getPosition() + plant.getCenterOffset(),
+        sf::FloatRect(view.getCenter() - view.getSize() / 2.f, view.getSize()));
 }
 
 void PlayState::markReach(const GameObject* player)

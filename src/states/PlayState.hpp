@@ -43,6 +43,7 @@ extern std::optional<RecordedGame> finishedGame;
 class PlayState : public GameState {
 public:
     PlayState();
+    ~PlayState() override;
 
     void init() override;
     void exit() override;
