@@ -2,6 +2,8 @@
 
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/SoundLevels.hpp"
+#include "app/VoicePool.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "scene/AnimationKeys.hpp"
@@ -29,6 +31,13 @@ constexpr int kBlastAnimation = PlantAnimation::Blast;
 constexpr int kBlastFrame = 5;
 constexpr int kGoneFrame = 4;
 
+/// Every plant's bangs go out on these, so that one rings out after its plant is gone.
+VoicePool& explosionVoices()
+{
+    static VoicePool voices(SoundLevel::ExplosionVoices);
+    return voices;
+}
+
 }
 
 PlantAICmp::PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch)
@@ -39,8 +48,7 @@ PlantAICmp::PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch)
 
 bool PlantAICmp::init()
 {
-    if (const auto buffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Explosion))
-        explosionSound.setBuffer(*buffer);
+    explosionBuffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Explosion);
     return true;
 }
 
@@ -149,7 +157,13 @@ void PlantAICmp::blast()
         if (const auto camera = player->getComponent<CameraCmp>())
             camera->shake();
     }
-    explosionSound.play();
+    SoundEffect& bang = explosionVoices().take();
+    bang.setBuffer(explosionBuffer);
+    bang.setVolume(SoundLevel::Explosion);
+    bang.setRingsOut(true);
+    bang.placeAt(gameObject.getPosition() + gameObject.getCenterOffset());
+    explosionSound = &bang;
+    bang.play();
     blastPending = false;
 }
 

@@ -44,6 +44,7 @@ protected:
         audio.setMusicVolume(100);
         audio.setEffectsVolume(100);
         audio.setVolume(100);
+        audio.stopMusic();
         AssetManager::getInstance().clear();
         audio.resumeAll();
         ASSERT_TRUE(audio.retryDevice());
@@ -149,7 +150,20 @@ TEST_F(AudioManagerTest, PauseAllPausesWhatPlaysAndResumeAllPlaysOnExactlyThat)
     playing.sound->play();
     goneWhilePaused.sound->play();
 
+    audio.update(1.f);
+    const float musicVolume = music->getVolume();
+    ASSERT_GT(musicVolume, 0.f);
+
     audio.pauseAll();
+    // They fade first, over a moment, and only then hold.
+    audio.update(0.2f);
+    EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    EXPECT_GT(playing.sound->getVolume(), 0.f);
+    EXPECT_LT(playing.sound->getVolume(), 100.f);
+    EXPECT_GT(music->getVolume(), 0.f);
+    EXPECT_LT(music->getVolume(), musicVolume);
+    audio.update(0.3f);
     EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Paused);
     EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
     EXPECT_EQ(music->getStatus(), sf::Music::Paused);
@@ -159,6 +173,9 @@ TEST_F(AudioManagerTest, PauseAllPausesWhatPlaysAndResumeAllPlaysOnExactlyThat)
     EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Playing);
     EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    audio.update(1.f);
+    EXPECT_FLOAT_EQ(playing.sound->getVolume(), 100.f) << "back at its level";
+    EXPECT_FLOAT_EQ(music->getVolume(), musicVolume);
 }
 
 TEST_F(AudioManagerTest, MusicAndEffectsHaveVolumesOfTheirOwnThatReachWhatPlaysAndWhatComesLater)
@@ -171,6 +188,7 @@ TEST_F(AudioManagerTest, MusicAndEffectsHaveVolumesOfTheirOwnThatReachWhatPlaysA
     ASSERT_TRUE(music->openFromFile(dir.addSound("music.wav", 2.f)));
     audio.setVolume(80);
     audio.play(music, 40.f);
+    audio.update(1.f);
     loud.sound->play();
 
     struct Case {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+namespace loam {
+
+/// Each sound's and music's own volume (0 to 100), before the player's volumes. Staged so that
+/// the explosion is the loudest thing in a game, the music about 14 dB below it and clearly heard
+/// under everything, and the loudest moment of a game (explosions at once over the music and
+/// every other effect) stays below full scale without help from the device's limiter.
+namespace SoundLevel {
+constexpr float Explosion = 60.f;
+constexpr float Axe = 40.f;
+constexpr float Water = 35.f;
+constexpr float Pet = 30.f;
+constexpr float Cow = 30.f;
+constexpr float EndSting = 45.f;
+constexpr float MenuMusic = 20.f;
+constexpr float GardenMusic = 10.f;
+/// The drums that come in while plants warn.
+constexpr float GardenUrgent = 10.f;
+constexpr float Dusk = 14.f;
+
+/// At most this many explosions are heard at once; one more takes the voice that has rung longest.
+constexpr std::size_t ExplosionVoices = 2;
+/// The share of 1 by which the pitch of a sound repeated all game long varies.
+constexpr float PitchSpread = 0.05f;
+}
+
+}
