@@ -64,6 +64,9 @@ public:
     const sf::SoundBuffer* getBuffer() const;
     /// The pitch OpenAL plays it at; 1 without a source.
     float getPitch() const;
+    /// OpenAL's state of the sound (its place, gain, pitch and offset), for
+    /// what listens to the game; none without a device.
+    const sf::SoundSource* getSource() const { return sound ? &*sound : nullptr; }
     /// What its fade has left of its level, 0 to 1.
     float getFade() const { return fade; }
 

@@ -9,16 +9,16 @@ namespace loam {
 /// under everything, and the loudest moment of a game (explosions at once over the music and
 /// every other effect) stays below full scale without help from the device's limiter.
 namespace SoundLevel {
-constexpr float Explosion = 60.f;
-constexpr float Axe = 40.f;
-constexpr float Water = 35.f;
-constexpr float Pet = 30.f;
-constexpr float Cow = 30.f;
+constexpr float Explosion = 50.f;
+constexpr float Axe = 30.f;
+constexpr float Water = 25.f;
+constexpr float Pet = 25.f;
+constexpr float Cow = 25.f;
 constexpr float EndSting = 45.f;
-constexpr float MenuMusic = 20.f;
-constexpr float GardenMusic = 10.f;
+constexpr float MenuMusic = 18.f;
+constexpr float GardenMusic = 18.f;
 /// The drums that come in while plants warn.
-constexpr float GardenUrgent = 10.f;
+constexpr float GardenUrgent = 18.f;
 constexpr float Dusk = 14.f;
 
 /// At most this many explosions are heard at once; one more takes the voice that has rung longest.
