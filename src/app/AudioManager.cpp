@@ -220,6 +220,8 @@ void AudioManager::play(const std::shared_ptr<sf::Music>& stream, float ownVolum
 {
     if (!available || !stream)
         return;
+    // A screen's own tune ends a pause left unresumed, as a quit from the pause menu leaves it.
+    musicPausing = false;
     for (Stream& other : streams) {
         other.target = 0.f;
         other.speed = 1.f / kScreenFadeSeconds;

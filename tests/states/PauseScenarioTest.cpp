@@ -1,5 +1,6 @@
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
@@ -350,6 +351,12 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     EXPECT_FALSE(finishedGame.has_value());
     EXPECT_FALSE(fs::exists(RecordStore::defaultFile()));
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
+    const auto tune = AssetManager::getInstance().getMusic(MusicKey::Background);
+    ASSERT_NE(tune, nullptr);
+    test::runFrames(60);
+    EXPECT_EQ(tune->getStatus(), sf::Music::Playing);
+    EXPECT_FLOAT_EQ(AudioManager::getInstance().musicLevel(tune), 1.f)
+        << "the start screen's tune is not held by the pause the garden was left in";
 
     // The next game starts afresh, not paused.
     enter(StateName::Play);
