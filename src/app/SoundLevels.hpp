@@ -9,17 +9,17 @@ namespace loam {
 /// under everything, and the loudest moment of a game (explosions at once over the music and
 /// every other effect) stays below full scale without help from the device's limiter.
 namespace SoundLevel {
-constexpr float Explosion = 50.f;
-constexpr float Axe = 30.f;
-constexpr float Water = 25.f;
-constexpr float Pet = 25.f;
-constexpr float Cow = 25.f;
-constexpr float EndSting = 45.f;
-constexpr float MenuMusic = 18.f;
-constexpr float GardenMusic = 18.f;
+constexpr float Explosion = 42.f;
+constexpr float Axe = 25.f;
+constexpr float Water = 22.f;
+constexpr float Pet = 20.f;
+constexpr float Cow = 20.f;
+constexpr float EndSting = 40.f;
+constexpr float MenuMusic = 15.f;
+constexpr float GardenMusic = 15.f;
 /// The drums that come in while plants warn.
-constexpr float GardenUrgent = 18.f;
-constexpr float Dusk = 14.f;
+constexpr float GardenUrgent = 15.f;
+constexpr float Dusk = 12.f;
 
 /// At most this many explosions are heard at once; one more takes the voice that has rung longest.
 constexpr std::size_t ExplosionVoices = 2;

@@ -11,16 +11,21 @@ VoicePool::VoicePool(std::size_t voices)
 
 SoundEffect& VoicePool::take()
 {
-    for (const auto& voice : voices) {
-        if (voice->getStatus() != sf::Sound::Playing)
-            return *voice;
+    ++takes;
+    const auto silent = std::find_if(voices.begin(), voices.end(),
+        [](const Voice& voice) { return voice.sound->getStatus() != sf::Sound::Playing; });
+    if (silent != voices.end()) {
+        silent->taken = takes;
+        return *silent->sound;
     }
     if (voices.size() < capacity) {
-        voices.push_back(std::make_unique<SoundEffect>());
-        return *voices.back();
+        voices.push_back({std::make_unique<SoundEffect>(), takes});
+        return *voices.back().sound;
     }
-    return **std::max_element(voices.begin(), voices.end(),
-        [](const auto& a, const auto& b) { return a->getPlayingOffset() < b->getPlayingOffset(); });
+    const auto oldest = std::min_element(
+        voices.begin(), voices.end(), [](const Voice& a, const Voice& b) { return a.taken < b.taken; });
+    oldest->taken = takes;
+    return *oldest->sound;
 }
 
 }

@@ -15,13 +15,20 @@ class VoicePool {
 public:
     explicit VoicePool(std::size_t voices);
 
-    /// A voice for one more sound: a silent one, else the one that has played longest.
+    /// A voice for one more sound: a silent one, else the one taken longest ago.
     SoundEffect& take();
     std::size_t size() const { return voices.size(); }
 
 private:
+    struct Voice {
+        std::unique_ptr<SoundEffect> sound;
+        /// When it was taken, in takes: what OpenAL says of its offset need not have moved yet.
+        unsigned long taken = 0;
+    };
+
     std::size_t capacity;
-    std::vector<std::unique_ptr<SoundEffect>> voices;
+    std::vector<Voice> voices;
+    unsigned long takes = 0;
 };
 
 }

@@ -288,6 +288,8 @@ TEST_F(MixScenarioTest, FourBangsAtOnceOverTheMusicAndEveryEffectPeakBelowMinusO
     pressButton();
     test::runFrames(1);
 
+    for (const auto& plant : doomed)
+        ASSERT_NE(plant->getComponent<PlantAICmp>()->getExplosionSound(), nullptr) << "the four blast in one frame";
     std::vector<Voice> voices;
     std::map<const sf::SoundBuffer*, int> playing;
     AudioManager::forEachSound([&](const SoundEffect& sound) {
