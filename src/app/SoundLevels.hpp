@@ -18,7 +18,7 @@ constexpr float EndSting = 40.f;
 constexpr float MenuMusic = 15.f;
 constexpr float GardenMusic = 15.f;
 /// The drums that come in while plants warn.
-constexpr float GardenUrgent = 15.f;
+constexpr float GardenUrgent = 28.f;
 constexpr float Dusk = 12.f;
 
 /// At most this many explosions are heard at once; one more takes the voice that has rung longest.
