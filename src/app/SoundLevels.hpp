@@ -5,9 +5,10 @@
 namespace loam {
 
 /// Each sound's and music's own volume (0 to 100), before the player's volumes. Staged so that
-/// the explosion is the loudest thing in a game, the music about 14 dB below it and clearly heard
-/// under everything, and the loudest moment of a game (explosions at once over the music and
-/// every other effect) stays below full scale without help from the device's limiter.
+/// the explosion is the loudest thing in a game, the music's peaks 12 dB below one bang's and
+/// 18 dB below a pair's, clearly heard under everything, and the loudest moment of a game (bangs
+/// at once over the music and every other effect) peaks below -1 dBFS without help from the
+/// device's limiter.
 namespace SoundLevel {
 constexpr float Explosion = 42.f;
 constexpr float Axe = 25.f;

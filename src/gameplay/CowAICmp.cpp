@@ -66,7 +66,7 @@ bool CowAICmp::init()
     // Setting a buffer stops the sound, and the voice may be another cow's moo.
     const auto buffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Cow);
     if (buffer && mooSound->getBuffer() != buffer.get())
-        mooSound->setBuffer(*buffer);
+        mooSound->setBuffer(buffer);
     mooSound->setVolume(SoundLevel::Cow);
     return true;
 }
