@@ -24,12 +24,20 @@ constexpr const char* Axe = "axe";
 constexpr const char* Pet = "pet";
 constexpr const char* Water = "water";
 constexpr const char* Cow = "cow";
+/// The end screen's few notes as it comes up.
+constexpr const char* EndSting = "endSting";
 /// The sample the options play as the sound's level changes.
 constexpr const char* OptionsLevel = "optionsLevel";
 }
 
 namespace MusicKey {
+/// The start screen's tune, and the choice of garden's.
 constexpr const char* Background = "BackGround";
+/// The garden's tune, and the drums that play along while plants warn.
+constexpr const char* Garden = "garden";
+constexpr const char* GardenUrgent = "gardenUrgent";
+/// The end screen's quiet after its sting.
+constexpr const char* Dusk = "dusk";
 }
 
 namespace FontKey {

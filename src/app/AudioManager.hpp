@@ -4,11 +4,15 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/System/Vector3.hpp>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace loam {
 
@@ -21,6 +25,12 @@ class SoundEffect;
 /// Mute and the master volume apply to everything at once through the
 /// listener; the music and the sound effects each have a volume of their own
 /// on top, the effects keeping their own volumes in proportion.
+///
+/// Nothing it plays stops at once: music fades out and in between screens,
+/// the garden's sounds fade when a game ends or pauses. The fades move with
+/// update(), which the frame loop calls once a frame. Where the device has
+/// OpenAL Soft's output limiter, it is on, so that a pile of sounds at once
+/// is squeezed rather than clipped.
 class AudioManager {
 public:
     static AudioManager& getInstance();
@@ -37,16 +47,43 @@ public:
     /// still connected, and gives it up when not.
     void watchDevice();
 
-    /// Plays the sound from its start; does nothing without a device.
+    /// Moves every fade on by this many seconds.
+    void update(float deltaTime);
+
+    /// Plays the sound from its start, at its full level and a pitch within
+    /// its spread; does nothing without a device.
     void play(SoundEffect& sound);
-    /// Plays the music at its own volume (0 to 100) times the music volume,
-    /// and keeps a weak handle to it, so that stopping, pausing and volume
-    /// changes reach it; does nothing without a device.
+    /// Fades in the screen's music at its own volume (0 to 100) times the
+    /// music volume, while every other music fades out and stops. Holds the
+    /// music until it has faded out, so a screen that lets its cache go does
+    /// not cut its tune; does nothing without a device.
     void play(const std::shared_ptr<sf::Music>& music, float ownVolume = 100.f);
-    /// Pauses every sound and the music that are playing; resumeAll plays on
-    /// exactly those.
+    /// Starts a layer with the music just played, in step with it, heard or
+    /// silent; fadeLayer brings it in or takes it out.
+    void playAlong(const std::shared_ptr<sf::Music>& layer, float ownVolume, bool audible);
+    void fadeLayer(const std::shared_ptr<sf::Music>& layer, bool audible);
+    /// Fades every music out.
+    void fadeOutMusic();
+    /// Stops every music at once and lets it go, for a game that closes.
+    void stopMusic();
+    /// What the fades have left of the music's level, 0 to 1; 0 for a music not playing.
+    float musicLevel(const std::shared_ptr<sf::Music>& music) const;
+
+    /// Fades out every sound playing, apart from those that ring out, and
+    /// stops it: the end of a game.
+    void fadeOutEffects();
+    /// Fades out every sound and the music that are playing and then pauses
+    /// them; resumeAll plays on exactly those and fades them back in.
     void pauseAll();
     void resumeAll();
+
+    /// Where placed sounds are heard from: the farmer's place in the world.
+    void placeListener(sf::Vector2f world);
+    /// A world point (pixels, y down the screen) in OpenAL's space: the
+    /// listener faces up the screen, so a point to his right is heard on the right.
+    static sf::Vector3f inSpace(sf::Vector2f world);
+    /// Whether OpenAL Soft's output limiter is on.
+    bool isLimiterOn() const;
 
     void setMuted(bool mute);
     bool isMuted() const { return muted; }
@@ -72,12 +109,29 @@ private:
     static void add(SoundEffect& sound);
     static void remove(SoundEffect& sound);
 
+    /// A music playing, with where its fade stands and where it goes.
+    struct Stream {
+        std::shared_ptr<sf::Music> music;
+        float ownVolume = 100.f;
+        float level = 0.f;
+        float target = 1.f;
+        /// Level per second.
+        float speed = 1.f;
+        /// Stopped and let go once silent.
+        bool leaving = false;
+    };
+
     AudioManager();
     bool openDevice();
+    void turnLimiterOn();
     void applyVolume() const;
     void applyMusicVolume() const;
-    /// What a sound of this own volume is given as the volume of its source.
+    void applyStreamVolume(const Stream& stream) const;
+    /// What a sound of this own volume is given as the volume of its source, before its fade.
     float effectSourceVolume(float ownVolume) const;
+    void fadeEffects(float deltaTime);
+    void fadeMusic(float deltaTime);
+    Stream* findStream(const std::shared_ptr<sf::Music>& music);
     void stopAll();
 
     bool available = false;
@@ -85,12 +139,13 @@ private:
     int volume = 100;
     int musicVolume = 100;
     int effectsVolume = 100;
-    float musicOwnVolume = 100.f;
     /// SFML opens its device with its first audio object and closes it with
     /// its last; this one keeps it open for the whole game.
     std::optional<sf::SoundBuffer> deviceHold;
-    std::weak_ptr<sf::Music> music;
-    bool musicPaused = false;
+    std::vector<Stream> streams;
+    /// The music holds its breath while the game is paused.
+    bool musicPausing = false;
+    std::mt19937 pitchEngine {std::random_device {}()};
     Clock sinceDeviceCheck;
 };
 

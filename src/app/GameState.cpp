@@ -3,6 +3,7 @@
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
+#include "app/SoundLevels.hpp"
 #include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
@@ -15,7 +16,6 @@ namespace loam {
 namespace {
 
 const std::string kMusicPath = GameFolder::asset("Sounds/8-bit-dream-land-142093.mp3");
-constexpr float kMusicVolume = 40.f;
 /// The language the cached font was chosen for.
 std::string fontLanguage;
 
@@ -60,8 +60,8 @@ void GameState::loadMusic()
 void GameState::startMusic()
 {
     if (const auto music = AssetManager::getInstance().getMusic(MusicKey::Background)) {
-        AudioManager::getInstance().play(music, kMusicVolume);
         music->setLoop(true);
+        AudioManager::getInstance().play(music, SoundLevel::MenuMusic);
     }
 }
 

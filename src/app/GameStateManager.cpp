@@ -1,5 +1,6 @@
 #include "app/GameStateManager.hpp"
 
+#include "app/AudioManager.hpp"
 #include "app/InputManager.hpp"
 #include "platform/Allocator.hpp"
 
@@ -57,6 +58,7 @@ void GameStateManager::shutdown()
     closeRequested = true;
     InputManager::getInstance().clearBindings();
     GameState::clearRegistries();
+    AudioManager::getInstance().stopMusic();
 }
 
 void GameStateManager::reset()

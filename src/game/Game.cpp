@@ -22,6 +22,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Sleep.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -199,6 +200,9 @@ void Game::setPaced(bool isPaced)
 
 std::shared_ptr<GameState> Game::updateState(float deltaTime)
 {
+    // A frame that took long (a level loading) moves a fade on by no more than a short one, so a
+    // tune that starts with it still fades in.
+    AudioManager::getInstance().update(std::min(deltaTime, 1.f / 20.f));
     GameStateManager& states = GameStateManager::getInstance();
     const unsigned long entriesBefore = states.getEntryCount();
     if (const auto state = states.getCurrentState())

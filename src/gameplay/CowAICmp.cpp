@@ -2,6 +2,7 @@
 
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/SoundLevels.hpp"
 #include "physics/SteeringCmp.hpp"
 #include "scene/AnimationKeys.hpp"
 #include "scene/GameObject.hpp"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr float kShortestWait = 15.f;
 constexpr float kLongestWait = 35.f;
-constexpr float kMooVolume = 50.f;
 
 constexpr int kStartAnimation = CowAnimation::StandRight;
 constexpr int kHomeAnimation = CowAnimation::StandLeft;
@@ -66,8 +66,8 @@ bool CowAICmp::init()
     // Setting a buffer stops the sound, and the voice may be another cow's moo.
     const auto buffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Cow);
     if (buffer && mooSound->getBuffer() != buffer.get())
-        mooSound->setBuffer(*buffer);
-    mooSound->setVolume(kMooVolume);
+        mooSound->setBuffer(buffer);
+    mooSound->setVolume(SoundLevel::Cow);
     return true;
 }
 
@@ -92,6 +92,7 @@ void CowAICmp::update(float)
 
 void CowAICmp::setOff(SteeringCmp& steering)
 {
+    mooSound->placeAt(gameObject.getPosition() + gameObject.getCenterOffset());
     mooSound->play();
     steering.init();
     steering.setActive(true);

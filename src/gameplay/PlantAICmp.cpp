@@ -3,6 +3,8 @@
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/PlayerSettings.hpp"
+#include "app/SoundLevels.hpp"
+#include "app/VoicePool.hpp"
 #include "gameplay/PatchCmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "scene/AnimationKeys.hpp"
@@ -43,6 +45,13 @@ bool calmMotion()
     return PlayerSettings::getInstance().get().reducedMotion;
 }
 
+/// Every plant's bangs go out on these, so that one rings out after its plant is gone.
+VoicePool& explosionVoices()
+{
+    static VoicePool voices(SoundLevel::ExplosionVoices);
+    return voices;
+}
+
 }
 
 PlantAICmp::PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch)
@@ -53,8 +62,7 @@ PlantAICmp::PlantAICmp(GameObject& owner, std::weak_ptr<GameObject> patch)
 
 bool PlantAICmp::init()
 {
-    if (const auto buffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Explosion))
-        explosionSound.setBuffer(*buffer);
+    explosionBuffer = AssetManager::getInstance().getSoundBuffer(SoundKey::Explosion);
     return true;
 }
 
@@ -167,7 +175,13 @@ void PlantAICmp::blast()
         if (camera && !calmMotion())
             camera->shake();
     }
-    explosionSound.play();
+    SoundEffect& bang = explosionVoices().take();
+    bang.setBuffer(explosionBuffer);
+    bang.setVolume(SoundLevel::Explosion);
+    bang.setRingsOut(true);
+    bang.placeAt(gameObject.getPosition() + gameObject.getCenterOffset());
+    explosionSound = &bang;
+    bang.play();
     if (const BlastHeard& heard = blastHeard())
         heard(gameObject);
     blastPending = false;

@@ -3,6 +3,7 @@
 #include "app/SoundEffect.hpp"
 #include "scene/IComponent.hpp"
 
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <functional>
@@ -32,7 +33,8 @@ public:
     bool init() override;
     void update(float deltaTime) override;
 
-    const SoundEffect& getExplosionSound() const { return explosionSound; }
+    /// The voice the bang went out on, which rings on after the plant is gone; none before it.
+    const SoundEffect* getExplosionSound() const { return explosionSound; }
 
     int state = Wandering;
     /// Seconds since the plant last arrived somewhere, standing and walking.
@@ -55,7 +57,8 @@ private:
     void setAnimation(int key) const;
 
     std::weak_ptr<GameObject> patch;
-    SoundEffect explosionSound;
+    std::shared_ptr<sf::SoundBuffer> explosionBuffer;
+    const SoundEffect* explosionSound = nullptr;
 };
 
 }

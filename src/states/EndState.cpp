@@ -2,7 +2,9 @@
 
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
+#include "app/SoundLevels.hpp"
 #include "app/StateNames.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
@@ -37,6 +39,25 @@ void EndState::init()
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
     ScreenKit::addBackground("endScreen", TextureKey::EndScreen);
+    startSound();
+}
+
+void EndState::startSound()
+{
+    // The sting over the garden's last sounds, then the dusk, never silence.
+    AssetManager& assets = AssetManager::getInstance();
+    assets.loadSoundBuffer(SoundKey::EndSting, GameFolder::asset("Sounds/end-sting.mp3"));
+    assets.loadMusic(MusicKey::Dusk, GameFolder::asset("Sounds/dusk.mp3"));
+    sting.setBuffer(assets.getSoundBuffer(SoundKey::EndSting));
+    sting.setVolume(SoundLevel::EndSting);
+    sting.play();
+    AudioManager& audio = AudioManager::getInstance();
+    if (const auto dusk = assets.getMusic(MusicKey::Dusk)) {
+        dusk->setLoop(true);
+        audio.play(dusk, SoundLevel::Dusk);
+    } else {
+        audio.fadeOutMusic();
+    }
 }
 
 sf::FloatRect EndState::timeBox()

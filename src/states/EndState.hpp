@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/SoundEffect.hpp"
 #include "states/DrawnSnapshot.hpp"
 #include "states/ScreenText.hpp"
 
@@ -31,11 +32,16 @@ public:
     std::vector<ScreenLine> lines() const;
     /// The design-space box the time is written in: the picture's own, painted opaque over it.
     static sf::FloatRect timeBox();
+    /// The few notes the screen comes up with, before its quiet dusk.
+    const SoundEffect& getSting() const { return sting; }
 
 private:
+    void startSound();
+
     int secondsSurvived = 0;
     float returnTimer = 0.f;
     DrawnSnapshot drawn;
+    SoundEffect sting;
 };
 
 }

@@ -7,6 +7,7 @@
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
+#include "app/SoundLevels.hpp"
 #include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenRules.hpp"
@@ -44,13 +45,17 @@ namespace {
 
 const std::string kSoundFolder = GameFolder::asset("Sounds/");
 
-void useBuffer(SoundEffect& sound, const std::string& key)
+void useBuffer(SoundEffect& sound, const std::string& key, float volume)
 {
     // A sound whose buffer failed to load stays silent.
-    if (const auto buffer = AssetManager::getInstance().getSoundBuffer(key))
-        sound.setBuffer(*buffer);
-    else
-        sound.resetBuffer();
+    sound.setBuffer(AssetManager::getInstance().getSoundBuffer(key));
+    sound.setVolume(volume);
+    sound.setPitchSpread(SoundLevel::PitchSpread);
+}
+
+sf::Vector2f centreOf(const GameObject& object)
+{
+    return object.getPosition() + object.getCenterOffset();
 }
 
 /// A new press starts its sound afresh; while the key stays held the sound
@@ -141,7 +146,8 @@ void PlayState::loadAssets()
 {
     AssetManager& assets = AssetManager::getInstance();
     loadFont();
-    loadMusic();
+    assets.loadMusic(MusicKey::Garden, kSoundFolder + "garden-tune.mp3");
+    assets.loadMusic(MusicKey::GardenUrgent, kSoundFolder + "garden-urgent.mp3");
     assets.loadSoundBuffer(SoundKey::Explosion, kSoundFolder + "hq-explosion-6288.mp3");
     assets.loadSoundBuffer(SoundKey::Axe, kSoundFolder + "axe-slash-1-106748.mp3");
     assets.loadSoundBuffer(SoundKey::Pet, kSoundFolder + "seHm.mp3");
@@ -159,11 +165,34 @@ void PlayState::loadLevel()
 
 void PlayState::startMusicAndSounds()
 {
-    startMusic();
-    useBuffer(waterSound, SoundKey::Water);
-    useBuffer(petSound, SoundKey::Pet);
-    useBuffer(axeSound, SoundKey::Axe);
-    petSound.setVolume(60.f);
+    AssetManager& assets = AssetManager::getInstance();
+    AudioManager& audio = AudioManager::getInstance();
+    // The two start together and are of lengths that divide, so the drums stay on the beat.
+    if (const auto tune = assets.getMusic(MusicKey::Garden)) {
+        tune->setLoop(true);
+        audio.play(tune, SoundLevel::GardenMusic);
+        if (const auto drums = assets.getMusic(MusicKey::GardenUrgent)) {
+            drums->setLoop(true);
+            audio.playAlong(drums, SoundLevel::GardenUrgent, false);
+        }
+    }
+    useBuffer(waterSound, SoundKey::Water, SoundLevel::Water);
+    useBuffer(petSound, SoundKey::Pet, SoundLevel::Pet);
+    useBuffer(axeSound, SoundKey::Axe, SoundLevel::Axe);
+    followWithSound(GameObjectManager::getInstance().getGameObject(kPlayerId).get());
+}
+
+void PlayState::followWithSound(const GameObject* player)
+{
+    AudioManager& audio = AudioManager::getInstance();
+    if (player)
+        audio.placeListener(centreOf(*player));
+    bool warned = false;
+    for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant)) {
+        if (const auto ai = plant->getComponent<PlantAICmp>(); ai && ai->state != PlantAICmp::Wandering)
+            warned = true;
+    }
+    audio.fadeLayer(AssetManager::getInstance().getMusic(MusicKey::GardenUrgent), warned);
 }
 
 void PlayState::addDeedLayers()
@@ -271,6 +300,7 @@ void PlayState::update(float deltaTime)
     }
     letCowsEat();
     refillAtTrigger();
+    followWithSound(player.get());
     markReach(player.get());
     deedEffects->forgetPast();
     showHud(plantsLeft);
@@ -349,8 +379,10 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
     // Also when the last plants all go in one frame: an empty garden is lost too.
     if (!hadPlants || !GardenRules::isLost(plantsLeft))
         return false;
-    // The garden is over: play time stops, so the end screen reads the time recorded.
+    // The garden is over: play time stops, so the end screen reads the time recorded. Its sounds
+    // fade rather than stop, and the bang that ended it rings out.
     TimeSource::holdPlay();
+    AudioManager::getInstance().fadeOutEffects();
     recordGame();
     GameStateManager::getInstance().setState(StateName::End);
     return true;
@@ -384,6 +416,7 @@ void PlayState::water(const std::shared_ptr<GameObject>& player)
     const auto can = player->getComponent<WaterNotiCmp>();
     if (spacePressed && can && can->getCharges() >= 1) {
         can->setCharges(can->getCharges() - 1);
+        waterSound.placeAt(centreOf(*player));
         waterSound.play();
         bool reached = false;
         forEachObjectInRange<PlantCmp>(ObjectType::Plant, *player, GardenRules::kReachSq,
@@ -419,8 +452,10 @@ void PlayState::petOrSwingAxe(const std::shared_ptr<GameObject>& player)
                 deedEffects->petted(plant);
             });
         deeds.petted = petted;
-        if (petted)
+        if (petted) {
+            petSound.placeAt(centreOf(*player));
             playFor(petSound, petPressed);
+        }
         // Walking away from the plants ends a petting that no longer needs the key held.
         else
             petting.stop();
@@ -434,6 +469,7 @@ void PlayState::petOrSwingAxe(const std::shared_ptr<GameObject>& player)
     if (leftClickHeld)
         return;
     leftClickHeld = true;
+    axeSound.placeAt(centreOf(*player));
     axeSound.play();
     forEachObjectInRange<CowAICmp>(ObjectType::Cow, *player, GardenRules::kReachSq,
         [this](const std::shared_ptr<GameObject>& cow, CowAICmp& behaviour) {
@@ -450,7 +486,8 @@ void PlayState::letCowsEat()
     for (const auto& cow : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Cow)) {
         if (!cow->getComponent<CowAICmp>())
             continue;
-        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * GardenRules::kReachSq, [this](PlantCmp& needs) {
+        forEachInRange<PlantCmp>(ObjectType::Plant, *cow, 4.f * GardenRules::kReachSq, [this, &cow](PlantCmp& needs) {
+            petSound.placeAt(centreOf(*cow));
             petSound.keepPlaying();
             captions.heard(Captions::Sound::CowEating);
             needs.beingEaten = true;
@@ -470,6 +507,7 @@ void PlayState::refillAtTrigger()
         atWater = true;
         if (!refilling.update(input.holdsToRefill(), input.isKeyDown(ActionName::Space, 1), spacePressed))
             continue;
+        waterSound.placeAt(centreOf(*other));
         playFor(waterSound, spacePressed);
         if (const auto can = other->getComponent<WaterNotiCmp>()) {
             const int before = can->getCharges();

@@ -88,6 +88,8 @@ private:
     void loadAssets();
     void loadLevel();
     void startMusicAndSounds();
+    /// The listener at the farmer, and the music's drums in while any plant warns.
+    void followWithSound(const GameObject* player);
     /// The layers the reach marks and the deeds' effects are drawn in, in the world's view.
     void addDeedLayers();
 

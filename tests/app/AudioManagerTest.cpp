@@ -1,10 +1,13 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/SoundEffect.hpp"
+#include "app/VoicePool.hpp"
 #include "support/CapturedFailures.hpp"
 #include "support/MixerHold.hpp"
 #include "support/TestSupport.hpp"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <SFML/Audio/Listener.hpp>
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace loam {
 namespace {
@@ -44,6 +49,7 @@ protected:
         audio.setMusicVolume(100);
         audio.setEffectsVolume(100);
         audio.setVolume(100);
+        audio.stopMusic();
         AssetManager::getInstance().clear();
         audio.resumeAll();
         ASSERT_TRUE(audio.retryDevice());
@@ -149,7 +155,20 @@ TEST_F(AudioManagerTest, PauseAllPausesWhatPlaysAndResumeAllPlaysOnExactlyThat)
     playing.sound->play();
     goneWhilePaused.sound->play();
 
+    audio.update(1.f);
+    const float musicVolume = music->getVolume();
+    ASSERT_GT(musicVolume, 0.f);
+
     audio.pauseAll();
+    // They fade first, over a moment, and only then hold.
+    audio.update(0.2f);
+    EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    EXPECT_GT(playing.sound->getVolume(), 0.f);
+    EXPECT_LT(playing.sound->getVolume(), 100.f);
+    EXPECT_GT(music->getVolume(), 0.f);
+    EXPECT_LT(music->getVolume(), musicVolume);
+    audio.update(0.3f);
     EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Paused);
     EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
     EXPECT_EQ(music->getStatus(), sf::Music::Paused);
@@ -159,6 +178,9 @@ TEST_F(AudioManagerTest, PauseAllPausesWhatPlaysAndResumeAllPlaysOnExactlyThat)
     EXPECT_EQ(playing.sound->getStatus(), sf::Sound::Playing);
     EXPECT_EQ(stopped.sound->getStatus(), sf::Sound::Stopped);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
+    audio.update(1.f);
+    EXPECT_FLOAT_EQ(playing.sound->getVolume(), 100.f) << "back at its level";
+    EXPECT_FLOAT_EQ(music->getVolume(), musicVolume);
 }
 
 TEST_F(AudioManagerTest, MusicAndEffectsHaveVolumesOfTheirOwnThatReachWhatPlaysAndWhatComesLater)
@@ -171,6 +193,7 @@ TEST_F(AudioManagerTest, MusicAndEffectsHaveVolumesOfTheirOwnThatReachWhatPlaysA
     ASSERT_TRUE(music->openFromFile(dir.addSound("music.wav", 2.f)));
     audio.setVolume(80);
     audio.play(music, 40.f);
+    audio.update(1.f);
     loud.sound->play();
 
     struct Case {
@@ -197,6 +220,100 @@ TEST_F(AudioManagerTest, MusicAndEffectsHaveVolumesOfTheirOwnThatReachWhatPlaysA
     audio.setMuted(true);
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.f) << "mute silences music and effects alike";
     audio.setMuted(false);
+}
+
+TEST_F(AudioManagerTest, ASoundWithASpreadPlaysAtPitchesWithinItAndOneWithoutAtItsOwn)
+{
+    Tone varied(dir);
+    varied.sound->setPitchSpread(0.05f);
+    Tone plain(dir);
+    std::set<float> pitches;
+    for (int play = 0; play < 40; ++play) {
+        varied.sound->play();
+        plain.sound->play();
+        const float pitch = varied.sound->getPitch();
+        EXPECT_GE(pitch, 0.95f - 1e-6f);
+        EXPECT_LE(pitch, 1.05f + 1e-6f);
+        pitches.insert(pitch);
+        EXPECT_FLOAT_EQ(plain.sound->getPitch(), 1.f);
+    }
+    EXPECT_GE(pitches.size(), 10u) << "forty plays of a varied sound are not all alike";
+}
+
+TEST_F(AudioManagerTest, TheDeviceHasItsOutputLimiterOnWhereOpenALSoftOffersIt)
+{
+    ALCdevice* const device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_NE(device, nullptr);
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") != ALC_TRUE)
+        GTEST_SKIP() << "this OpenAL has no output limiter";
+    ALCint on = ALC_FALSE;
+    alcGetIntegerv(device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
+    EXPECT_EQ(on, ALC_TRUE);
+    EXPECT_TRUE(audio.isLimiterOn());
+}
+
+TEST_F(AudioManagerTest, APoolPlaysNoMoreOfItsSoundAtOnceThanItHasVoicesAndReusesASilentOne)
+{
+    Tone tone(dir);
+    VoicePool pool(2);
+    std::set<SoundEffect*> taken;
+    for (int bang = 0; bang < 5; ++bang) {
+        SoundEffect& voice = pool.take();
+        voice.setBuffer(tone.buffer);
+        voice.play();
+        taken.insert(&voice);
+    }
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(pool.size(), 2u);
+    int playing = 0;
+    AudioManager::forEachSound([&](const SoundEffect& sound) {
+        if (sound.getStatus() == sf::Sound::Playing && sound.getBuffer() == tone.buffer.get())
+            ++playing;
+    });
+    EXPECT_EQ(playing, 2);
+
+    for (SoundEffect* voice : taken)
+        voice->stop();
+    EXPECT_EQ(taken.count(&pool.take()), 1u) << "a silent voice is used again";
+    EXPECT_EQ(pool.size(), 2u);
+}
+
+TEST_F(AudioManagerTest, MusicFadesInWhileTheOneBeforeFadesOutAndStopsAndALayerFollowsItsOwnFade)
+{
+    auto first = std::make_shared<sf::Music>();
+    auto second = std::make_shared<sf::Music>();
+    auto layer = std::make_shared<sf::Music>();
+    for (const auto& music : {first, second, layer})
+        ASSERT_TRUE(music->openFromFile(dir.addSound("music.wav", 2.f)));
+    audio.play(first, 50.f);
+    audio.update(1.f);
+    ASSERT_FLOAT_EQ(first->getVolume(), 50.f);
+
+    audio.play(second, 40.f);
+    audio.playAlong(layer, 30.f, false);
+    std::vector<float> rising;
+    std::vector<float> falling;
+    for (int frame = 0; frame < 120 && first->getStatus() == sf::Music::Playing; ++frame) {
+        audio.update(1.f / 60.f);
+        rising.push_back(second->getVolume());
+        falling.push_back(first->getVolume());
+    }
+    EXPECT_EQ(first->getStatus(), sf::Music::Stopped);
+    EXPECT_GE(rising.size(), 25u) << "about half a second at 60 frames a second";
+    EXPECT_LE(rising.size(), 35u);
+    EXPECT_TRUE(std::is_sorted(rising.begin(), rising.end()));
+    EXPECT_TRUE(std::is_sorted(falling.rbegin(), falling.rend()));
+    EXPECT_FLOAT_EQ(second->getVolume(), 40.f);
+    EXPECT_EQ(layer->getStatus(), sf::Music::Playing);
+    EXPECT_FLOAT_EQ(layer->getVolume(), 0.f);
+
+    audio.fadeLayer(layer, true);
+    audio.update(0.5f);
+    EXPECT_GT(layer->getVolume(), 0.f);
+    EXPECT_LT(layer->getVolume(), 30.f);
+    audio.update(2.f);
+    EXPECT_FLOAT_EQ(layer->getVolume(), 30.f);
+    EXPECT_FLOAT_EQ(second->getVolume(), 40.f) << "the layer moves alone";
 }
 
 }

@@ -59,7 +59,7 @@ TEST_F(ShippedAssetsTest, EveryFileLoadsThroughTheAssetCacheWithoutAFailureLine)
     const auto sounds = shippedFiles(".mp3");
     const auto fonts = shippedFiles(".ttf");
     ASSERT_GE(pictures.size(), 15u);
-    ASSERT_EQ(sounds.size(), 6u);
+    ASSERT_EQ(sounds.size(), 10u);
     ASSERT_EQ(fonts.size(), 1u);
 
     test::CaptureStream out(std::cout);
@@ -153,10 +153,14 @@ TEST_F(ShippedAssetsTest, TheSoundsDecodeToShortAudibleEffectsAndALongTune)
 {
     struct Expected {
         std::string file;
-        float shortest, longest; // seconds; the one long file is the looping tune
+        float shortest, longest; // seconds; the long files are the looping tunes
     };
     const Expected expected[] = {
         {"8-bit-dream-land-142093.mp3", 60.f, 600.f},
+        {"garden-tune.mp3", 120.f, 600.f},
+        {"garden-urgent.mp3", 10.f, 120.f},
+        {"dusk.mp3", 10.f, 120.f},
+        {"end-sting.mp3", 1.f, 5.f},
         {"animalhowling-107316.mp3", 0.1f, 2.f},
         {"axe-slash-1-106748.mp3", 0.1f, 2.f},
         {"hq-explosion-6288.mp3", 0.1f, 2.f},
@@ -191,7 +195,7 @@ TEST_F(ShippedAssetsTest, TheSoundsDecodeToShortAudibleEffectsAndALongTune)
         EXPECT_GT(peak, 8000) << "too quiet to hear";
         EXPECT_GT(rms, 300.0) << "mostly silence";
         EXPECT_LE(atFullScale, count / 10000) << "clipped";
-        if (e.longest > 2.f) {
+        if (e.shortest >= 10.f) {
             const std::size_t lastOfFirstChannel = count - buffer->getChannelCount();
             const int seam = std::abs(samples[lastOfFirstChannel] - samples[0]);
             EXPECT_LT(seam, peak / 20) << "the loop clicks where it starts again";

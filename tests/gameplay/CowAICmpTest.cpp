@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AssetKeys.hpp"
+#include "app/SoundLevels.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/GardenFixtures.hpp"
 #include "physics/SteeringCmp.hpp"
@@ -119,7 +120,7 @@ TEST_F(CowAICmpTest, AHerdSharesItsMooVoicesAndASmallOneHasOneACow)
     for (const int k : {0, 299}) {
         SCOPED_TRACE(k);
         const SoundEffect& moo = herd[k]->ai->getMooSound();
-        EXPECT_EQ(moo.getVolume(), 50.f);
+        EXPECT_FLOAT_EQ(moo.getVolume(), SoundLevel::Cow);
         EXPECT_NE(moo.getBuffer(), nullptr);
         herd[k]->ai->waitTime = 0.f;
         frame(0.1f);

@@ -244,13 +244,14 @@ TEST_P(PlantBlastTest, ExplodesOnFrameFiveBlastsNextUpdateAndGoesOnFrameFourOfTh
     EXPECT_EQ(animation->currentFrame, 5);
     EXPECT_EQ(animation->getAnimation(), 30);
     EXPECT_TRUE(ai->blastPending);
-    EXPECT_EQ(ai->getExplosionSound().getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(ai->getExplosionSound(), nullptr) << "no bang before the blast";
 
     // The counter runs on, so the blast starts at frame 6 mod 6.
     objects.update(0.25f);
     EXPECT_EQ(animation->currentFrame, 0);
     EXPECT_FALSE(ai->blastPending);
-    EXPECT_EQ(ai->getExplosionSound().getStatus(), sf::Sound::Playing);
+    ASSERT_NE(ai->getExplosionSound(), nullptr);
+    EXPECT_EQ(ai->getExplosionSound()->getStatus(), sf::Sound::Playing);
     if (camera) {
         EXPECT_TRUE(camera->isShaking());
     }

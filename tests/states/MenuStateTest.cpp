@@ -1,5 +1,7 @@
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
+#include "app/SoundLevels.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderCmp.hpp"
@@ -50,7 +52,9 @@ TEST_F(MenuStateTest, BuildsFourSpritesInTheHudLayerAndStartsTheLoopingMusic)
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
     EXPECT_TRUE(music->getLoop());
-    EXPECT_FLOAT_EQ(music->getVolume(), 40.f);
+    EXPECT_FLOAT_EQ(music->getVolume(), 0.f) << "the tune fades in";
+    AudioManager::getInstance().update(1.f);
+    EXPECT_FLOAT_EQ(music->getVolume(), SoundLevel::MenuMusic);
 
     EXPECT_EQ(window->getView().getSize(), sf::Vector2f(1920.f, 1080.f));
     EXPECT_EQ(window->getView().getCenter(), sf::Vector2f(960.f, 540.f));
@@ -102,7 +106,7 @@ TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietl
     enterMenu();
     const std::weak_ptr<sf::Music> firstMusic = AssetManager::getInstance().getMusic(MusicKey::Background);
     menu->exit();
-    EXPECT_TRUE(firstMusic.expired());
+    EXPECT_FALSE(firstMusic.expired()) << "the tune fades out rather than stop with its screen";
     EXPECT_TRUE(GameObjectManager::getInstance().getGameObjects().empty());
     EXPECT_TRUE(RenderManager::getInstance().getLayers().empty());
     EXPECT_EQ(AssetManager::getInstance().size(), 0u);
@@ -119,6 +123,8 @@ TEST_F(MenuStateTest, LeavingEmptiesTheRegistriesAndReenteringBuildsAfreshQuietl
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getStatus(), sf::Music::Playing);
     EXPECT_LT(music->getPlayingOffset(), sf::seconds(0.5f));
+    AudioManager::getInstance().update(1.f);
+    EXPECT_TRUE(firstMusic.expired()) << "the tune that faded out is let go";
 }
 
 TEST(MenuStateWithoutFilesTest, ReportsEveryMissingFileAndStillRuns)

@@ -1,5 +1,6 @@
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
 #include "app/RecordStore.hpp"
@@ -83,7 +84,7 @@ std::vector<sf::Vector2f> positionsOfType(ObjectType type)
 TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
 {
     test::runFrames(150);
-    const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
+    const auto music = AssetManager::getInstance().getMusic(MusicKey::Garden);
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->getStatus(), sf::Music::Playing);
 
@@ -94,7 +95,7 @@ TEST_F(PauseScenarioTest, AMinutePausedChangesNoPlantNoCowAndNoSecondOfTheGame)
     const sf::Time survived = survivalClock.getElapsedTime();
     const HudNumbers shown = play->getHud().getNumbers();
     EXPECT_EQ(shown.seconds, 2);
-    EXPECT_EQ(music->getStatus(), sf::Music::Paused);
+    EXPECT_EQ(music->getStatus(), sf::Music::Playing) << "the music fades before it holds";
 
     // A held P repeats its press; only a new press toggles.
     press(sf::Keyboard::P);
@@ -350,6 +351,12 @@ TEST_F(PauseScenarioTest, ThePauseMenuOpensTheOptionsOverTheStillGardenAndQuitsW
     EXPECT_FALSE(finishedGame.has_value());
     EXPECT_FALSE(fs::exists(RecordStore::defaultFile()));
     EXPECT_FALSE(GameStateManager::getInstance().isCloseRequested());
+    const auto tune = AssetManager::getInstance().getMusic(MusicKey::Background);
+    ASSERT_NE(tune, nullptr);
+    test::runFrames(60);
+    EXPECT_EQ(tune->getStatus(), sf::Music::Playing);
+    EXPECT_FLOAT_EQ(AudioManager::getInstance().musicLevel(tune), 1.f)
+        << "the start screen's tune is not held by the pause the garden was left in";
 
     // The next game starts afresh, not paused.
     enter(StateName::Play);

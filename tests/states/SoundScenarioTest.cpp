@@ -2,6 +2,7 @@
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/SoundEffect.hpp"
+#include "app/SoundLevels.hpp"
 #include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
@@ -23,8 +24,11 @@ namespace loam {
 namespace {
 
 // Each sound's and the music's own volume, which the player's volume scales.
-const std::map<std::string, float> kOwnVolume = {{MusicKey::Background, 40.f}, {SoundKey::Water, 100.f},
-    {SoundKey::Axe, 100.f}, {SoundKey::Pet, 60.f}, {SoundKey::Cow, 50.f}, {SoundKey::Explosion, 100.f}};
+const std::map<std::string, float> kOwnVolume = {{MusicKey::Background, SoundLevel::MenuMusic},
+    {MusicKey::Garden, SoundLevel::GardenMusic}, {MusicKey::GardenUrgent, SoundLevel::GardenUrgent},
+    {SoundKey::Water, SoundLevel::Water}, {SoundKey::Axe, SoundLevel::Axe}, {SoundKey::Pet, SoundLevel::Pet},
+    {SoundKey::Cow, SoundLevel::Cow}, {SoundKey::Explosion, SoundLevel::Explosion}};
+const char* const kMusicKeys[] = {MusicKey::Background, MusicKey::Garden, MusicKey::GardenUrgent};
 
 /// Waits in real time for what only OpenAL's mixer brings about.
 template <typename Condition>
@@ -65,20 +69,23 @@ public:
         ALfloat listenerGain = -1.f;
         alGetListenerf(AL_GAIN, &listenerGain);
         const float scale = audio.isMuted() ? 0.f : volumeScale;
-        const auto hear = [&](const std::string& key, float sourceVolume) {
+        // What a fade has left of a sound's level is the fade's, not the volumes'.
+        const auto hear = [&](const std::string& key, float sourceVolume, float fade) {
             const auto own = kOwnVolume.find(key);
             ASSERT_NE(own, kOwnVolume.end()) << "a sound playing that the game does not load: " << key;
-            EXPECT_NEAR(listenerGain * sourceVolume / 100.f, own->second / 100.f * scale, 1e-4f)
+            EXPECT_NEAR(listenerGain * sourceVolume / 100.f, own->second / 100.f * fade * scale, 1e-4f)
                 << key << (audio.isMuted() ? " muted" : " not muted");
             heard[key].insert(audio.isMuted());
         };
         AudioManager::forEachSound([&](const SoundEffect& sound) {
             if (sound.getStatus() == sf::Sound::Playing)
-                hear(keyOf(sound.getBuffer()), sound.getVolume());
+                hear(keyOf(sound.getBuffer()), sound.getVolume(), sound.getFade());
         });
-        const auto music = AssetManager::getInstance().getMusic(MusicKey::Background);
-        if (music && music->getStatus() == sf::Music::Playing)
-            hear(MusicKey::Background, music->getVolume());
+        for (const char* key : kMusicKeys) {
+            const auto music = AssetManager::getInstance().getMusic(key);
+            if (music && music->getStatus() == sf::Music::Playing)
+                hear(key, music->getVolume(), audio.musicLevel(music));
+        }
     }
 
     /// Whether `key` was heard both muted and not.

@@ -1,5 +1,7 @@
-"""The background tune: a looping 8-bit piece, pulse lead, triangle bass and
-noise drums, 32 bars long.
+"""The music: the start screen's looping 8-bit piece (pulse lead, triangle bass
+and noise drums, 32 bars long), the garden's own longer piece with a layer of
+drums that the game fades in while plants warn, the end screen's sting and the
+quiet dusk that follows it.
 
 Notes that ring past the end are folded back onto the start, so the last
 sample flows into the first and the loop has no seam.
@@ -41,15 +43,16 @@ def triangle(ph):
 
 
 class Track:
-    def __init__(self):
-        self.buf = np.zeros(LENGTH + 2 * RATE)
+    def __init__(self, length=LENGTH):
+        self.length = length
+        self.buf = np.zeros(length + 2 * RATE)
 
     def add(self, start, x):
         self.buf[start:start + len(x)] += x
 
     def folded(self):
-        out = self.buf[:LENGTH].copy()
-        tail = self.buf[LENGTH:]
+        out = self.buf[:self.length].copy()
+        tail = self.buf[self.length:]
         out[:len(tail)] += tail
         return out
 
@@ -86,7 +89,7 @@ def drum(kind, seed):
     return v * np.exp(-t / (0.05 if kind == 'snare' else 0.012)) * (0.5 if kind == 'snare' else 0.22)
 
 
-def melody_bar(rng, chord, prev, cadence=False):
+def melody_bar(rng, chord, prev, cadence=False, scale=SCALE, chords=CHORDS):
     """One bar of lead as (step, length, semitone) tuples."""
     rhythms = [
         [(0, 4), (4, 2), (6, 2), (8, 4), (12, 4)],
@@ -95,7 +98,7 @@ def melody_bar(rng, chord, prev, cadence=False):
         [(0, 3), (3, 3), (6, 2), (8, 8)],
     ]
     rhythm = rng.choice(rhythms) if not cadence else [(0, 4), (4, 4), (8, 8)]
-    tones = CHORDS[chord]
+    tones = chords[chord]
     out = []
     cur = prev
     for i, (s, ln) in enumerate(rhythm):
@@ -103,9 +106,9 @@ def melody_bar(rng, chord, prev, cadence=False):
             cands = [12 + tt + o for tt in tones for o in (-12, 0, 12) if 5 <= 12 + tt + o <= 26]
             cur = min(cands, key=lambda c: abs(c - cur) + rng.random() * 3)
         else:
-            idx = min(range(len(SCALE)), key=lambda k: abs(SCALE[k] + 12 - cur % 12 - 12))
+            idx = min(range(len(scale)), key=lambda k: abs(scale[k] + 12 - cur % 12 - 12))
             step = rng.choice([-2, -1, -1, 1, 1, 2])
-            cur = (cur // 12) * 12 + SCALE[(idx + step) % 7] + (12 if idx + step >= 7 else (-12 if idx + step < 0 else 0))
+            cur = (cur // 12) * 12 + scale[(idx + step) % 7] + (12 if idx + step >= 7 else (-12 if idx + step < 0 else 0))
             cur = min(max(cur, 5), 26)
         out.append((s, ln, cur))
     return out
@@ -158,6 +161,10 @@ def render():
             if k % 2 == 1 or section == 2:
                 drums.add(at, drum('hat', b * 16 + k))
     mix = lead.folded() + harm.folded() + 0.8 * bass.folded() + 0.7 * drums.folded()
+    return smoothed_loop(mix, 0.82)
+
+
+def smoothed_loop(mix, peak, k=0.55):
     # a gentle low-pass keeps the squares from grating
     # run over the loop twice so the filter enters the start in the state the
     # end leaves it in
@@ -165,11 +172,17 @@ def render():
     y = 0.0
     for _ in range(2):
         for i in range(len(mix)):
-            y += 0.55 * (mix[i] - y)
+            y += k * (mix[i] - y)
             out[i] = y
     out -= out.mean()
-    return out / np.max(np.abs(out)) * 0.82
+    return out / np.max(np.abs(out)) * peak
 
 
 def write_all(out):
+    import garden  # it builds on the instruments above
     write_mp3(render(), os.path.join(out, '8-bit-dream-land-142093.mp3'), bitrate=96)
+    calm, urgent = garden.render()
+    write_mp3(calm, os.path.join(out, 'garden-tune.mp3'), bitrate=64)
+    write_mp3(urgent, os.path.join(out, 'garden-urgent.mp3'), bitrate=48)
+    write_mp3(garden.sting(), os.path.join(out, 'end-sting.mp3'), bitrate=64)
+    write_mp3(garden.dusk(), os.path.join(out, 'dusk.mp3'), bitrate=48)
