@@ -23,6 +23,11 @@ GENTLE = Layout(
                  (47, 31, 4, 1)],
     cows=[('Cow1', 48, 17)],
     player_start=(472, 520),
+    # A first game is forgiven: at two thirds of the game's pace an untended garden lasts past
+    # 100 s, and the north bed and then the east one start a little dry, so that they go one
+    # after another after the bed the cow eats, not with it.
+    pace=65,
+    starts={'Patch4': (85, 100), 'Patch2': (92, 100)},
 )
 
 # The pond lies in the south-west corner, the six beds are spread over the whole garden, the far
@@ -41,6 +46,11 @@ HARD = Layout(
     ],
     cows=[('Cow1', 39, 15), ('Cow2', 48, 17), ('Cow3', 44, 12)],
     player_start=(456, 440),
+    # Pressed from the first minute: a little faster than the game's pace, and every bed but
+    # the one nearest the dock starts short of water or heart, the far ones most, so the first
+    # warnings come before the first trip to the water is done and the beds fail one by one.
+    pace=110,
+    starts={'Patch1': (65, 90), 'Patch2': (75, 100), 'Patch3': (85, 95), 'Patch4': (90, 80), 'Patch5': (100, 90)},
     pond=dict(row=47.0, col=14.0, rr=3.6, rc=5.2),
     dock_at=(13, 41),
     paths=[
