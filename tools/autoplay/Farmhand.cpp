@@ -5,6 +5,7 @@
 #include "physics/BoxCollisionCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "states/PlayState.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,7 @@ std::string Farmhand::bedOf(const GameObject& plant)
 float Farmhand::secondsLeft(const PlantCmp& needs)
 {
     constexpr float low = PlantCmp::kNeedThreshold;
+    // A garden that does not drain would have him divide by nothing.
     const float share = std::max(needs.drainShare, 0.01f);
     const float waterRate = needs.waterDecayRate * share;
     const float heartRate = needs.heartDecayRate * share;
@@ -77,6 +79,20 @@ void Farmhand::refill(const GameObject& player)
     }
     walker.walkTo({farmer.left, farmer.top}, {zone.left + zone.width / 2.f - farmer.width / 2.f,
         zone.top + zone.height / 2.f - farmer.height / 2.f}, hands);
+}
+
+bool Farmhand::swingAt(const GameObject& player, const GameObject& cow)
+{
+    if (PlayState::distanceSquared(player, cow) >= kAxeReachSq) {
+        walkTo(player, cow.getPosition());
+        return false;
+    }
+    if (!canPress())
+        return false;
+    hands.holdPet(false);
+    hands.click();
+    waitBeforeNextPress();
+    return true;
 }
 
 void Farmhand::tapSpace()

@@ -2,6 +2,7 @@
 
 #include "Hands.hpp"
 #include "Walker.hpp"
+#include "gameplay/GardenRules.hpp"
 #include "scene/ObjectType.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -37,10 +38,18 @@ public:
     static sf::FloatRect boxOf(const GameObject& object);
 
 protected:
+    /// Inside the game's reach with room for a plant that wanders on meanwhile (2 px); an eating
+    /// cow stands still, so the axe needs hardly any.
+    static constexpr float kReachSq = (GardenRules::kReach - 2.f) * (GardenRules::kReach - 2.f);
+    static constexpr float kAxeReachSq = GardenRules::kReachSq - 24.f;
+
     /// Walks the farmer towards standing with his position at `position`.
     void walkTo(const GameObject& player, sf::Vector2f position);
     /// Walks to the water and, once there, presses space.
     void refill(const GameObject& player);
+    /// Walks up to the cow and, once in reach, swings the axe with the pet key up, as the axe
+    /// swings only then; true in the frame it swings.
+    bool swingAt(const GameObject& player, const GameObject& cow);
     /// Presses space once: it must be seen up between two presses.
     void tapSpace();
     /// Counts down the frames a press must stay released; call once a frame.

@@ -17,10 +17,6 @@
 namespace loam::autoplay {
 namespace {
 
-// Inside the game's reach with room for a plant that wanders on meanwhile (2 px); an eating
-// cow stands still, so the axe needs hardly any.
-constexpr float kReachSq = (GardenRules::kReach - 2.f) * (GardenRules::kReach - 2.f);
-constexpr float kAxeReachSq = GardenRules::kReachSq - 24.f;
 constexpr int kGiveUpFrames = 20 * 60;
 // A plant is looked after once both needs are at least this, well above where it starts to suffer.
 constexpr float kTopUp = 85.f;
@@ -39,8 +35,6 @@ constexpr float kCowLate = 0.5f;
 constexpr int kLowCharges = 2;
 // The water counts as on his way when it adds no more than this to the walk to the next bed.
 constexpr float kOnTheWay = 2.f;
-// How fast a cow walks its path, in pixels a second (SteeringCmp's step).
-constexpr float kCowSpeed = 50.f;
 
 /// Seconds until a walking cow reaches the end of its path.
 float cowArrives(const GameObject& cow, const SteeringCmp& steering)
@@ -51,7 +45,7 @@ float cowArrives(const GameObject& cow, const SteeringCmp& steering)
     const sf::Vector2f first = steering.pointOf(path.back()) - cow.getPosition();
     float length = std::abs(first.x) + std::abs(first.y);
     length += static_cast<float>(path.size() - 1) * GardenRules::kWalkCellSize;
-    return length / kCowSpeed;
+    return length / SteeringCmp::kSpeed;
 }
 
 }
@@ -211,18 +205,9 @@ bool StrongPlayer::tend(const GameObject& player, const std::string& name, int c
 
 void StrongPlayer::shoo(const GameObject& player, const GameObject& cow)
 {
-    if (PlayState::distanceSquared(player, cow) >= kAxeReachSq) {
-        walkTo(player, cow.getPosition());
-        return;
-    }
-    if (!canPress())
-        return;
-    // The axe swings only while the pet key is up, and the button has to be seen up, with the
-    // pet key still up, before the next swing.
-    hands.holdPet(false);
-    hands.click();
-    afterClick = true;
-    waitBeforeNextPress();
+    // The button has to be seen up, with the pet key still up, before the next swing.
+    if (swingAt(player, cow))
+        afterClick = true;
 }
 
 }

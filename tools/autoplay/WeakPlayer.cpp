@@ -14,13 +14,10 @@
 namespace loam::autoplay {
 namespace {
 
-constexpr float kReachSq = (GardenRules::kReach - 2.f) * (GardenRules::kReach - 2.f);
 // He waters a plant once its water icon shows it low, and pets it until its heart is up.
 constexpr float kWaterBelow = 50.f;
 constexpr float kHeartBelow = 80.f;
 constexpr int kLookRoundFrames = 60;
-// An eating cow stands still, so the axe needs hardly any room.
-constexpr float kAxeReachSq = GardenRules::kReachSq - 24.f;
 
 }
 
@@ -50,18 +47,6 @@ std::shared_ptr<GameObject> WeakPlayer::cowAt(const GameObject& plant)
             return cow;
     }
     return nullptr;
-}
-
-void WeakPlayer::swingAt(const GameObject& player, const GameObject& cow)
-{
-    if (PlayState::distanceSquared(player, cow) >= kAxeReachSq) {
-        walkTo(player, cow.getPosition());
-        return;
-    }
-    if (!canPress())
-        return;
-    hands.click();
-    waitBeforeNextPress();
 }
 
 void WeakPlayer::act()

@@ -28,7 +28,6 @@ private:
     static std::shared_ptr<GameObject> worstPlant();
     /// A cow eating at the plant, or none.
     static std::shared_ptr<GameObject> cowAt(const GameObject& plant);
-    void swingAt(const GameObject& player, const GameObject& cow);
 
     std::weak_ptr<GameObject> plant;
     /// Frames he still looks round before he picks the next plant.
