@@ -59,16 +59,16 @@ void PlantCmp::rampUp()
 
 void PlantCmp::decay(float deltaTime)
 {
-    water -= deltaTime * waterDecayRate;
-    heart -= deltaTime * heartDecayRate;
+    water -= deltaTime * waterDecayRate * drainShare;
+    heart -= deltaTime * heartDecayRate * drainShare;
 }
 
 void PlantCmp::suffer(float deltaTime)
 {
     if (water < kNeedThreshold)
-        sanity -= deltaTime * waterDecayRate;
+        sanity -= deltaTime * waterDecayRate * drainShare;
     if (heart < kNeedThreshold)
-        sanity -= deltaTime * heartDecayRate;
+        sanity -= deltaTime * heartDecayRate * drainShare;
 }
 
 void PlantCmp::recover(float deltaTime)

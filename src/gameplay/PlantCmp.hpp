@@ -41,6 +41,9 @@ public:
     bool beingEaten = false;
     float sanityRegenCap = 100.f;
     float refillValue = 100.f;
+    /// The share of its rates the plant drains and suffers by: its level's pace times the
+    /// player's (1: the rates as they are). The rates themselves rise as ever.
+    float drainShare = 1.f;
     /// Both decay rates rise by 0.1 every 30 s of the plant's life.
     Clock rampClock {Clock::Counts::PlayTime};
 

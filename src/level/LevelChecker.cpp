@@ -13,6 +13,7 @@
 
 #include "gameplay/GardenRules.hpp"
 #include "gameplay/PatchCmp.hpp"
+#include "level/LevelTuning.hpp"
 #include "level/MapLoader.hpp"
 #include "level/ObjectFactory.hpp"
 #include "level/TiledReader.hpp"
@@ -146,6 +147,7 @@ public:
         checkPlayer();
         checkTrigger();
         checkPatches();
+        checkTuning();
         checkTextures();
         checkTextureNames();
         checkCows();
@@ -371,6 +373,20 @@ private:
                         + ": its plants would replace the other patch's");
             else
                 byPlantType[plantType] = &placed;
+        }
+    }
+
+    void checkTuning()
+    {
+        const auto tell = [this](const std::string& line) {
+            if (!line.empty())
+                problem(line);
+        };
+        tell(LevelTuning::problemOf("the map", map.getProperty(LevelTuning::kPace), LevelTuning::kPaceRange));
+        for (const PlacedObject& placed : ofType(ObjectFactory::kPatchType)) {
+            const std::string where = label(*placed.object, *placed.layer);
+            for (const char* start : {LevelTuning::kStartWater, LevelTuning::kStartHeart})
+                tell(LevelTuning::problemOf(where, placed.object->getProperty(start), LevelTuning::kStart));
         }
     }
 

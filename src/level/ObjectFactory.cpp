@@ -9,6 +9,7 @@
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/ToolCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "level/LevelTuning.hpp"
 #include "physics/BoxCollisionCmp.hpp"
 #include "physics/MoveCmp.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -297,8 +298,16 @@ void ObjectFactory::createPatch(const TiledObject& object, const TiledLayer& lay
     const sf::FloatRect area(static_cast<float>(object.x), static_cast<float>(object.y),
         static_cast<float>(object.width), static_cast<float>(object.height));
     const auto bed = std::make_shared<PatchCmp>(*patch, area);
-    for (int index = 0; index < kPlantsPerPatch; ++index)
-        bed->addPlant(createPlant(layer, index, patch, plantType, texture));
+    const double startWater = LevelTuning::percentOf(object.getProperty(LevelTuning::kStartWater), LevelTuning::kStart);
+    const double startHeart = LevelTuning::percentOf(object.getProperty(LevelTuning::kStartHeart), LevelTuning::kStart);
+    for (int index = 0; index < kPlantsPerPatch; ++index) {
+        const auto plant = createPlant(layer, index, patch, plantType, texture);
+        if (const auto needs = plant->getComponent<PlantCmp>()) {
+            needs->water = static_cast<float>(needs->refillValue * startWater / 100.0);
+            needs->heart = static_cast<float>(needs->refillValue * startHeart / 100.0);
+        }
+        bed->addPlant(plant);
+    }
 
     patch->addComponent(std::make_shared<BoxCollisionCmp>(*patch,
         sf::FloatRect(patch->getPosition().x, patch->getPosition().y, static_cast<float>(object.width),

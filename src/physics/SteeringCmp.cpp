@@ -70,7 +70,7 @@ void SteeringCmp::update(float deltaTime)
     const float dist = static_cast<float>(
         std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y));
 
-    const float step = deltaTime * 50.f;
+    const float step = deltaTime * kSpeed;
     if (dist != 0.f) {
         const sf::Vector2f dir = d / dist;
         const sf::Vector2f next = position + dir * step;

@@ -17,6 +17,9 @@ class SteeringCmp : public IComponent {
 public:
     SteeringCmp(GameObject& owner, float tileSize);
 
+    /// How far a cow walks along its path in a second, in world pixels.
+    static constexpr float kSpeed = 50.f;
+
     /// Picks a random plant and plans a path to it. With no plant, or one on a
     /// blocked or off-grid cell, nothing changes. Always true.
     bool init() override;

@@ -15,6 +15,7 @@
 #include "gameplay/PlantAICmp.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
+#include "level/LevelTuning.hpp"
 #include "level/MapLoader.hpp"
 #include "level/ObjectFactory.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -157,8 +158,10 @@ void PlayState::loadAssets()
 
 void PlayState::loadLevel()
 {
-    MapLoader::buildLevel(LevelChoice::getInstance().takeLevel(),
-        [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
+    const MapLoader::Level level = LevelChoice::getInstance().takeLevel();
+    MapLoader::buildLevel(
+        level, [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
+    LevelTuning::applyPace(level.map, playerPace);
     plantsAtStart = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size();
     hadPlants = plantsAtStart > 0;
 }

@@ -68,6 +68,11 @@ public:
     /// music and sounds hold. The first update after resuming is skipped too,
     /// since its deltaTime was measured while paused.
     bool isPaused() const { return paused; }
+
+    /// The player's own pace, in percent of the level's (100: the level's as it is); it slows
+    /// the garden from the next start of a game on.
+    void setPlayerPace(int percent) { playerPace = percent; }
+    int getPlayerPace() const { return playerPace; }
     void setPaused(bool pause);
 
     const PlayHud& getHud() const { return hud; }
@@ -128,6 +133,7 @@ private:
     HoldOrToggle refilling;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
+    int playerPace = 100;
     std::size_t plantsAtStart = 0;
     bool paused = false;
     bool resumed = false;

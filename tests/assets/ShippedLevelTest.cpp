@@ -91,8 +91,11 @@ TEST(ShippedLevelTest, EveryShippedLevelHasItsOwnTitleAndDescription)
         ASSERT_FALSE(map.is_discarded());
         std::map<std::string, std::string> texts;
         for (const nlohmann::json& property : map.value("properties", nlohmann::json::array())) {
+            const std::string key = property.value("name", "");
+            if (key != "title" && key != "description")
+                continue;
             EXPECT_EQ(property.value("type", ""), "string") << property.dump();
-            texts[property.value("name", "")] = property.value("value", "");
+            texts[key] = property.value("value", "");
         }
         EXPECT_FALSE(texts["title"].empty());
         EXPECT_FALSE(texts["description"].empty());

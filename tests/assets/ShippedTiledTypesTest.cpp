@@ -27,18 +27,21 @@ json readJson(const fs::path& file)
     return json::parse(text.str());
 }
 
-/// name -> (type, value, enum) of each property or member, whichever way the file spells them.
+/// name -> (type, value, enum) of each property or member of the kinds of objects, whichever way
+/// the file spells them; the project's classes for maps are left out, as the old file has none.
 std::map<std::string, std::map<std::string, std::string>> kindsOf(const json& kinds, const char* listKey,
                                                                   const char* enumKey)
 {
     std::map<std::string, std::map<std::string, std::string>> out;
     for (const json& kind : kinds) {
-        if (kind.value("type", "class") != "class")
+        if (kind.value("type", "class") != "class" || kind.value("useAs", json::array({"object"})) != json::array({"object"}))
             continue;
         auto& properties = out[kind.at("name").get<std::string>()];
-        for (const json& property : kind.at(listKey))
+        for (const json& property : kind.at(listKey)) {
+            const json& value = property.at("value");
             properties[property.at("name").get<std::string>()] = property.at("type").get<std::string>() + " "
-                + property.at("value").get<std::string>() + " " + property.value(enumKey, "");
+                + (value.is_string() ? value.get<std::string>() : value.dump()) + " " + property.value(enumKey, "");
+        }
     }
     return out;
 }
@@ -53,9 +56,19 @@ TEST(ShippedTiledTypesTest, TiledOldAndNewAreToldOfTheSameKindsWithTheSameDefaul
     for (const auto& [name, properties] : classes)
         kinds.insert(name);
     EXPECT_EQ(kinds, (std::set<std::string>{"Collider", "Cow", "Patch", "Player"}));
+    std::set<std::string> mapClasses;
     for (const json& type : project.at("propertyTypes")) {
-        if (type.at("type") == "class") {
-            EXPECT_EQ(type.at("useAs"), json::array({"object"})) << type.at("name");
+        if (type.at("type") == "class" && type.at("useAs") == json::array({"map"}))
+            mapClasses.insert(type.at("name").get<std::string>());
+    }
+    EXPECT_EQ(mapClasses, std::set<std::string> {"Garden"});
+
+    // A bed's plants start full and a garden drains at the game's own pace unless the level says otherwise.
+    EXPECT_EQ(classes.at("Patch").at("startWater"), "int 100 ");
+    EXPECT_EQ(classes.at("Patch").at("startHeart"), "int 100 ");
+    for (const json& type : project.at("propertyTypes")) {
+        if (type.at("name") == "Garden") {
+            EXPECT_EQ(type.at("members"), json::parse(R"([{"name": "pace", "type": "int", "value": 100}])"));
         }
     }
 

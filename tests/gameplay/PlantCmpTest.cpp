@@ -96,6 +96,37 @@ TEST_F(PlantCmpTest, SanitySuffersAndRecoversByTheNeedsAfterDecay)
     }
 }
 
+// A slower garden drains and wears sanity down by its share of the rates; recovery and cows keep theirs.
+TEST_F(PlantCmpTest, ItsDrainShareScalesDecayAndSufferingOnly)
+{
+    needs->waterDecayRate = 1.f;
+    needs->heartDecayRate = 2.f;
+    const struct {
+        float share;
+        float water, heart;
+        bool eaten;
+        float expectedSanity;
+    } cases[] = {
+        {0.5f, 30.f, 30.f, false, 70.f - 0.25f - 0.5f},
+        {0.75f, 30.f, 100.f, false, 70.f - 0.375f},
+        {0.25f, 100.f, 100.f, false, 71.f},
+        {0.5f, 100.f, 100.f, true, 71.f - 1.5f},
+        {2.f, 100.f, 30.f, false, 70.f - 2.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.share << " at water " << c.water << ", heart " << c.heart);
+        needs->drainShare = c.share;
+        needs->water = c.water;
+        needs->heart = c.heart;
+        needs->sanity = 70.f;
+        needs->beingEaten = c.eaten;
+        needs->update(0.5f);
+        EXPECT_EQ(needs->water, c.water - 0.5f * c.share);
+        EXPECT_EQ(needs->heart, c.heart - 1.f * c.share);
+        EXPECT_EQ(needs->sanity, c.expectedSanity);
+    }
+}
+
 TEST_F(PlantCmpTest, AnEatingCowHurtsForOneFrameOnly)
 {
     needs->waterDecayRate = 1.f;

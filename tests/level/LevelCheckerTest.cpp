@@ -10,6 +10,7 @@
 
 #include "level/LevelChecker.hpp"
 #include "level/LevelFixtures.hpp"
+#include "level/LevelTuning.hpp"
 #include "level/ObjectFactory.hpp"
 #include "platform/GameFolder.hpp"
 
@@ -519,6 +520,74 @@ TEST_F(LevelCheckerTest, SurvivesExtremeValues)
     const LevelChecker::Report report = check();
     EXPECT_EQ(report.status, LevelChecker::HasProblems);
     EXPECT_FALSE(report.problems.empty());
+}
+
+// How full a bed's plants start and the garden's pace: what the game plays by, read as the game
+// reads the level (the kinds' defaults given), and what the checker says of each value.
+TEST_F(LevelCheckerTest, ReadsStartsAndPaceAndTellsAValueOutOfItsRangeOnOneLine)
+{
+    const json good = level;
+    const std::string bed = "object 'RoseBed' (Patch) in layer 'Objects': its ";
+    const struct {
+        const char* what;
+        /// On the map when its name is "pace", else on the bed RoseBed.
+        json property;
+        double played;
+        std::string problem;
+    } cases[] = {
+        {"a whole number", {{"name", "startWater"}, {"type", "int"}, {"value", 40}}, 40, ""},
+        {"a fraction", {{"name", "startHeart"}, {"type", "float"}, {"value", 12.5}}, 12.5, ""},
+        {"a number typed as text", {{"name", "startWater"}, {"type", "string"}, {"value", "60"}}, 60, ""},
+        {"the lowest start", {{"name", "startHeart"}, {"type", "int"}, {"value", 1}}, 1, ""},
+        {"the slowest pace", {{"name", "pace"}, {"type", "int"}, {"value", 25}}, 25, ""},
+        {"the fastest pace", {{"name", "pace"}, {"type", "int"}, {"value", 200}}, 200, ""},
+        {"a start of 0", {{"name", "startWater"}, {"type", "int"}, {"value", 0}}, 100,
+         bed + "\"startWater\" is 0; it must be a number from 1 to 100 (percent)"},
+        {"a start over full", {{"name", "startHeart"}, {"type", "float"}, {"value", 100.5}}, 100,
+         bed + "\"startHeart\" is 100.5; it must be a number from 1 to 100 (percent)"},
+        {"a start in words", {{"name", "startWater"}, {"type", "string"}, {"value", "lots"}}, 100,
+         bed + "\"startWater\" is 'lots', not a number; it must be a number from 1 to 100 (percent)"},
+        {"a start of another type", {{"name", "startHeart"}, {"type", "bool"}, {"value", true}}, 100,
+         bed + "\"startHeart\" is a bool property, not a number; it must be a number from 1 to 100 (percent)"},
+        {"a pace too slow", {{"name", "pace"}, {"type", "int"}, {"value", 24}}, 100,
+         "the map: its \"pace\" is 24; it must be a number from 25 to 200 (percent)"},
+        {"a pace in words", {{"name", "pace"}, {"type", "string"}, {"value", "fast"}}, 100,
+         "the map: its \"pace\" is 'fast', not a number; it must be a number from 25 to 200 (percent)"},
+    };
+    const fs::path shippedKinds = GameFolder::resolve(MapLoader::kObjectTypesFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        level = good;
+        const bool onMap = c.property["name"] == "pace";
+        if (onMap)
+            level["properties"] = json::array({c.property});
+        else
+            objectsLayer(level)[1]["properties"].push_back(c.property);
+        const LevelChecker::Report report = check();
+        if (c.problem.empty()) {
+            EXPECT_EQ(report.status, LevelChecker::Playable);
+            EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+        } else {
+            EXPECT_EQ(report.status, LevelChecker::HasProblems);
+            EXPECT_EQ(report.problems, std::vector<std::string> {c.problem});
+        }
+
+        const MapLoader::Level read = MapLoader::readLevel(dir.path() / "levels/level.tmj", shippedKinds);
+        ASSERT_EQ(read.kindsProblem, "");
+        const TiledObject& roseBed = read.map.layers[3].objects[1];
+        const std::string name = c.property["name"];
+        const TiledProperty* property = onMap ? read.map.getProperty(name) : roseBed.getProperty(name);
+        const LevelTuning::Range range = onMap ? LevelTuning::kPaceRange : LevelTuning::kStart;
+        EXPECT_EQ(LevelTuning::percentOf(property, range), c.played);
+        // The other bed names neither start; the kinds give it the full one.
+        for (const char* start : {LevelTuning::kStartWater, LevelTuning::kStartHeart}) {
+            const TiledProperty* given = read.map.layers[3].objects[2].getProperty(start);
+            ASSERT_TRUE(given) << start;
+            EXPECT_EQ(given->number, 100.0) << start;
+        }
+    }
+    level = good;
+    EXPECT_EQ(LevelTuning::percentOf(nullptr, LevelTuning::kPaceRange), 100) << "a map without a pace";
 }
 
 }

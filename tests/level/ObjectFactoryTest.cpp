@@ -72,7 +72,7 @@ protected:
         InputManager::getInstance().handleEvent(event);
     }
 
-    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value, value}; }
+    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value, value, {}}; }
 
     static std::shared_ptr<GameObject> find(const std::string& id)
     {
@@ -364,6 +364,44 @@ TEST_F(ObjectFactoryTest, PatchMakesFourPlantsNamedAfterItsTypeAndPlacesThem)
         EXPECT_EQ(find(plant->getId()), plant);
         EXPECT_EQ(plant->getType(), ObjectType::Plant);
         EXPECT_EQ(plant->getPosition(), sf::Vector2f(316.f, 416.f));
+    }
+}
+
+// A bed may start its plants short of water or heart; sanity and the rates start as ever, and a
+// bed that names no start, or one out of range, starts full.
+TEST_F(ObjectFactoryTest, APatchsStartsGiveItsPlantsTheirFirstWaterAndHeart)
+{
+    const auto number = [](const char* name, double value) {
+        TiledProperty property {name, "int", "", "", value};
+        return property;
+    };
+    const struct {
+        const char* bed;
+        std::vector<TiledProperty> starts;
+        float water;
+        float heart;
+    } cases[] = {
+        {"Dry", {number("startWater", 40)}, 40.f, 100.f},
+        {"Lonely", {number("startHeart", 55.5)}, 100.f, 55.5f},
+        {"Both", {number("startWater", 70), number("startHeart", 1)}, 70.f, 1.f},
+        {"Full", {}, 100.f, 100.f},
+        {"Wrong", {number("startWater", 0), number("startHeart", 150)}, 100.f, 100.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bed);
+        std::vector<TiledProperty> properties {text("Type", c.bed)};
+        properties.insert(properties.end(), c.starts.begin(), c.starts.end());
+        ObjectFactory::createObject(mapObject(std::string(c.bed) + "Bed", "Patch", 0, 0, 64, 64, properties), kLayer);
+        for (int index = 0; index < ObjectFactory::kPlantsPerPatch; ++index) {
+            const auto plant = find(ObjectFactory::plantId(c.bed, index));
+            ASSERT_TRUE(plant);
+            const auto needs = plant->getComponent<PlantCmp>();
+            EXPECT_EQ(needs->water, c.water);
+            EXPECT_EQ(needs->heart, c.heart);
+            EXPECT_EQ(needs->sanity, 100.f);
+            EXPECT_EQ(needs->waterDecayRate, 1.1f);
+            EXPECT_EQ(needs->drainShare, 1.f);
+        }
     }
 }
 

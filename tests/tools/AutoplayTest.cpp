@@ -49,7 +49,7 @@ double number(const std::map<std::string, std::string>& report, const std::strin
 /// The figures of one player in one level's report must be there and agree with one another.
 void expectFiguresOfOneGameEach(const std::map<std::string, std::string>& report)
 {
-    for (const std::string player : {"idle", "strong"}) {
+    for (const std::string player : {"idle", "weak", "strong"}) {
         SCOPED_TRACE(player);
         EXPECT_EQ(number(report, player + "_games"), 1.0);
         EXPECT_EQ(report.count(player + "_games_at_time_limit"), 0u);

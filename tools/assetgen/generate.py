@@ -51,7 +51,7 @@ def main():
             os.makedirs(os.path.join(out, d), exist_ok=True)
         lv = None
         if 'level' in only or 'images' in only:
-            lv = level.Level()
+            lv = level.Level(levels.SHIPPED)
         if 'sprites' in only:
             save_png(sprites.farmer_sheet(), os.path.join(out, 'Characters', 'Farmer.png'))
             save_png(sprites.cow_sheet(), os.path.join(out, 'Characters', 'Cow.png'))

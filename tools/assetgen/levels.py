@@ -2,7 +2,10 @@
 names the same files in the same order."""
 from map import Layout
 
-SHIPPED = Layout()
+# The medals, in whole seconds: bronze about the weak autoplayer's median game, gold about the
+# strong one's (docs/levels.md has the figures), silver between. The Pond Garden plays by the
+# game's own rules and figures; only its medals are its own.
+SHIPPED = Layout(medals=(360, 410, 460))
 
 # Three beds hug the pond and a fourth is across the path, so every trip to the water is a few
 # steps, and the one cow starts at the far end of the pasture. Three beds would be the fewest the
@@ -23,6 +26,12 @@ GENTLE = Layout(
                  (47, 31, 4, 1)],
     cows=[('Cow1', 48, 17)],
     player_start=(472, 520),
+    # A first game is forgiven: at two thirds of the game's pace an untended garden lasts past
+    # 100 s, and the north bed and then the east one start a little dry, so that they go one
+    # after another after the bed the cow eats, not with it.
+    pace=65,
+    starts={'Patch4': (85, 100), 'Patch2': (92, 100)},
+    medals=(760, 930, 1100),
 )
 
 # The pond lies in the south-west corner, the six beds are spread over the whole garden, the far
@@ -41,6 +50,12 @@ HARD = Layout(
     ],
     cows=[('Cow1', 39, 15), ('Cow2', 48, 17), ('Cow3', 44, 12)],
     player_start=(456, 440),
+    # Pressed from the first minute: a little faster than the game's pace, and every bed but
+    # the one nearest the dock starts short of water or heart, the far ones most, so the first
+    # warnings come before the first trip to the water is done and the beds fail one by one.
+    pace=110,
+    starts={'Patch1': (65, 90), 'Patch2': (75, 100), 'Patch3': (85, 95), 'Patch4': (90, 80), 'Patch5': (100, 90)},
+    medals=(170, 195, 220),
     pond=dict(row=47.0, col=14.0, rr=3.6, rc=5.2),
     dock_at=(13, 41),
     paths=[

@@ -63,6 +63,13 @@ class Layout:
     sign = (27, 26)
     pond_decor = [('lily', 27, 38), ('lily', 33, 41), ('lily', 28, 42), ('reeds', 25, 38),
                   ('reeds', 35, 40), ('lily', 34, 38), ('reeds', 32, 44)]
+    # how full each bed's plants start, in percent of the full start: bed name -> (water, heart);
+    # a bed not named starts full, and the map then names no start for it
+    starts = {}
+    # the share of the game's drain rates the plants use, in percent; None names no pace (100)
+    pace = None
+    # the medal times in whole seconds, bronze < silver < gold; None names none
+    medals = None
 
     def __init__(self, **changes):
         for key, value in changes.items():
@@ -346,8 +353,12 @@ class Level:
         self.objects.append(dict(name='Player', type='Player', x=self.L.player_start[0], y=self.L.player_start[1], w=32, h=32,
                                  props=[('Texture', '../Engine/Assets/Characters/Farmer.png')]))
         for name, kind, c, r in self.L.patches:
+            props = [('Texture', PLANT_TEXTURE % kind), ('Type', kind)]
+            # as Tiled saves them: only a start that differs from the kind's full one
+            water, heart = self.L.starts.get(name, (100, 100))
+            props += [(key, value) for key, value in (('startHeart', heart), ('startWater', water)) if value != 100]
             self.objects.append(dict(name=name, type='Patch', x=c * TS, y=r * TS, w=PATCH_W * TS, h=PATCH_H * TS,
-                                     props=[('Texture', PLANT_TEXTURE % kind), ('Type', kind)]))
+                                     props=props))
         for name, c, r in self.L.cows:
             self.objects.append(dict(name=name, type='Cow', x=c * TS, y=r * TS, w=32, h=32,
                                      props=[('Texture', '../Engine/Assets/Characters/Cow.png')]))
@@ -375,7 +386,7 @@ class Level:
                 for o in self.objects:
                     d = {'height': o['h'], 'id': oid, 'name': o['name']}
                     if o['props']:
-                        d['properties'] = [{'name': k, 'type': 'string', 'value': v} for k, v in o['props']]
+                        d['properties'] = [prop(k, v) for k, v in o['props']]
                     d.update({'rotation': 0, 'type': o['type'], 'visible': True, 'width': o['w'],
                               'x': o['x'], 'y': o['y']})
                     objs.append(d)
@@ -393,9 +404,15 @@ class Level:
             tilesets.append({'columns': cols, 'firstgid': first, 'image': name + '.png',
                              'imageheight': img.h, 'imagewidth': img.w, 'margin': 0, 'name': name,
                              'spacing': 0, 'tilecount': cols * (img.h // TS), 'tileheight': TS, 'tilewidth': TS})
+        properties = [('description', self.L.description), ('title', self.L.title)]
+        if self.L.pace is not None:
+            properties.append(('pace', self.L.pace))
+        if self.L.medals is not None:
+            bronze, silver, gold = self.L.medals
+            assert 0 < bronze < silver < gold, self.L.medals
+            properties += [('bronze', bronze), ('silver', silver), ('gold', gold)]
         # Tiled keeps a map's properties sorted by name
-        properties = [{'name': 'description', 'type': 'string', 'value': self.L.description},
-                      {'name': 'title', 'type': 'string', 'value': self.L.title}]
+        properties = [prop(k, v) for k, v in sorted(properties)]
         return {'compressionlevel': -1, 'height': N, 'infinite': False, 'layers': layers,
                 'nextlayerid': lid, 'nextobjectid': oid, 'orientation': 'orthogonal',
                 'properties': properties, 'renderorder': 'right-down', 'tiledversion': '1.8.2', 'tileheight': TS,
@@ -427,6 +444,13 @@ class Level:
             if name == upto:
                 break
         return img
+
+
+def prop(name, value):
+    """A custom property as Tiled writes it: whole numbers as int properties, the rest as text."""
+    if isinstance(value, int) and not isinstance(value, bool):
+        return {'name': name, 'type': 'int', 'value': value}
+    return {'name': name, 'type': 'string', 'value': value}
 
 
 def dump(tmj):

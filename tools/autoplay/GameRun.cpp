@@ -1,6 +1,7 @@
 #include "GameRun.hpp"
 
 #include "StrongPlayer.hpp"
+#include "WeakPlayer.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/StateNames.hpp"
 #include "game/Game.hpp"
@@ -48,16 +49,21 @@ PlayedGame GameRun::play(const std::string& mapFile, Player player, double maxSe
     GameStateManager& states = GameStateManager::getInstance();
     states.setState(StateName::Play);
 
-    std::optional<StrongPlayer> farmer;
+    std::optional<StrongPlayer> strong;
+    std::optional<WeakPlayer> weak;
     if (player == Player::Strong)
-        farmer.emplace();
+        strong.emplace();
+    if (player == Player::Weak)
+        weak.emplace();
     const std::size_t plantsAtStart = look().plants;
 
     PlayedGame record;
     const long frames = static_cast<long>(maxSeconds / kFrame);
     for (long frame = 1; frame <= frames; ++frame) {
-        if (farmer)
-            farmer->act();
+        if (strong)
+            strong->act();
+        if (weak)
+            weak->act();
         TimeSource::advance(sf::seconds(kFrame));
         playState->update(kFrame);
         const double now = static_cast<double>(frame) * kFrame;

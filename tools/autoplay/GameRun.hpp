@@ -18,7 +18,7 @@ struct PlayedGame {
 /// loop runs it but without drawing, until the end screen or the time limit.
 class GameRun {
 public:
-    enum class Player { Idle, Strong };
+    enum class Player { Idle, Weak, Strong };
 
     /// `mapFile` is a Tiled map; the game's "../Engine/Assets" names are taken from the game
     /// folder. Needs a display for the textures; run one game per process.

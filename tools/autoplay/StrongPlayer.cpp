@@ -4,13 +4,10 @@
 #include "gameplay/GardenRules.hpp"
 #include "gameplay/PlantCmp.hpp"
 #include "gameplay/WaterNotiCmp.hpp"
-#include "physics/BoxCollisionCmp.hpp"
+#include "physics/SteeringCmp.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
-#include "scene/ObjectType.hpp"
 #include "states/PlayState.hpp"
-
-#include <SFML/Graphics/Rect.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -20,10 +17,6 @@
 namespace loam::autoplay {
 namespace {
 
-// Inside the game's reach with room for a plant that wanders on meanwhile (2 px); an eating
-// cow stands still, so the axe needs hardly any.
-constexpr float kReachSq = (GardenRules::kReach - 2.f) * (GardenRules::kReach - 2.f);
-constexpr float kAxeReachSq = GardenRules::kReachSq - 24.f;
 constexpr int kGiveUpFrames = 20 * 60;
 // A plant is looked after once both needs are at least this, well above where it starts to suffer.
 constexpr float kTopUp = 85.f;
@@ -31,56 +24,81 @@ constexpr float kTopUp = 85.f;
 constexpr float kWaterBelow = 70.f;
 // Seconds a plant needs beyond the walk to be saved: the watering and the sanity to climb back.
 constexpr float kTriageMargin = 3.f;
-// Paths bend round beds and fences; straight distances are this much too short on average.
-constexpr float kDetour = 1.4f;
 // Leave a bed for another only when that one fails this soon and this much sooner.
 constexpr float kEmergency = 5.f;
 constexpr float kSwitchMargin = 10.f;
+// A walking cow is met when it arrives within this many seconds and he is there first, or
+// nearly: a cow that eats a moment costs a plant little.
+constexpr float kCowSoon = 3.f;
+constexpr float kCowLate = 0.5f;
 // With this few charges left a bed may not be watered through, so the can is filled on the way.
 constexpr int kLowCharges = 2;
+// The water counts as on his way when it adds no more than this to the walk to the next bed.
+constexpr float kOnTheWay = 2.f;
 
-std::vector<std::shared_ptr<GameObject>> live(ObjectType type)
+/// Seconds until a walking cow reaches the end of its path.
+float cowArrives(const GameObject& cow, const SteeringCmp& steering)
 {
-    return GameObjectManager::getInstance().getLiveObjectsByType(type);
-}
-
-/// The bed a plant grows in: its id without the index the factory appends.
-std::string bedOf(const GameObject& plant)
-{
-    const std::string& id = plant.getId();
-    return id.substr(0, id.find_last_not_of("0123456789") + 1);
-}
-
-/// Seconds until the plant explodes if nobody comes: the needs run down to where the plant
-/// suffers first, then sanity falls by the rates of the needs that are low.
-float secondsLeft(const PlantCmp& needs)
-{
-    constexpr float low = PlantCmp::kNeedThreshold;
-    const float waterLeft = (needs.water - low) / needs.waterDecayRate;
-    const float heartLeft = (needs.heart - low) / needs.heartDecayRate;
-    const float fine = std::max(0.f, std::min(waterLeft, heartLeft));
-    float drop = (needs.water < low ? needs.waterDecayRate : 0.f) + (needs.heart < low ? needs.heartDecayRate : 0.f);
-    if (drop <= 0.f)
-        drop = needs.waterDecayRate + needs.heartDecayRate;
-    return fine + std::max(0.f, needs.sanity) / drop;
-}
-
-float walkSeconds(sf::Vector2f from, sf::Vector2f to)
-{
-    const sf::Vector2f d = to - from;
-    return (std::abs(d.x) + std::abs(d.y)) * kDetour / GardenRules::kFarmerSpeed;
-}
-
-sf::FloatRect boxOf(const GameObject& object)
-{
-    if (const auto box = object.getComponent<BoxCollisionCmp>())
-        return box->getShape();
-    return {object.getPosition(), {0.f, 0.f}};
+    const auto& path = steering.getPath();
+    if (path.empty())
+        return 0.f;
+    const sf::Vector2f first = steering.pointOf(path.back()) - cow.getPosition();
+    float length = std::abs(first.x) + std::abs(first.y);
+    length += static_cast<float>(path.size() - 1) * GardenRules::kWalkCellSize;
+    return length / SteeringCmp::kSpeed;
 }
 
 }
 
 StrongPlayer::StrongPlayer() = default;
+
+std::shared_ptr<GameObject> StrongPlayer::cowToMeet(const GameObject& player)
+{
+    std::shared_ptr<GameObject> best;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const auto& cow : live(ObjectType::Cow)) {
+        const auto behaviour = cow->getComponent<CowAICmp>();
+        if (!behaviour || behaviour->state == CowAICmp::AtHome || behaviour->state == CowAICmp::SentHome) {
+            if (behaviour && behaviour->state == CowAICmp::AtHome)
+                unreachable.erase(cow->getId());
+            continue;
+        }
+        if (unreachable.count(cow->getId()))
+            continue;
+        const float walk = walkSeconds(player.getPosition(), cow->getPosition());
+        float score = walk;
+        if (behaviour->state == CowAICmp::Walking) {
+            const auto steering = cow->getComponent<SteeringCmp>();
+            if (!steering)
+                continue;
+            const float arrives = cowArrives(*cow, *steering);
+            const auto& path = steering->getPath();
+            const sf::Vector2f goal = path.empty() ? cow->getPosition() : steering->pointOf(path.front());
+            const float toGoal = walkSeconds(player.getPosition(), goal);
+            if (arrives > kCowSoon || toGoal > arrives + kCowLate)
+                continue;
+            score = toGoal;
+        }
+        // The cow he set out for stays his choice: choosing afresh every frame, he could turn
+        // back and forth between two cows that lie about as far.
+        if (cow->getId() == chased)
+            score = -1.f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = cow;
+        }
+    }
+    if (!best || best->getId() != chased) {
+        chased = best ? best->getId() : std::string();
+        chaseFrames = 0;
+    }
+    // A cow that stands where the axe cannot reach is left to its meal.
+    if (best && ++chaseFrames > kGiveUpFrames) {
+        unreachable.insert(chased);
+        return nullptr;
+    }
+    return best;
+}
 
 void StrongPlayer::act()
 {
@@ -92,35 +110,10 @@ void StrongPlayer::act()
     }
     hands.holdPet(!afterClick);
     afterClick = false;
-    if (releaseFrames > 0)
-        --releaseFrames;
+    tick();
 
-    std::shared_ptr<GameObject> eating;
-    for (const auto& cow : live(ObjectType::Cow)) {
-        const auto behaviour = cow->getComponent<CowAICmp>();
-        if (!behaviour || behaviour->state != CowAICmp::Eating) {
-            unreachable.erase(cow->getId());
-            continue;
-        }
-        if (unreachable.count(cow->getId()) || (eating && eating->getId() == chased))
-            continue;
-        // The cow he set out for first: choosing the nearest afresh every frame, he could turn
-        // back and forth between two cows that lie about as far.
-        if (!eating || cow->getId() == chased
-            || PlayState::distanceSquared(*player, *cow) < PlayState::distanceSquared(*player, *eating))
-            eating = cow;
-    }
-    if (!eating || eating->getId() != chased) {
-        chased = eating ? eating->getId() : std::string();
-        chaseFrames = 0;
-    }
-    // A cow that eats where the axe cannot reach is left to its meal.
-    if (eating && ++chaseFrames > kGiveUpFrames) {
-        unreachable.insert(chased);
-        eating = nullptr;
-    }
-    if (eating) {
-        shoo(*player, *eating);
+    if (const auto cow = cowToMeet(*player)) {
+        shoo(*player, *cow);
         hands.apply();
         return;
     }
@@ -165,9 +158,12 @@ void StrongPlayer::act()
     const auto water = live(ObjectType::WaterTrigger);
     if (charges < can->getCapacity() && !water.empty()) {
         const sf::Vector2f pond = water.front()->getPosition();
+        const float direct = walkSeconds(player->getPosition(), neediestAt);
         const float trip = walkSeconds(player->getPosition(), pond) + walkSeconds(pond, neediestAt);
+        // Filled before it runs dry: with few charges left, or where the water is on his way.
         const bool low = charges <= kLowCharges && neediestLeft > trip;
-        if (low || neediestLeft > trip + kSwitchMargin) {
+        const bool onTheWay = trip - direct < kOnTheWay && neediestLeft > trip + kTriageMargin;
+        if (low || onTheWay || neediestLeft > trip + kSwitchMargin) {
             refill(*player);
             hands.apply();
             return;
@@ -179,48 +175,6 @@ void StrongPlayer::act()
     hands.apply();
 }
 
-void StrongPlayer::shoo(const GameObject& player, const GameObject& cow)
-{
-    if (PlayState::distanceSquared(player, cow) >= kAxeReachSq) {
-        walkTo(player, cow.getPosition());
-        return;
-    }
-    if (releaseFrames > 0)
-        return;
-    // The axe swings only while the pet key is up, and the button has to be seen up, with the
-    // pet key still up, before the next swing.
-    hands.holdPet(false);
-    hands.click();
-    afterClick = true;
-    releaseFrames = 2;
-}
-
-void StrongPlayer::refill(const GameObject& player)
-{
-    const auto water = live(ObjectType::WaterTrigger);
-    if (water.empty())
-        return;
-    const sf::FloatRect zone = boxOf(*water.front());
-    const sf::FloatRect farmer = boxOf(player);
-    if (zone.intersects(farmer)) {
-        if (releaseFrames == 0) {
-            hands.tapSpace();
-            releaseFrames = 2;
-        }
-        return;
-    }
-    walker.walkTo({farmer.left, farmer.top}, {zone.left + zone.width / 2.f - farmer.width / 2.f,
-        zone.top + zone.height / 2.f - farmer.height / 2.f}, hands);
-}
-
-void StrongPlayer::walkTo(const GameObject& player, sf::Vector2f position)
-{
-    // The walker steers the collision box, which sits off the farmer's position.
-    const sf::FloatRect farmer = boxOf(player);
-    const sf::Vector2f corner(farmer.left, farmer.top);
-    walker.walkTo(corner, position + (corner - player.getPosition()), hands);
-}
-
 bool StrongPlayer::tend(const GameObject& player, const std::string& name, int charges)
 {
     std::shared_ptr<GameObject> target;
@@ -229,8 +183,11 @@ bool StrongPlayer::tend(const GameObject& player, const std::string& name, int c
         const auto needs = plant->getComponent<PlantCmp>();
         if (!needs || bedOf(*plant) != name)
             continue;
-        const float thirst = charges > 0 && needs->water < kWaterBelow ? needs->water : kTopUp;
-        const float need = std::min(thirst, needs->heart);
+        const bool thirsty = charges > 0 && needs->water < kWaterBelow;
+        // One that wants only the pet key, which he holds, is looked after where he stands.
+        if (!thirsty && PlayState::distanceSquared(player, *plant) < kReachSq)
+            continue;
+        const float need = std::min(thirsty ? needs->water : kTopUp, needs->heart);
         if (need < lowest) {
             lowest = need;
             target = plant;
@@ -242,12 +199,15 @@ bool StrongPlayer::tend(const GameObject& player, const std::string& name, int c
         walkTo(player, target->getPosition());
         return true;
     }
-    const auto needs = target->getComponent<PlantCmp>();
-    if (needs->water < kWaterBelow && charges > 0 && releaseFrames == 0) {
-        hands.tapSpace();
-        releaseFrames = 2;
-    }
+    tapSpace();
     return true;
+}
+
+void StrongPlayer::shoo(const GameObject& player, const GameObject& cow)
+{
+    // The button has to be seen up, with the pet key still up, before the next swing.
+    if (swingAt(player, cow))
+        afterClick = true;
 }
 
 }

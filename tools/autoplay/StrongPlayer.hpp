@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Hands.hpp"
-#include "Walker.hpp"
+#include "Farmhand.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -10,15 +9,17 @@
 
 namespace loam {
 class GameObject;
+class PlantCmp;
 }
 
 namespace loam::autoplay {
 
-/// A farmer who plays well: he reads every plant's needs, tends the bed whose plants will fail
-/// first until each of its plants is watered and petted, refills at the water when the can is
-/// empty or while nothing presses, and sends eating cows home. He holds the pet key whenever his
-/// hands are free, so every plant he passes is petted.
-class StrongPlayer {
+/// A farmer who plays as a good player does: he reads every plant's needs, tends the bed whose
+/// plants will fail first until each of its plants is watered and petted, and sets off for the
+/// next plant as soon as the one in hand needs only the pet key he holds down. He fills the can
+/// before it runs dry, when few charges are left or the water is on his way, meets a cow that
+/// is about to arrive at a plant near him before it eats, and sends eating cows home.
+class StrongPlayer : public Farmhand {
 public:
     /// Reads the level that is loaded now.
     StrongPlayer();
@@ -27,23 +28,19 @@ public:
     void act();
 
 private:
-    /// Walks the farmer towards standing with his position at `position`.
-    void walkTo(const GameObject& player, sf::Vector2f position);
+    /// The cow to go for: one that eats, or one about to arrive where he can meet it; none.
+    std::shared_ptr<GameObject> cowToMeet(const GameObject& player);
     void shoo(const GameObject& player, const GameObject& cow);
-    void refill(const GameObject& player);
-    /// False when every plant of the bed is looked after.
+    /// False when every plant of the bed is looked after, or will be by the pet key held.
     bool tend(const GameObject& player, const std::string& bed, int charges);
 
-    Walker walker;
-    Hands hands;
+    /// The plant he is on his way to.
     std::string bed;
-    /// The eating cow he walks to, and for how many frames he has.
+    /// The cow he walks to, and for how many frames he has.
     std::string chased;
     int chaseFrames = 0;
-    /// Eating cows he could not reach; forgotten once they stop eating.
+    /// Cows he could not reach; forgotten once they are home again.
     std::set<std::string> unreachable;
-    /// Frames left in which a press (space or the button) must stay released before the next.
-    int releaseFrames = 0;
     /// The button was pressed in the previous frame; the pet key stays up once more.
     bool afterClick = false;
 };

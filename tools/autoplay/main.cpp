@@ -1,5 +1,6 @@
-// peaflare-autoplay: plays a level with an idle farmer and with a strong scripted one, N games
-// each in parallel, and prints how long the garden lasted as `name: value` lines.
+// peaflare-autoplay: plays a level with an idle farmer, a weak one who still tends and a strong
+// scripted one, N games each in parallel, and prints how long the garden lasted as `name: value`
+// lines.
 
 #include "GameRun.hpp"
 #include "Summary.hpp"
@@ -30,8 +31,8 @@ constexpr const char* kTool = "peaflare-autoplay";
 constexpr const char* kUsage =
     "usage: peaflare-autoplay FILE [--games N] [--jobs N] [--minutes N]\n"
     "       peaflare-autoplay --shipped [--games N] [--jobs N] [--minutes N]\n"
-    "Plays the Tiled map FILE (or each level the game ships, gentle to hard) with an idle and\n"
-    "with a strong scripted farmer, N games each (default 12) on up to --jobs processes\n"
+    "Plays the Tiled map FILE (or each level the game ships, gentle to hard) with an idle, a\n"
+    "weak and a strong scripted farmer, N games each (default 12) on up to --jobs processes\n"
     "(default: one per core), each game stopped after --minutes of game time (default 30), and\n"
     "prints the figures as name: value lines, each level's after its level: line.\n";
 
@@ -99,30 +100,30 @@ int playLevel(const fs::path& level, const Options& options)
     const double maxSeconds = options.minutes * 60.0;
     const WorkerPool pool(options.jobs);
     // The strong games are the long ones; started first, they are not left to run alone at the end.
-    const auto answers = pool.run(2 * games, [&](int job) {
-        const bool strong = job < games;
+    const GameRun::Player players[] = {GameRun::Player::Strong, GameRun::Player::Weak, GameRun::Player::Idle};
+    constexpr int kPlayers = 3;
+    const auto answers = pool.run(kPlayers * games, [&](int job) {
         // The plants wander by rand(), which the game never seeds: game 0 wanders as the first
         // game after a start of the program does, and every other game differently.
         std::srand(static_cast<unsigned>(1 + job % games));
-        return encode(GameRun::play(level.string(), strong ? GameRun::Player::Strong : GameRun::Player::Idle,
-            maxSeconds));
+        return encode(GameRun::play(level.string(), players[job / games], maxSeconds));
     });
 
-    std::vector<PlayedGame> strong;
-    std::vector<PlayedGame> idle;
+    std::vector<PlayedGame> played[kPlayers];
     int failed = 0;
-    for (int job = 0; job < 2 * games; ++job) {
+    for (int job = 0; job < kPlayers * games; ++job) {
         PlayedGame record;
         const auto& answer = answers[static_cast<std::size_t>(job)];
         if (!answer || !decode(*answer, record)) {
             ++failed;
             continue;
         }
-        (job < games ? strong : idle).push_back(record);
+        played[job / games].push_back(record);
     }
     std::cout << "level: " << loam::PrintedName::of(level.string()) << "\n";
-    Summary::print("idle", idle, std::cout);
-    Summary::print("strong", strong, std::cout);
+    Summary::print("idle", played[2], std::cout);
+    Summary::print("weak", played[1], std::cout);
+    Summary::print("strong", played[0], std::cout);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", wall);

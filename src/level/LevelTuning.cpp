@@ -1,0 +1,73 @@
+#include "level/LevelTuning.hpp"
+
+#include "gameplay/PlantCmp.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/ObjectType.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace loam {
+namespace {
+
+std::optional<double> numberOf(const TiledProperty& property)
+{
+    if (property.number)
+        return property.number;
+    if (property.type != "string" || property.text.empty())
+        return std::nullopt;
+    const char* const text = property.text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0')
+        return std::nullopt;
+    return value;
+}
+
+bool inRange(double value, LevelTuning::Range range)
+{
+    // NaN fails both comparisons, so it is never in range.
+    return value >= range.lowest && value <= range.highest;
+}
+
+}
+
+double LevelTuning::percentOf(const TiledProperty* property, Range range)
+{
+    const auto value = property ? numberOf(*property) : std::nullopt;
+    return value && inRange(*value, range) ? *value : range.missing;
+}
+
+std::string LevelTuning::problemOf(const std::string& owner, const TiledProperty* property, Range range)
+{
+    if (!property)
+        return "";
+    const auto value = numberOf(*property);
+    if (value && inRange(*value, range))
+        return "";
+    std::string shown;
+    if (value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", *value);
+        shown = text;
+    } else if (property->type == "string") {
+        shown = "'" + property->text + "', not a number";
+    } else {
+        shown = "a " + property->type + " property, not a number";
+    }
+    return owner + ": its \"" + property->name + "\" is " + shown + "; it must be a number from "
+        + std::to_string(range.lowest) + " to " + std::to_string(range.highest) + " (percent)";
+}
+
+void LevelTuning::applyPace(const TiledMap& map, int playerPacePercent)
+{
+    const float share = static_cast<float>(percentOf(map.getProperty(kPace), kPaceRange) / 100.0 * playerPacePercent / 100.0);
+    for (const auto& plant : GameObjectManager::getInstance().getLiveObjectsByType(ObjectType::Plant)) {
+        if (const auto needs = plant->getComponent<PlantCmp>())
+            needs->drainShare = share;
+    }
+}
+
+}
