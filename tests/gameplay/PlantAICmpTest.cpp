@@ -331,7 +331,7 @@ TEST_P(PlantMotionTest, ReducedMotionKeepsTheCameraStillAndTheSwellUnlitWhileThe
         const sf::IntRect drawn = animation->getSprite()->getTextureRect();
         glowShown = glowShown || (drawn.top / frameSide == 9 && drawn.left / frameSide >= 4);
         blastShown = blastShown || drawn.top / frameSide == 12;
-        bangHeard = bangHeard || ai->getExplosionSound().getStatus() == sf::Sound::Playing;
+        bangHeard = bangHeard || (ai->getExplosionSound() && ai->getExplosionSound()->getStatus() == sf::Sound::Playing);
     }
     EXPECT_FALSE(objects.getGameObject("Rose0")) << "the plant never went";
     EXPECT_TRUE(blastShown);
