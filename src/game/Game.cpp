@@ -83,6 +83,8 @@ void Game::bindActions()
     input.setPadButtons(ActionName::MenuUp, {button(PadButton::DpadUp), InputNames::kStickUp});
     input.setPadButtons(ActionName::MenuDown, {button(PadButton::DpadDown), InputNames::kStickDown});
     input.setPadButtons(ActionName::Accept, {button(PadButton::South)});
+    input.setKeys(ActionName::Back, {sf::Keyboard::Backspace});
+    input.setPadButtons(ActionName::Back, {button(PadButton::East)});
     input.setKeys(ActionName::MenuLeft, {sf::Keyboard::Left, sf::Keyboard::A});
     input.setKeys(ActionName::MenuRight, {sf::Keyboard::Right, sf::Keyboard::D});
     input.setPadButtons(ActionName::MenuLeft, {button(PadButton::DpadLeft), InputNames::kStickLeft});

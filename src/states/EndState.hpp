@@ -12,14 +12,16 @@
 namespace loam {
 
 /// The end screen: a picture with the time the garden lasted in whole seconds, in a box of its
-/// own; returns to the menu by itself after seven seconds.
+/// own. Return, Space or the pad's A plays the same garden again at once; Backspace or the pad's B
+/// opens the choice of garden (the start screen after a designer's level); with no key pressed on
+/// it, it returns to the menu by itself after seven seconds.
 class EndState : public GameState {
 public:
     void init() override;
     void update(float deltaTime) override;
     void draw() override;
-    /// The picture and the number change only on entry.
-    bool hasChangedSinceDraw() const override { return drawn.differs(std::to_string(secondsSurvived)); }
+    /// Its words change on entry, and the keys' names when the pad or the keys speak.
+    bool hasChangedSinceDraw() const override { return drawn.differs(snapshot()); }
 
     int getSecondsSurvived() const { return secondsSurvived; }
     /// What the screen says of the best time: "New best!" when this game is
@@ -31,8 +33,12 @@ public:
     std::vector<ScreenLine> lines() const;
     /// The design-space box the time is written in: the picture's own, painted opaque over it.
     static sf::FloatRect timeBox();
+    /// Which keys, or pad buttons once the pad speaks, play again and open the choice of garden.
+    static std::string keysLine();
 
 private:
+    std::string snapshot() const;
+
     int secondsSurvived = 0;
     float returnTimer = 0.f;
     DrawnSnapshot drawn;

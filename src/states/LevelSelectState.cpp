@@ -202,7 +202,8 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const Record
 
 void LevelSelectState::update(float deltaTime)
 {
-    const auto pressed = buttons.update();
+    const bool back = InputManager::getInstance().wasPressed(ActionName::Back);
+    const auto pressed = back ? std::optional<std::size_t>(backButton()) : buttons.update();
     // A press on a garden that cannot be played starts nothing: its card says why.
     if (pressed && *pressed == backButton()) {
         GameStateManager::getInstance().setState(StateName::Menu);

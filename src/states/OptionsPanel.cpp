@@ -200,6 +200,10 @@ void OptionsPanel::update()
     }
     InputManager& input = InputManager::getInstance();
     clickWasDown = input.isMouseDown(ActionName::LeftClick);
+    if (input.wasPressed(ActionName::Back)) {
+        choose(shownPage == Page::Main ? static_cast<std::size_t>(BackRow) : controlsBackRow(), 0);
+        return;
+    }
     if (const auto pressed = buttons.update()) {
         choose(*pressed, 0);
         return;

@@ -290,8 +290,10 @@ void PlayState::updatePauseMenu()
         InputManager& input = InputManager::getInstance();
         for (const int button : input.keysOf(ActionName::LeftClick))
             input.setMouseDown(button, false);
-        // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
+        // Nor is Space or the pad's A, which may have pressed Resume, a press of the can, nor the
+        // pad's B, which goes back to play, a swing of the axe.
         spaceHeld = true;
+        leftClickHeld = true;
         setPaused(false);
     } else if (chosen == PauseMenu::Choice::Quit) {
         quitToStart();
