@@ -17,6 +17,11 @@ struct Settings {
     static constexpr unsigned windowSideMin = 64;
     static constexpr unsigned windowSideMax = 16384;
 
+    /// The garden paces a player may choose, in percent of the plants' own drain: a slower
+    /// garden gives a player who needs it more time. The full pace is every game's by default.
+    static constexpr int fullPace = 100;
+    static constexpr int paces[] = {50, 75, fullPace};
+
     int musicVolume = 100;
     int effectsVolume = 100;
     bool muted = false;
@@ -30,6 +35,8 @@ struct Settings {
     nlohmann::json pad = nlohmann::json::object();
     bool hints = true;
     std::vector<std::string> hintsSeen;
+    /// One of `paces`.
+    int pace = fullPace;
     /// The keys of the file that this version does not know, written back as
     /// they were, so that a newer version's settings survive this one.
     nlohmann::json unknownKeys = nlohmann::json::object();
@@ -38,7 +45,7 @@ struct Settings {
     {
         const auto fields = [](const Settings& s) {
             return std::tie(s.musicVolume, s.effectsVolume, s.muted, s.fullscreen, s.windowSize, s.holdToPet,
-                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.unknownKeys);
+                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.pace, s.unknownKeys);
         };
         return fields(*this) == fields(other);
     }

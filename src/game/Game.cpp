@@ -142,7 +142,7 @@ bool Game::init()
     LevelChoice::getInstance().chooseFile(options.level);
     // A player goes on where they left off, and a first game starts on the gentlest garden.
     if (options.level.empty())
-        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll()));
+        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll(settings.get().pace)));
 
     registerStates();
     GameStateManager::getInstance().setState(StateName::Menu);

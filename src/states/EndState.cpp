@@ -91,10 +91,16 @@ std::string EndState::bestLine() const
 {
     if (!finishedGame || !finishedGame->records.best)
         return "";
+    const GameRecord& best = *finishedGame->records.best;
     // A best the file did not take would be gone by the next start.
+    if (finishedGame->newBest && !finishedGame->saved)
+        return "";
+    if (finishedGame->newBest && best.pace != Settings::fullPace)
+        // TRANSLATORS: the end screen, for a best made at a slower garden pace: {1} is the pace, as "50 %".
+        return fillIn(tr("New best at {1} pace!"), {ScreenKit::paceText(best.pace)});
     if (finishedGame->newBest)
-        return finishedGame->saved ? tr("New best!") : "";
-    return ScreenKit::bestLine(finishedGame->records.best->seconds);
+        return tr("New best!");
+    return ScreenKit::bestLine(best.seconds, best.pace);
 }
 
 std::string EndState::snapshot() const

@@ -25,8 +25,9 @@ public:
 
     int getSecondsSurvived() const { return secondsSurvived; }
     /// What the screen says of the best time: "New best!" when this game is
-    /// it, else "Best: <seconds>"; empty when no game was recorded, or when
-    /// this game beat the best but could not be saved.
+    /// it, else "Best: <seconds>", each with the pace when the game's was not
+    /// the full one; empty when no game was recorded, or when this game beat
+    /// the best but could not be saved.
     std::string bestLine() const;
     /// The screen's words as laid out on its picture: the title, the
     /// time and what it is, the best time and the closing line.

@@ -5,6 +5,7 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
@@ -143,7 +144,9 @@ void LevelSelectState::init()
     loadMusic();
     startMusic();
 
-    gardens = readGardens(RecordStore().loadAll(), kPictureSide, readings);
+    // The bests of the pace the next game is played at; the other paces' are not these games'.
+    const int pace = PlayerSettings::getInstance().get().pace;
+    gardens = readGardens(RecordStore().loadAll(pace), kPictureSide, readings, pace);
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -170,7 +173,7 @@ void LevelSelectState::exit()
 }
 
 std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
-    const RecordBook& book, unsigned pictureSide, MapReadings& readings)
+    const RecordBook& book, unsigned pictureSide, MapReadings& readings, int pace)
 {
     std::vector<Garden> gardens;
     for (const char* name : ShippedLevels::kFileNames) {
@@ -187,6 +190,7 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
         const auto records = book.find(name);
         if (records != book.end() && records->second.best)
             garden.bestSeconds = records->second.best->seconds;
+        garden.pace = pace;
         garden.picture = reading.picture;
         garden.problem = reading.problem;
         gardens.push_back(std::move(garden));
@@ -249,7 +253,7 @@ void LevelSelectState::drawGardens(sf::RenderTarget& target) const
 
 std::string LevelSelectState::recordLine(const Garden& garden)
 {
-    return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds) : tr("Not played yet");
+    return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds, garden.pace) : tr("Not played yet");
 }
 
 std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)

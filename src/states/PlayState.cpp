@@ -6,6 +6,7 @@
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
 #include "gameplay/CowAICmp.hpp"
@@ -116,6 +117,8 @@ void PlayState::init()
     petting = HoldOrToggle();
     refilling = HoldOrToggle();
     pauseMenu.reset();
+    // A change in the options while paused is for the next game: this one keeps the pace it began at.
+    pace = PlayerSettings::getInstance().get().pace;
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
@@ -346,7 +349,7 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
 
 void PlayState::recordGame()
 {
-    finishedGame = RecordStore().add({wholeSecondsSurvived(), RecordStore::now(), levelFileName()});
+    finishedGame = RecordStore().add({wholeSecondsSurvived(), RecordStore::now(), levelFileName(), pace});
 }
 
 void PlayState::showHud(std::size_t plantsLeft)
@@ -356,6 +359,7 @@ void PlayState::showHud(std::size_t plantsLeft)
     numbers.plantsLeft = plantsLeft;
     numbers.plants = plantsAtStart;
     numbers.plantsNeeded = GardenRules::kFewestPlants;
+    numbers.pace = pace;
     if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
         if (const auto can = player->getComponent<WaterNotiCmp>()) {
             numbers.charges = can->getCharges();

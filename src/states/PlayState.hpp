@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "app/RecordStore.hpp"
+#include "app/Settings.hpp"
 #include "app/SoundEffect.hpp"
 #include "gameplay/HoldOrToggle.hpp"
 #include "platform/Clock.hpp"
@@ -68,6 +69,9 @@ public:
     bool isPaused() const { return paused; }
     void setPaused(bool pause);
 
+    /// The garden pace this game is played at, in percent: the settings' as it began.
+    int getPace() const { return pace; }
+
     const PlayHud& getHud() const { return hud; }
     /// What the farmer reaches where he stands, as the last update saw it.
     const ReachMarks& getReachMarks() const { return *reachMarks; }
@@ -121,6 +125,7 @@ private:
     HoldOrToggle refilling;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
+    int pace = Settings::fullPace;
     std::size_t plantsAtStart = 0;
     bool paused = false;
     bool resumed = false;

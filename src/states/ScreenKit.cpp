@@ -70,13 +70,25 @@ std::string ScreenKit::timeText(int seconds)
     return fillIn(tr("{1}:{2}"), {std::to_string(shown / 60), (second < 10 ? "0" : "") + std::to_string(second)});
 }
 
-std::string ScreenKit::bestLine(int seconds)
+std::string ScreenKit::paceText(int pace)
 {
+    // TRANSLATORS: a garden pace, in percent of the full pace: {1} is 50 or 75.
+    return fillIn(tr("{1} %"), {std::to_string(pace)});
+}
+
+std::string ScreenKit::bestLine(int seconds, int pace)
+{
+    if (pace != Settings::fullPace)
+        // TRANSLATORS: a best time made at a slower garden pace: {1} is the time, {2} the pace, as "50 %".
+        return fillIn(tr("Best at {2} pace: {1}"), {timeText(seconds), paceText(pace)});
     return fillIn(tr("Best: {1}"), {timeText(seconds)});
 }
 
-std::string ScreenKit::bestLineIn(const std::string& title, int seconds)
+std::string ScreenKit::bestLineIn(const std::string& title, int seconds, int pace)
 {
+    if (pace != Settings::fullPace)
+        // TRANSLATORS: on the start screen: {1} is the garden's title, {2} its best time, {3} the pace, as "50 %".
+        return fillIn(tr("Best in {1} at {3} pace: {2}"), {title, timeText(seconds), paceText(pace)});
     // TRANSLATORS: on the start screen: {1} is the garden's title, {2} its best time, as "1:23" or "83 s".
     return fillIn(tr("Best in {1}: {2}"), {title, timeText(seconds)});
 }
