@@ -142,6 +142,8 @@ bool TiledFields::readProperties(const json& owner, const std::string& where, co
             property.text
                 = property.type == "file" ? GameFolder::resolve(fileFolder, property.written) : property.written;
         }
+        if ((property.type == "int" || property.type == "float") && value != entry.end() && value->is_number())
+            property.number = value->get<double>();
         out.push_back(std::move(property));
     }
     return true;

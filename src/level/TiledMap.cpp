@@ -19,11 +19,17 @@ const TiledProperty* TiledObject::getProperty(const std::string& propertyName) c
 
 std::string TiledMap::getPropertyText(const std::string& propertyName) const
 {
+    const TiledProperty* property = getProperty(propertyName);
+    return property ? property->text : std::string();
+}
+
+const TiledProperty* TiledMap::getProperty(const std::string& propertyName) const
+{
     for (const TiledProperty& property : properties) {
         if (property.name == propertyName)
-            return property.text;
+            return &property;
     }
-    return std::string();
+    return nullptr;
 }
 
 bool TiledTileset::covers(std::uint32_t gid) const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct TiledProperty {
     std::string text;
     /// The value as written in the file, for "string" and "file" properties.
     std::string written;
+    /// The value of an "int" or "float" property; none for every other type, and for a value that is no number.
+    std::optional<double> number;
 };
 
 /// Tiled's object types (classes from Tiled 1.9 on): for each type name, its properties with their
@@ -94,6 +97,8 @@ struct TiledMap {
 
     /// Text of the map's first property of that name, "" if there is none.
     std::string getPropertyText(const std::string& propertyName) const;
+    /// The map's first property of that name, or nullptr.
+    const TiledProperty* getProperty(const std::string& propertyName) const;
 
     /// Gives every object whose type is listed the listed properties it does not have, as
     /// Tiled shows them: Tiled saves only the values a designer changed.

@@ -103,6 +103,11 @@ std::string EndState::bestLine() const
     return ScreenKit::bestLine(best.seconds, best.pace);
 }
 
+std::string EndState::medalLine() const
+{
+    return finishedMedals ? ScreenKit::medalLine(*finishedMedals, secondsSurvived) : "";
+}
+
 std::string EndState::snapshot() const
 {
     std::string all;
@@ -153,6 +158,13 @@ std::vector<ScreenLine> EndState::lines() const
         {keysLine(), 32, {960.f, 930.f}, 1800.f, caption},
         {tr("back to the start in a moment..."), 28, {960.f, 1005.f}, 1800.f, closing},
     };
+    // Between the title and the box: what the game won, and what it would take to win more.
+    const std::string medal = medalLine();
+    if (!medal.empty()) {
+        Lettering won = caption;
+        won.fill = ScreenKit::medalInk(finishedMedals->reached(secondsSurvived));
+        all.push_back({medal, 56, {960.f, 268.f}, 1800.f, won});
+    }
     // Between the panel and the closing line.
     const std::string best = bestLine();
     if (!best.empty())

@@ -29,8 +29,11 @@ public:
     /// the full one; empty when no game was recorded, or when this game beat
     /// the best but could not be saved.
     std::string bestLine() const;
-    /// The screen's words as laid out on its picture: the title, the
-    /// time and what it is, the best time and the closing line.
+    /// The medal this game reached and how far the next one is, as "Silver! 24 s to gold"; empty
+    /// when its garden has no medals.
+    std::string medalLine() const;
+    /// The screen's words as laid out on its picture: the title, the medal, the
+    /// time and what it is, the best time, the keys and the closing line.
     std::vector<ScreenLine> lines() const;
     /// The design-space box the time is written in: the picture's own, painted opaque over it.
     static sf::FloatRect timeBox();

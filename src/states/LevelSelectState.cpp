@@ -42,6 +42,8 @@ constexpr float kPictureInset = 15.f;
 constexpr unsigned kPictureSide = 200;
 constexpr float kTextLeft = kCardLeft + kPictureInset * 2.f + kPictureSide + 20.f;
 constexpr float kTextWidth = kCardLeft + kCardWidth - kTextLeft - 30.f;
+/// The best medal's room at the right of the best time's line.
+constexpr float kMedalWidth = 360.f;
 const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
 
 const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
@@ -123,6 +125,7 @@ LevelSelectState::MapReading readMap(const std::string& mapFile, const std::stri
     const MapLoader::Level level = MapLoader::readLevel(mapFile);
     reading.title = level.map.getPropertyText("title");
     reading.description = level.map.getPropertyText("description");
+    reading.medals = Medals::of(level.map);
     const LevelChoice::Verdict verdict = LevelChoice::judge(level);
     reading.problem = verdict.problem;
     // A map that cannot be played is not drawn: it may be far too large to draw, and is not to be chosen.
@@ -191,6 +194,7 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
         if (records != book.end() && records->second.best)
             garden.bestSeconds = records->second.best->seconds;
         garden.pace = pace;
+        garden.medals = reading.medals;
         garden.picture = reading.picture;
         garden.problem = reading.problem;
         gardens.push_back(std::move(garden));
@@ -256,6 +260,13 @@ std::string LevelSelectState::recordLine(const Garden& garden)
     return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds, garden.pace) : tr("Not played yet");
 }
 
+std::string LevelSelectState::medalLine(const Garden& garden)
+{
+    if (!garden.medals || !garden.bestSeconds)
+        return "";
+    return ScreenKit::medalName(garden.medals->reached(*garden.bestSeconds));
+}
+
 std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)
 {
     Lettering heading;
@@ -284,9 +295,14 @@ std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& garde
         all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(Palette::kPale, true)});
         all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
             leftAligned(Palette::kCream, false)});
-        all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth,
+        all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth - kMedalWidth,
             leftAligned(
                 garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
+        // Beside the best time, at the card's right.
+        const std::string medal = medalLine(garden);
+        if (!medal.empty())
+            all.push_back({medal, 34, {kTextLeft + kTextWidth - kMedalWidth + 20.f, top + 154.f}, kMedalWidth - 20.f,
+                leftAligned(ScreenKit::medalInk(garden.medals->reached(*garden.bestSeconds)), true)});
     }
     heading.outlineThickness = 3.f;
     all.push_back({tr("Back"), 56, {kBackArea.left + kBackArea.width / 2.f, kBackArea.top + 18.f},

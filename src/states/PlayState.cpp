@@ -33,6 +33,7 @@ namespace loam {
 
 Clock survivalClock(Clock::Counts::PlayTime);
 std::optional<RecordedGame> finishedGame;
+std::optional<Medals> finishedMedals;
 
 int wholeSecondsSurvived()
 {
@@ -112,6 +113,7 @@ void PlayState::init()
 {
     loadAssets();
     finishedGame.reset();
+    finishedMedals.reset();
     paused = false;
     resumed = false;
     petting = HoldOrToggle();
@@ -144,8 +146,10 @@ void PlayState::loadAssets()
 
 void PlayState::loadLevel()
 {
-    MapLoader::buildLevel(LevelChoice::getInstance().takeLevel(),
-        [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
+    const MapLoader::Level level = LevelChoice::getInstance().takeLevel();
+    medals = Medals::of(level.map);
+    MapLoader::buildLevel(
+        level, [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
     plantsAtStart = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size();
     hadPlants = plantsAtStart > 0;
 }
@@ -350,6 +354,7 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
 void PlayState::recordGame()
 {
     finishedGame = RecordStore().add({wholeSecondsSurvived(), RecordStore::now(), levelFileName(), pace});
+    finishedMedals = medals;
 }
 
 void PlayState::showHud(std::size_t plantsLeft)

@@ -5,6 +5,7 @@
 #include "app/Settings.hpp"
 #include "app/SoundEffect.hpp"
 #include "gameplay/HoldOrToggle.hpp"
+#include "level/Medals.hpp"
 #include "platform/Clock.hpp"
 #include "states/DeedEffects.hpp"
 #include "states/Hints.hpp"
@@ -35,6 +36,9 @@ int wholeSecondsSurvived();
 /// Set by the play state when a game ends and is recorded; none before, or
 /// when the end screen is entered without a game. Read by the end screen.
 extern std::optional<RecordedGame> finishedGame;
+/// The medal times of the level of that game, as its map gave them; none when it has none, or
+/// there was no game. Read by the end screen.
+extern std::optional<Medals> finishedMedals;
 
 /// The game itself: builds the level on entry; each frame updates the
 /// objects, resolves collisions, and applies the rules that involve several
@@ -126,6 +130,8 @@ private:
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
     int pace = Settings::fullPace;
+    /// This game's level's, read with its map.
+    std::optional<Medals> medals;
     std::size_t plantsAtStart = 0;
     bool paused = false;
     bool resumed = false;

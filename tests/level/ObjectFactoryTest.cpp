@@ -72,7 +72,7 @@ protected:
         InputManager::getInstance().handleEvent(event);
     }
 
-    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value, value}; }
+    static TiledProperty text(const std::string& name, const std::string& value) { return {name, "string", value, value, std::nullopt}; }
 
     static std::shared_ptr<GameObject> find(const std::string& id)
     {
