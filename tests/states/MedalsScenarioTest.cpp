@@ -1,6 +1,7 @@
 #include "app/StateNames.hpp"
 #include "level/LevelFixtures.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PadEvent.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::json;
 
-/// The shipped garden copied to a folder of the test's own with medal times of its own, played
-/// as a designer's level.
+/// The shipped garden copied to a folder of the test's own, with medal times of its own or
+/// none, played as a designer's level.
 class MedalsScenarioTest : public test::PlayScenarioFixture {
 protected:
     void SetUp() override
@@ -115,6 +117,41 @@ TEST_F(MedalsScenarioTest, AGardenWithoutMedalTimesHasNoMedalLine)
     chooseWithMedals(false);
     playAndLose(300);
     EXPECT_EQ(end->medalLine(), "");
+}
+
+TEST_F(MedalsScenarioTest, BackOnTheEndScreenOfADesignersLevelGoesToTheStartScreenItIsPlayedFrom)
+{
+    chooseWithMedals(true);
+    const struct {
+        const char* name;
+        std::function<void()> tap;
+    } taps[] = {
+        {"Backspace", [] { press(sf::Keyboard::Backspace); release(sf::Keyboard::Backspace); }},
+        {"the pad's B",
+            [] {
+                PadEvent event;
+                event.kind = PadEvent::Kind::ButtonDown;
+                event.button = PadButton::East;
+                PadEvent up = event;
+                up.kind = PadEvent::Kind::ButtonUp;
+                Game::handlePadEvents({event, up});
+            }},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.name);
+        playAndLose(30);
+        t.tap();
+        test::runFrames(1);
+        EXPECT_TRUE(current(menu)) << "the choice of garden would put the designer's level aside";
+        EXPECT_TRUE(LevelChoice::getInstance().isDesignerLevel());
+    }
+    // Return plays it again, as it does a shipped garden.
+    playAndLose(30);
+    press(sf::Keyboard::Enter);
+    release(sf::Keyboard::Enter);
+    test::runFrames(1);
+    EXPECT_TRUE(current(play));
+    EXPECT_EQ(PlayState::levelFileName(), "mine.tmj");
 }
 
 TEST(MedalsChoiceTest, TheChoiceShowsTheBestMedalBesideTheBestTime)
