@@ -141,8 +141,10 @@ bool Game::init()
 
     LevelChoice::getInstance().chooseFile(options.level);
     // A player goes on where they left off, and a first game starts on the gentlest garden.
-    if (options.level.empty())
-        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll(settings.get().pace)));
+    if (options.level.empty()) {
+        const RecordBook book = RecordStore().loadAll(settings.get().pace);
+        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(book));
+    }
 
     registerStates();
     GameStateManager::getInstance().setState(StateName::Menu);

@@ -27,7 +27,8 @@ struct Medals {
 
     /// The best medal a game of `seconds` reached.
     Medal reached(int seconds) const;
-    /// The medal after `medal`, and the whole seconds still missing to it from `seconds`; none after gold.
+    /// The medal after the one a game of `seconds` reached, and the whole seconds it was short of
+    /// it; none from gold on.
     struct Next {
         Medal medal;
         int seconds;
