@@ -27,6 +27,9 @@ constexpr const char* MenuDown = "menudown";
 constexpr const char* MenuLeft = "menuleft";
 constexpr const char* MenuRight = "menuright";
 constexpr const char* Accept = "accept";
+/// One screen back: the choice of garden to the start screen, the options to
+/// the screen under them, the pause menu to play.
+constexpr const char* Back = "back";
 
 /// Escape, which the frame loop answers on its event; bound so that the
 /// screens can name its key.

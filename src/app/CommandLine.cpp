@@ -96,7 +96,8 @@ std::string usageText()
            "  F, left mouse    swing the axe: a cow next to you runs home (pad: B)\n"
            "  P                pause and resume; paused, a menu offers Options (pad: Start)\n"
            "  M                sound off and on (pad: Back)\n"
-           "  Return, Space    press the focused button; arrows move the focus\n"
+           "  Return, Space    press the focused button; arrows move the focus; on the end screen, play again\n"
+           "  Backspace        back one screen (pad: B); on the end screen, choose another garden\n"
            "  F11, Alt+Enter   switch between full screen and window\n"
            "  F5               reload the level given with --level\n"
            "  Esc              quit\n";

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <charconv>
 #include <ctime>
 #include <limits>
 #include <iostream>
@@ -50,7 +51,23 @@ json toJson(const RecordBook& book)
     json levels = json::object();
     for (const auto& [level, records] : book)
         levels[level] = toJson(records);
-    return {{"levels", levels}};
+    return levels;
+}
+
+/// The full pace's records where the first versions keep them, so that those still read them; the
+/// other paces' beside them, under "paces", only when there are any.
+json toJson(const PacedRecords& books)
+{
+    const auto full = books.find(Settings::fullPace);
+    json root = {{"levels", full == books.end() ? json::object() : toJson(full->second)}};
+    json paces = json::object();
+    for (const auto& [pace, book] : books) {
+        if (pace != Settings::fullPace && !book.empty())
+            paces[std::to_string(pace)] = toJson(book);
+    }
+    if (!paces.empty())
+        root["paces"] = paces;
+    return root;
 }
 
 std::optional<GameRecord> gameFromJson(const json& value)
@@ -69,7 +86,7 @@ std::optional<GameRecord> gameFromJson(const json& value)
     return GameRecord {static_cast<int>(count), date->get<std::string>(), level->get<std::string>()};
 }
 
-/// What of a file's records could not be taken, level by level, for its one line.
+/// What of a file's records could not be taken, level by level and pace by pace, for its one line.
 class LeftOut {
 public:
     /// The level a game of the file names; none when it names none.
@@ -81,35 +98,44 @@ public:
         return level->get<std::string>();
     }
 
-    void level(const std::string& name) { byLevel[name].all = true; }
-    void best(const std::optional<std::string>& level)
+    void level(const std::string& name, int pace) { byLevel[{name, pace}].all = true; }
+    void best(const std::optional<std::string>& level, int pace)
     {
         if (level)
-            byLevel[*level].best = true;
+            byLevel[{*level, pace}].best = true;
         else
             ++unnamed.games;
     }
-    void game(const std::optional<std::string>& level) { ++lossesOf(level).games; }
-    void list(const std::optional<std::string>& level) { lossesOf(level).list = true; }
+    void game(const std::optional<std::string>& level, int pace) { ++lossesOf(level, pace).games; }
+    void list(const std::optional<std::string>& level, int pace) { lossesOf(level, pace).list = true; }
+    /// The records kept under a pace that is none, or that are no object; every pace's, as "".
+    void pace(const std::string& key) { paces.push_back(key); }
 
-    bool empty() const { return byLevel.empty() && !unnamed.any(); }
+    bool empty() const { return byLevel.empty() && !unnamed.any() && paces.empty(); }
 
-    /// As 'level "gentle.tmj": its best and 2 of its latest games; level "hard.tmj": all its records'.
+    /// As 'level "gentle.tmj": its best and 2 of its latest games; level "hard.tmj" at pace 50: all its records'.
     std::string text() const
     {
         std::vector<std::string> parts;
-        for (const auto& [name, losses] : byLevel) {
+        for (const auto& [where, losses] : byLevel) {
             if (parts.size() == kLevelsNamed) {
                 parts.push_back("and " + std::to_string(byLevel.size() - kLevelsNamed) + " more levels");
                 break;
             }
-            parts.push_back("level \"" + PrintedName::of(name) + "\": " + losses.text());
+            const auto& [name, pace] = where;
+            parts.push_back("level \"" + PrintedName::of(name) + "\""
+                + (pace == Settings::fullPace ? "" : " at pace " + std::to_string(pace)) + ": " + losses.text());
         }
         if (unnamed.list)
             parts.push_back("the list of the latest games");
         if (unnamed.games > 0)
             parts.push_back(std::to_string(unnamed.games) + (unnamed.games == 1 ? " game" : " games")
                 + " naming no level");
+        for (std::size_t n = 0; n < paces.size() && n < kLevelsNamed; ++n)
+            parts.push_back(paces[n].empty() ? "the records of the other paces"
+                                             : "the records at pace \"" + PrintedName::of(paces[n]) + "\"");
+        if (paces.size() > kLevelsNamed)
+            parts.push_back("and those of " + std::to_string(paces.size() - kLevelsNamed) + " more paces");
         std::string joined;
         for (const std::string& part : parts)
             joined += (joined.empty() ? "" : "; ") + part;
@@ -143,10 +169,14 @@ private:
         }
     };
 
-    Losses& lossesOf(const std::optional<std::string>& level) { return level ? byLevel[*level] : unnamed; }
+    Losses& lossesOf(const std::optional<std::string>& level, int pace)
+    {
+        return level ? byLevel[{*level, pace}] : unnamed;
+    }
 
-    std::map<std::string, Losses> byLevel;
+    std::map<std::pair<std::string, int>, Losses> byLevel;
     Losses unnamed;
+    std::vector<std::string> paces;
 };
 
 /// Of games newest first, the longest; of games of one length, the oldest, which reached it first.
@@ -159,27 +189,34 @@ std::optional<GameRecord> longestOf(const std::vector<GameRecord>& games)
     return longest;
 }
 
-/// A level's records, or with `level` none, the first version's records of every level: whatever
-/// of them cannot be read is left out and told to `leftOut`, by the level it belongs to.
-Records recordsFromJson(const json& root, const std::optional<std::string>& level, LeftOut& leftOut)
+/// A level's records at `pace`, or with `level` none, the first version's records of every level:
+/// whatever of them cannot be read is left out and told to `leftOut`, by the level it belongs to.
+Records recordsFromJson(const json& root, const std::optional<std::string>& level, int pace, LeftOut& leftOut)
 {
     const auto levelOf = [&](const json& game) { return level ? level : LeftOut::levelOf(game); };
+    const auto taken = [&](const json& value) {
+        auto game = gameFromJson(value);
+        // Where a game is kept says its pace.
+        if (game)
+            game->pace = pace;
+        return game;
+    };
     Records records;
     const auto best = root.find("best");
     if (best != root.end() && !best->is_null()) {
-        records.best = gameFromJson(*best);
+        records.best = taken(*best);
         if (!records.best)
-            leftOut.best(levelOf(*best));
+            leftOut.best(levelOf(*best), pace);
     }
     const auto recent = root.find("recent");
     if (recent != root.end()) {
         if (!recent->is_array())
-            leftOut.list(level);
+            leftOut.list(level, pace);
         else
             for (const json& entry : *recent) {
-                const auto game = gameFromJson(entry);
+                const auto game = taken(entry);
                 if (!game)
-                    leftOut.game(levelOf(entry));
+                    leftOut.game(levelOf(entry), pace);
                 else if (records.recent.size() < RecordStore::recentGames)
                     records.recent.push_back(*game);
             }
@@ -187,49 +224,85 @@ Records recordsFromJson(const json& root, const std::optional<std::string>& leve
     return records;
 }
 
-/// The book a file holds; none when it is not records at all. Entries that cannot be read are
-/// left out and told to `leftOut`.
-std::optional<RecordBook> bookFromJson(const json& root, LeftOut& leftOut)
+/// The levels' records of one pace, an object from the level's file name to its records.
+RecordBook levelsFromJson(const json& levels, int pace, LeftOut& leftOut)
 {
-    if (!root.is_object())
-        return std::nullopt;
     RecordBook book;
-    const auto levels = root.find("levels");
-    if (levels != root.end()) {
-        if (!levels->is_object())
-            return std::nullopt;
-        for (const auto& [level, entry] : levels->items()) {
-            if (!entry.is_object()) {
-                leftOut.level(level);
-                continue;
-            }
-            Records records = recordsFromJson(entry, level, leftOut);
-            const auto best = entry.find("best");
-            // A best that could not be read is not taken as no best: the next game is measured by the longest left.
-            if (!records.best && best != entry.end() && !best->is_null())
-                records.best = longestOf(records.recent);
-            book[level] = std::move(records);
+    for (const auto& [level, entry] : levels.items()) {
+        if (!entry.is_object()) {
+            leftOut.level(level, pace);
+            continue;
         }
-        return book;
-    }
-
-    // The first version's file: every level's games in one list.
-    const Records all = recordsFromJson(root, std::nullopt, leftOut);
-    for (const GameRecord& game : all.recent)
-        book[game.level].recent.push_back(game);
-    for (auto& [level, records] : book)
-        records.best = longestOf(records.recent);
-    if (all.best) {
-        Records& records = book[all.best->level];
-        if (!records.best || all.best->seconds >= records.best->seconds)
-            records.best = all.best;
+        Records records = recordsFromJson(entry, level, pace, leftOut);
+        const auto best = entry.find("best");
+        // A best that could not be read is not taken as no best: the next game is measured by the longest left.
+        if (!records.best && best != entry.end() && !best->is_null())
+            records.best = longestOf(records.recent);
+        book[level] = std::move(records);
     }
     return book;
 }
 
-void addTo(RecordedGame& result, RecordBook& book, const GameRecord& game)
+/// The pace a key of "paces" names: a whole number below the full pace; none for anything else.
+std::optional<int> paceOf(const std::string& key)
 {
-    Records& records = book[game.level];
+    int pace = 0;
+    const char* end = key.data() + key.size();
+    const auto [stop, error] = std::from_chars(key.data(), end, pace);
+    if (error != std::errc() || stop != end || key.empty() || key.front() == '0' || pace < 1
+        || pace >= Settings::fullPace)
+        return std::nullopt;
+    return pace;
+}
+
+/// The books a file holds; none when it is not records at all. Entries that cannot be read are
+/// left out and told to `leftOut`.
+std::optional<PacedRecords> booksFromJson(const json& root, LeftOut& leftOut)
+{
+    if (!root.is_object())
+        return std::nullopt;
+    PacedRecords books;
+    RecordBook& full = books[Settings::fullPace];
+    const auto levels = root.find("levels");
+    if (levels != root.end()) {
+        if (!levels->is_object())
+            return std::nullopt;
+        full = levelsFromJson(*levels, Settings::fullPace, leftOut);
+        const auto paces = root.find("paces");
+        if (paces == root.end())
+            return books;
+        if (!paces->is_object()) {
+            leftOut.pace("");
+            return books;
+        }
+        for (const auto& [key, entry] : paces->items()) {
+            const auto pace = paceOf(key);
+            if (!pace || !entry.is_object())
+                leftOut.pace(key);
+            else
+                books[*pace] = levelsFromJson(entry, *pace, leftOut);
+        }
+        return books;
+    }
+
+    // The first version's file: every level's games in one list, all of them at the full pace.
+    const Records all = recordsFromJson(root, std::nullopt, Settings::fullPace, leftOut);
+    for (const GameRecord& game : all.recent)
+        full[game.level].recent.push_back(game);
+    for (auto& [level, records] : full)
+        records.best = longestOf(records.recent);
+    if (all.best) {
+        Records& records = full[all.best->level];
+        if (!records.best || all.best->seconds >= records.best->seconds)
+            records.best = all.best;
+    }
+    return books;
+}
+
+void addTo(RecordedGame& result, PacedRecords& books, const GameRecord& game)
+{
+    // A game is measured against the games of its own pace only.
+    Records& records = books[game.pace][game.level];
     result.newBest = !records.best || game.seconds > records.best->seconds;
     if (result.newBest)
         records.best = game;
@@ -241,7 +314,7 @@ void addTo(RecordedGame& result, RecordBook& book, const GameRecord& game)
 
 /// Why the file cannot be taken as records at all; empty when `book` holds them, all of them
 /// unless `leftOut` tells some. `bytes` is the file as it was read.
-std::string parse(const fs::path& file, std::string& bytes, RecordBook& book, LeftOut& leftOut)
+std::string parse(const fs::path& file, std::string& bytes, PacedRecords& book, LeftOut& leftOut)
 {
     const std::string problem = SmallFile::read(file, bytes);
     if (!problem.empty())
@@ -249,14 +322,14 @@ std::string parse(const fs::path& file, std::string& bytes, RecordBook& book, Le
     const json root = json::parse(bytes, nullptr, false);
     if (root.is_discarded())
         return "it is not valid JSON";
-    auto parsed = bookFromJson(root, leftOut);
+    auto parsed = booksFromJson(root, leftOut);
     if (!parsed)
         return "it does not hold records";
     book = std::move(*parsed);
     return "";
 }
 
-std::string fileText(const RecordBook& book)
+std::string fileText(const PacedRecords& book)
 {
     return toJson(book).dump(2) + "\n";
 }
@@ -285,22 +358,23 @@ std::string RecordStore::now()
     return utcTime("%Y-%m-%dT%H:%M:%SZ");
 }
 
-RecordBook RecordStore::loadAll() const
+RecordBook RecordStore::loadAll(int pace) const
 {
-    RecordBook book;
+    PacedRecords books;
     if (file.empty())
-        return book;
+        return {};
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error)))
-        return book;
+        return {};
     const FolderLock lock(file.parent_path());
-    read(book, lock.isHeld());
-    return book;
+    read(books, lock.isHeld());
+    const auto found = books.find(pace);
+    return found == books.end() ? RecordBook() : found->second;
 }
 
-Records RecordStore::load(const std::string& level) const
+Records RecordStore::load(const std::string& level, int pace) const
 {
-    const RecordBook book = loadAll();
+    const RecordBook book = loadAll(pace);
     const auto found = book.find(level);
     return found == book.end() ? Records() : found->second;
 }
@@ -308,7 +382,7 @@ Records RecordStore::load(const std::string& level) const
 RecordedGame RecordStore::add(const GameRecord& game) const
 {
     RecordedGame result;
-    RecordBook book;
+    PacedRecords book;
     if (file.empty()) {
         addTo(result, book, game);
         return result;
@@ -333,7 +407,7 @@ RecordedGame RecordStore::add(const GameRecord& game) const
     return result;
 }
 
-bool RecordStore::read(RecordBook& book, bool writeBack) const
+bool RecordStore::read(PacedRecords& book, bool writeBack) const
 {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error)))
@@ -362,7 +436,7 @@ bool RecordStore::read(RecordBook& book, bool writeBack) const
         return true;
     }
 
-    book = RecordBook();
+    book = PacedRecords();
     const SetAside::Result moved = SetAside::rename(file);
     if (!moved.failure.empty()) {
         reportFailure("Could not read the records " + name + " (" + reason + ") nor set them aside ("

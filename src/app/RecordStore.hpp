@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Settings.hpp"
+
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -17,10 +19,12 @@ struct GameRecord {
     std::string date;
     /// The level's file name, as "game.tmj".
     std::string level;
+    /// The garden pace it was played at, in percent (Settings::pace).
+    int pace = Settings::fullPace;
 
     bool operator==(const GameRecord& other) const
     {
-        return seconds == other.seconds && date == other.date && level == other.level;
+        return seconds == other.seconds && date == other.date && level == other.level && pace == other.pace;
     }
 };
 
@@ -30,8 +34,10 @@ struct Records {
     std::vector<GameRecord> recent;
 };
 
-/// Every level's records, keyed by the level's file name.
+/// Every level's records at one pace, keyed by the level's file name.
 using RecordBook = std::map<std::string, Records>;
+/// Every pace's records, kept apart: a game is measured only against the games of its pace.
+using PacedRecords = std::map<int, RecordBook>;
 
 /// A game as the records took it.
 struct RecordedGame {
@@ -45,7 +51,12 @@ struct RecordedGame {
     bool saved = false;
 };
 
-/// The records file of the player's data: {"levels": {"game.tmj": {"best": ..., "recent": [...]}}}.
+/// The records file of the player's data: {"levels": {"game.tmj": {"best": ..., "recent": [...]}}}
+/// for the games at the full pace, and beside it, only when there are any, the other paces' as
+/// {"paces": {"50": {"game.tmj": {...}}}}; where a game is kept says its pace, so that a file of a
+/// version without paces is read as every game at the full pace, and such a version still reads
+/// the full pace's records of this one's. A pace that is no whole number from 1 to 99 is an
+/// entry that cannot be read.
 /// A file of the first version, one "best" and one "recent" for all levels, is read as each of
 /// its games' levels: a level's recent games in their order, and the old best as its level's best
 /// (any other level's best is its longest recent game). Every read and write happens under
@@ -73,12 +84,12 @@ public:
     /// path keeps no record, which one line on standard error says the first time.
     static std::filesystem::path defaultFile();
 
-    /// The records of every level; none when there is no file or it could not be read.
-    RecordBook loadAll() const;
-    /// The records of one level, by its file name.
-    Records load(const std::string& level) const;
+    /// The records of every level at `pace`; none when there is no file or it could not be read.
+    RecordBook loadAll(int pace = Settings::fullPace) const;
+    /// The records of one level at `pace`, by its file name.
+    Records load(const std::string& level, int pace = Settings::fullPace) const;
 
-    /// Adds a game to its level's records (reads, merges, writes, all under the lock). Returns
+    /// Adds a game to its level's records at its pace (reads, merges, writes, all under the lock). Returns
     /// its level's records with it, also when they could not be written (`saved` says
     /// which); a failed write leaves the old file and prints one line on
     /// standard error.
@@ -92,7 +103,7 @@ private:
     /// aside; false when one could not be set aside (it must not be replaced).
     /// A file with entries left out is copied aside, and with `writeBack`
     /// written again without them.
-    bool read(RecordBook& book, bool writeBack) const;
+    bool read(PacedRecords& books, bool writeBack) const;
 
     std::filesystem::path file;
 };

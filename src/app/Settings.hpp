@@ -17,6 +17,11 @@ struct Settings {
     static constexpr unsigned windowSideMin = 64;
     static constexpr unsigned windowSideMax = 16384;
 
+    /// The garden paces a player may choose, in percent of the plants' own drain: a slower
+    /// garden gives a player who needs it more time. The full pace is every game's by default.
+    static constexpr int fullPace = 100;
+    static constexpr int paces[] = {50, 75, fullPace};
+
     int musicVolume = 100;
     int effectsVolume = 100;
     bool muted = false;
@@ -34,6 +39,8 @@ struct Settings {
     bool reducedMotion = false;
     /// A line on screen for each sound that tells something.
     bool captions = false;
+    /// One of `paces`.
+    int pace = fullPace;
     /// The keys of the file that this version does not know, written back as
     /// they were, so that a newer version's settings survive this one.
     nlohmann::json unknownKeys = nlohmann::json::object();
@@ -42,7 +49,7 @@ struct Settings {
     {
         const auto fields = [](const Settings& s) {
             return std::tie(s.musicVolume, s.effectsVolume, s.muted, s.fullscreen, s.windowSize, s.holdToPet,
-                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.reducedMotion, s.captions,
+                s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.reducedMotion, s.captions, s.pace,
                 s.unknownKeys);
         };
         return fields(*this) == fields(other);

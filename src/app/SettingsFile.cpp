@@ -123,6 +123,8 @@ public:
             flag(key, value, settings.reducedMotion);
         else if (key == "captions")
             flag(key, value, settings.captions);
+        else if (key == "pace")
+            pace(key, value);
         else
             keepUnknown(key, value);
     }
@@ -233,6 +235,24 @@ private:
             into = value;
     }
 
+    void pace(const std::string& key, const json& value) const
+    {
+        std::int64_t number = 0;
+        const auto& paces = Settings::paces;
+        if (wholeNumberIn(value, 0, Settings::fullPace, number)
+            && std::find(std::begin(paces), std::end(paces), number) != std::end(paces)) {
+            settings.pace = static_cast<int>(number);
+            return;
+        }
+        static const std::string wanted = [&] {
+            std::string text;
+            for (std::size_t n = 0; n < std::size(paces); ++n)
+                text += (n == 0 ? "" : n + 1 == std::size(paces) ? " or " : ", ") + std::to_string(paces[n]);
+            return text;
+        }();
+        refuse(key, wanted.c_str(), value, std::to_string(settings.pace));
+    }
+
     void hintsSeen(const std::string& key, const json& value) const
     {
         static const std::string fallback = "none";
@@ -320,6 +340,7 @@ json toJson(const Settings& settings)
     root["hintsSeen"] = settings.hintsSeen;
     root["reducedMotion"] = settings.reducedMotion;
     root["captions"] = settings.captions;
+    root["pace"] = settings.pace;
     return root;
 }
 

@@ -84,6 +84,8 @@ void Game::bindActions()
     input.setPadButtons(ActionName::MenuUp, {button(PadButton::DpadUp), InputNames::kStickUp});
     input.setPadButtons(ActionName::MenuDown, {button(PadButton::DpadDown), InputNames::kStickDown});
     input.setPadButtons(ActionName::Accept, {button(PadButton::South)});
+    input.setKeys(ActionName::Back, {sf::Keyboard::Backspace});
+    input.setPadButtons(ActionName::Back, {button(PadButton::East)});
     input.setKeys(ActionName::MenuLeft, {sf::Keyboard::Left, sf::Keyboard::A});
     input.setKeys(ActionName::MenuRight, {sf::Keyboard::Right, sf::Keyboard::D});
     input.setPadButtons(ActionName::MenuLeft, {button(PadButton::DpadLeft), InputNames::kStickLeft});
@@ -140,8 +142,10 @@ bool Game::init()
 
     LevelChoice::getInstance().chooseFile(options.level);
     // A player goes on where they left off, and a first game starts on the gentlest garden.
-    if (options.level.empty())
-        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(RecordStore().loadAll()));
+    if (options.level.empty()) {
+        const RecordBook book = RecordStore().loadAll(settings.get().pace);
+        LevelChoice::getInstance().chooseShipped(LevelChoice::lastPlayedShipped(book));
+    }
 
     registerStates();
     GameStateManager::getInstance().setState(StateName::Menu);

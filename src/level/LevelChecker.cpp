@@ -15,6 +15,7 @@
 #include "gameplay/PatchCmp.hpp"
 #include "level/LevelTuning.hpp"
 #include "level/MapLoader.hpp"
+#include "level/Medals.hpp"
 #include "level/ObjectFactory.hpp"
 #include "level/TiledReader.hpp"
 #include "physics/PathSearch.hpp"
@@ -153,6 +154,8 @@ public:
         checkCows();
         checkReachability();
         checkNames();
+        for (std::string& line : Medals::problems(map))
+            problem(std::move(line));
         report.status = report.problems.empty() ? LevelChecker::Playable : LevelChecker::HasProblems;
     }
 

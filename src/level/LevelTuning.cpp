@@ -6,25 +6,10 @@
 #include "scene/ObjectType.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace loam {
 namespace {
-
-std::optional<double> numberOf(const TiledProperty& property)
-{
-    if (property.number)
-        return property.number;
-    if (property.type != "string" || property.text.empty())
-        return std::nullopt;
-    const char* const text = property.text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0')
-        return std::nullopt;
-    return value;
-}
 
 bool inRange(double value, LevelTuning::Range range)
 {
@@ -36,7 +21,7 @@ bool inRange(double value, LevelTuning::Range range)
 
 double LevelTuning::percentOf(const TiledProperty* property, Range range)
 {
-    const auto value = property ? numberOf(*property) : std::nullopt;
+    const auto value = property ? numberIn(*property) : std::nullopt;
     return value && inRange(*value, range) ? *value : range.missing;
 }
 
@@ -44,7 +29,7 @@ std::string LevelTuning::problemOf(const std::string& owner, const TiledProperty
 {
     if (!property)
         return "";
-    const auto value = numberOf(*property);
+    const auto value = numberIn(*property);
     if (value && inRange(*value, range))
         return "";
     std::string shown;

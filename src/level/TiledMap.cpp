@@ -1,6 +1,24 @@
 #include "level/TiledMap.hpp"
 
+#include <charconv>
+#include <system_error>
+
 namespace loam {
+
+std::optional<double> numberIn(const TiledProperty& property)
+{
+    if (property.number)
+        return property.number;
+    if (property.type != "string" || property.text.empty())
+        return std::nullopt;
+    // from_chars, unlike strtod, reads "2.5" the same in every locale.
+    double value = 0.0;
+    const char* end = property.text.data() + property.text.size();
+    const auto [stop, error] = std::from_chars(property.text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
 
 std::string TiledObject::getPropertyText(const std::string& propertyName) const
 {

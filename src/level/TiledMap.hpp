@@ -29,6 +29,10 @@ struct TiledProperty {
     std::optional<double> number;
 };
 
+/// The number a property holds: an "int" or "float" property's, or a "string" property's that is
+/// one number as written (designers type numbers into text fields too); none for anything else.
+std::optional<double> numberIn(const TiledProperty& property);
+
 /// Tiled's object types (classes from Tiled 1.9 on): for each type name, its properties with their
 /// default values.
 using TiledObjectTypes = std::map<std::string, std::vector<TiledProperty>>;

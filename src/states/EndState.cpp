@@ -1,16 +1,21 @@
 #include "states/EndState.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/SoundLevels.hpp"
+#include "app/InputManager.hpp"
+#include "app/InputNames.hpp"
 #include "app/StateNames.hpp"
 #include "platform/GameFolder.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "states/BindingNames.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/Palette.hpp"
 #include "states/PlayState.hpp"
 #include "states/ScreenKit.hpp"
@@ -68,6 +73,21 @@ sf::FloatRect EndState::timeBox()
 void EndState::update(float deltaTime)
 {
     GameObjectManager::getInstance().update(deltaTime);
+    // Only a press made here counts: a key still held from the game (Space at the moment of the
+    // loss) is no press, so it cannot skip the screen before it is read.
+    const InputManager& input = InputManager::getInstance();
+    if (input.wasPressed(ActionName::Accept)) {
+        returnTimer = 0.f;
+        LevelChoice::getInstance().startPlay();
+        return;
+    }
+    if (input.wasPressed(ActionName::Back)) {
+        returnTimer = 0.f;
+        // A designer's level is played from the start screen, not chosen among the shipped gardens.
+        GameStateManager::getInstance().setState(
+            LevelChoice::getInstance().isDesignerLevel() ? StateName::Menu : StateName::LevelSelect);
+        return;
+    }
     returnTimer += deltaTime;
     if (returnTimer > 7.f) {
         returnTimer = 0.f;
@@ -77,7 +97,7 @@ void EndState::update(float deltaTime)
 
 void EndState::draw()
 {
-    drawn.take(std::to_string(secondsSurvived));
+    drawn.take(snapshot());
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
     // The picture's box over its garden, painted whole so that none of the garden shows through the time.
@@ -92,10 +112,43 @@ std::string EndState::bestLine() const
 {
     if (!finishedGame || !finishedGame->records.best)
         return "";
+    const GameRecord& best = *finishedGame->records.best;
     // A best the file did not take would be gone by the next start.
+    if (finishedGame->newBest && !finishedGame->saved)
+        return "";
+    if (finishedGame->newBest && best.pace != Settings::fullPace)
+        // TRANSLATORS: the end screen, for a best made at a slower garden pace: {1} is the pace, as "50 %".
+        return fillIn(tr("New best at {1} pace!"), {ScreenKit::paceText(best.pace)});
     if (finishedGame->newBest)
-        return finishedGame->saved ? tr("New best!") : "";
-    return ScreenKit::bestLine(finishedGame->records.best->seconds);
+        return tr("New best!");
+    return ScreenKit::bestLine(best.seconds, best.pace);
+}
+
+std::string EndState::medalLine() const
+{
+    return finishedMedals ? ScreenKit::medalLine(*finishedMedals, secondsSurvived) : "";
+}
+
+std::string EndState::snapshot() const
+{
+    std::string all;
+    for (const ScreenLine& line : lines())
+        all += line.text + "\n";
+    return all;
+}
+
+std::string EndState::keysLine()
+{
+    const InputManager& input = InputManager::getInstance();
+    const auto named = [&](const char* action) {
+        if (!input.isPadInUse())
+            return boundKeys(action);
+        const std::vector<int> buttons = input.padButtonsOf(action);
+        return buttons.empty() ? std::string("-") : InputNames::padLabel(buttons.front());
+    };
+    // TRANSLATORS: the end screen's keys; {1} plays the same garden again (Enter/Space, or the pad's
+    // A), {2} opens the choice of garden (Backspace, or the pad's B).
+    return fillIn(tr("{1}: play again    {2}: choose a garden"), {named(ActionName::Accept), named(ActionName::Back)});
 }
 
 std::vector<ScreenLine> EndState::lines() const
@@ -123,8 +176,16 @@ std::vector<ScreenLine> EndState::lines() const
         {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + 116.f}, room, Lettering {}},
         // TRANSLATORS: under the big time the garden lasted, as "83 s" or "1:23".
         {tr("how long your garden survived"), 40, {middle, box.top + 238.f}, room, caption},
+        {keysLine(), 32, {960.f, 930.f}, 1800.f, caption},
         {tr("back to the start in a moment..."), 28, {960.f, 1005.f}, 1800.f, closing},
     };
+    // Between the title and the box: what the game won, and what it would take to win more.
+    const std::string medal = medalLine();
+    if (!medal.empty()) {
+        Lettering won = caption;
+        won.fill = ScreenKit::medalInk(finishedMedals->reached(secondsSurvived));
+        all.push_back({medal, 56, {960.f, 268.f}, 1800.f, won});
+    }
     // Between the panel and the closing line.
     const std::string best = bestLine();
     if (!best.empty())

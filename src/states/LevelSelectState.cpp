@@ -5,6 +5,7 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
 #include "level/ShippedLevels.hpp"
@@ -41,6 +42,8 @@ constexpr float kPictureInset = 15.f;
 constexpr unsigned kPictureSide = 200;
 constexpr float kTextLeft = kCardLeft + kPictureInset * 2.f + kPictureSide + 20.f;
 constexpr float kTextWidth = kCardLeft + kCardWidth - kTextLeft - 30.f;
+/// The best medal's room at the right of the best time's line.
+constexpr float kMedalWidth = 360.f;
 const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
 
 const sf::Color kCardColour(0x3b, 0x2a, 0x1e, 235);
@@ -122,6 +125,7 @@ LevelSelectState::MapReading readMap(const std::string& mapFile, const std::stri
     const MapLoader::Level level = MapLoader::readLevel(mapFile);
     reading.title = level.map.getPropertyText("title");
     reading.description = level.map.getPropertyText("description");
+    reading.medals = Medals::of(level.map);
     const LevelChoice::Verdict verdict = LevelChoice::judge(level);
     reading.problem = verdict.problem;
     // A map that cannot be played is not drawn: it may be far too large to draw, and is not to be chosen.
@@ -143,7 +147,9 @@ void LevelSelectState::init()
     loadMusic();
     startMusic();
 
-    gardens = readGardens(RecordStore().loadAll(), kPictureSide, readings);
+    // The bests of the pace the next game is played at; the other paces' are not these games'.
+    const int pace = PlayerSettings::getInstance().get().pace;
+    gardens = readGardens(RecordStore().loadAll(pace), kPictureSide, readings, pace);
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     window.setView(DesignSpace::view(window.getSize()));
@@ -170,7 +176,7 @@ void LevelSelectState::exit()
 }
 
 std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
-    const RecordBook& book, unsigned pictureSide, MapReadings& readings)
+    const RecordBook& book, unsigned pictureSide, MapReadings& readings, int pace)
 {
     std::vector<Garden> gardens;
     for (const char* name : ShippedLevels::kFileNames) {
@@ -187,6 +193,8 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(
         const auto records = book.find(name);
         if (records != book.end() && records->second.best)
             garden.bestSeconds = records->second.best->seconds;
+        garden.pace = pace;
+        garden.medals = reading.medals;
         garden.picture = reading.picture;
         garden.problem = reading.problem;
         gardens.push_back(std::move(garden));
@@ -202,7 +210,8 @@ std::vector<LevelSelectState::Garden> LevelSelectState::readGardens(const Record
 
 void LevelSelectState::update(float deltaTime)
 {
-    const auto pressed = buttons.update();
+    const bool back = InputManager::getInstance().wasPressed(ActionName::Back);
+    const auto pressed = back ? std::optional<std::size_t>(backButton()) : buttons.update();
     // A press on a garden that cannot be played starts nothing: its card says why.
     if (pressed && *pressed == backButton()) {
         GameStateManager::getInstance().setState(StateName::Menu);
@@ -248,7 +257,14 @@ void LevelSelectState::drawGardens(sf::RenderTarget& target) const
 
 std::string LevelSelectState::recordLine(const Garden& garden)
 {
-    return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds) : tr("Not played yet");
+    return garden.bestSeconds ? ScreenKit::bestLine(*garden.bestSeconds, garden.pace) : tr("Not played yet");
+}
+
+std::string LevelSelectState::medalLine(const Garden& garden)
+{
+    if (!garden.medals || !garden.bestSeconds)
+        return "";
+    return ScreenKit::medalName(garden.medals->reached(*garden.bestSeconds));
 }
 
 std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& gardens)
@@ -279,9 +295,14 @@ std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& garde
         all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(Palette::kPale, true)});
         all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
             leftAligned(Palette::kCream, false)});
-        all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth,
+        all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth - kMedalWidth,
             leftAligned(
                 garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
+        // Beside the best time, at the card's right.
+        const std::string medal = medalLine(garden);
+        if (!medal.empty())
+            all.push_back({medal, 34, {kTextLeft + kTextWidth - kMedalWidth + 20.f, top + 154.f}, kMedalWidth - 20.f,
+                leftAligned(ScreenKit::medalInk(garden.medals->reached(*garden.bestSeconds)), true)});
     }
     heading.outlineThickness = 3.f;
     all.push_back({tr("Back"), 56, {kBackArea.left + kBackArea.width / 2.f, kBackArea.top + 18.f},

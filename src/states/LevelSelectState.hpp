@@ -2,6 +2,8 @@
 
 #include "app/GameState.hpp"
 #include "app/RecordStore.hpp"
+#include "app/Settings.hpp"
+#include "level/Medals.hpp"
 #include "states/DrawnSnapshot.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/ScreenText.hpp"
@@ -33,8 +35,12 @@ public:
         /// In the player's language.
         std::string title;
         std::string description;
-        /// Whole seconds of its longest game; none when it has not been played.
+        /// Whole seconds of its longest game at `pace`; none when it has not been played at it.
         std::optional<int> bestSeconds;
+        /// The garden pace its records are of, the player's.
+        int pace = Settings::fullPace;
+        /// Its map's medal times; none when it has none.
+        std::optional<Medals> medals;
         /// None when its map could not be drawn, and for a garden that cannot be played.
         std::shared_ptr<const sf::Texture> picture;
         /// The level checker's first problem with it, in its words; "" when it can be played.
@@ -51,6 +57,7 @@ public:
         /// As the map writes them, before they are translated.
         std::string title;
         std::string description;
+        std::optional<Medals> medals;
         /// As Garden's: "" when the level can be played, and only then is there a picture.
         std::string problem;
         std::shared_ptr<const sf::Texture> picture;
@@ -74,13 +81,17 @@ public:
     const std::vector<Garden>& getGardens() const { return gardens; }
 
     /// The shipped levels as the screen shows them, their words in the current language, their
-    /// best times from `book`; with pictures of `pictureSide` pixels a side, none for 0. A map
-    /// whose file is as `readings` has it is not read again; one read is kept there.
-    static std::vector<Garden> readGardens(const RecordBook& book, unsigned pictureSide, MapReadings& readings);
+    /// best times from `book`, the records of `pace`; with pictures of `pictureSide` pixels a
+    /// side, none for 0. A map whose file is as `readings` has it is not read again; one read is kept there.
+    static std::vector<Garden> readGardens(
+        const RecordBook& book, unsigned pictureSide, MapReadings& readings, int pace = Settings::fullPace);
     /// The same, every map read afresh.
     static std::vector<Garden> readGardens(const RecordBook& book, unsigned pictureSide);
-    /// "Best: <seconds>" for a garden played, "Not played yet" for one that has not been.
+    /// "Best: <seconds>" for a garden played, with its pace when that is not the full one, "Not
+    /// played yet" for one that has not been.
     static std::string recordLine(const Garden& garden);
+    /// The best medal its best time won, as "Silver medal"; "" when it won none or has no medals.
+    static std::string medalLine(const Garden& garden);
     /// Every line the screen writes, as laid out in the design space.
     std::vector<ScreenLine> lines() const { return lines(gardens); }
     /// The lines for these gardens.

@@ -8,7 +8,6 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Window/Mouse.hpp>
 
-#include <algorithm>
 #include <utility>
 
 namespace loam {
@@ -73,13 +72,14 @@ std::optional<std::size_t> MenuButtons::update(std::optional<sf::Vector2f> point
         focusIndex = *heldOver;
         return heldOver;
     }
-    // Each tap is a step, however many came within the frame; the focus stops at either end. The steps
-    // come before the press: quick taps of Down and Return within one frame press the button they reach.
+    // Each tap is a step, however many came within the frame; past either end the focus comes round to
+    // the other, so that the last button is one step from the first. The steps come before the press:
+    // quick taps of Down and Return within one frame press the button they reach.
     const long steps = static_cast<long>(input.timesPressed(ActionName::MenuDown))
         - static_cast<long>(input.timesPressed(ActionName::MenuUp));
-    const long last = static_cast<long>(buttons.size()) - 1;
-    if (steps != 0 && last >= 0)
-        focusIndex = static_cast<std::size_t>(std::clamp(static_cast<long>(focusIndex) + steps, 0L, last));
+    const long count = static_cast<long>(buttons.size());
+    if (steps != 0)
+        focusIndex = static_cast<std::size_t>(((static_cast<long>(focusIndex) + steps) % count + count) % count);
     if (input.wasPressed(ActionName::Accept))
         return focusIndex;
     return std::nullopt;

@@ -10,8 +10,9 @@
 namespace loam {
 
 /// A screen's buttons as keys, a pad and the mouse all reach them: one has the
-/// focus, drawn with an outline; "menuup" and "menudown" move it, "accept"
-/// presses it; pointing at a button focuses it and clicking presses it.
+/// focus, drawn with an outline; "menuup" and "menudown" move it, from the
+/// last button round to the first and back, "accept" presses it; pointing at
+/// a button focuses it and clicking presses it.
 class MenuButtons {
 public:
     /// The buttons in the design space, top to bottom; the first has the focus.

@@ -4,6 +4,7 @@
 #include "app/AssetManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
 #include "platform/GameFolder.hpp"
@@ -48,17 +49,7 @@ void MenuState::init()
     assets.loadTexture(TextureKey::OptionsButton, GameFolder::asset("Options.png"));
     loadMusic();
 
-    // The level Play starts, which is also the one just played.
-    const LevelChoice& choice = LevelChoice::getInstance();
-    bestFile = choice.getLevelName();
-    const Records records = RecordStore().load(bestFile);
-    bestSeconds.reset();
-    bestTitle.clear();
-    if (records.best) {
-        bestSeconds = records.best->seconds;
-        bestTitle = choice.readTitle();
-    }
-
+    readBest();
     startMusic();
 
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
@@ -74,6 +65,21 @@ void MenuState::init()
     optionsHost.close();
 }
 
+void MenuState::readBest()
+{
+    // The level Play starts, which is also the one just played, at the pace it would be played at.
+    const LevelChoice& choice = LevelChoice::getInstance();
+    bestFile = choice.getLevelName();
+    bestPace = PlayerSettings::getInstance().get().pace;
+    const Records records = RecordStore().load(bestFile, bestPace);
+    bestSeconds.reset();
+    bestTitle.clear();
+    if (records.best) {
+        bestSeconds = records.best->seconds;
+        bestTitle = choice.readTitle();
+    }
+}
+
 void MenuState::exit()
 {
     optionsHost.close();
@@ -83,6 +89,9 @@ void MenuState::exit()
 void MenuState::update(float deltaTime)
 {
     if (optionsHost.update(buttons)) {
+        // Another pace chosen in the options shows that pace's best.
+        if (PlayerSettings::getInstance().get().pace != bestPace)
+            readBest();
         GameObjectManager::getInstance().update(deltaTime);
         return;
     }
@@ -137,7 +146,8 @@ std::string MenuState::noticeLine() const
 std::string MenuState::bestLine() const
 {
     // The title is translated here, as the options may change the language while the screen shows.
-    return bestSeconds ? ScreenKit::bestLineIn(LevelChoice::shownTitle(bestTitle, bestFile), *bestSeconds) : "";
+    return bestSeconds ? ScreenKit::bestLineIn(LevelChoice::shownTitle(bestTitle, bestFile), *bestSeconds, bestPace)
+                       : "";
 }
 
 ScreenLine MenuState::bestScreenLine(const std::string& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/Settings.hpp"
 #include "states/DrawnSnapshot.hpp"
 #include "states/MenuButtons.hpp"
 #include "states/OptionsHost.hpp"
@@ -34,7 +35,7 @@ public:
     std::size_t focusedButton() const { return buttons.focused(); }
     const OptionsPanel& options() const { return optionsHost.options(); }
 
-    /// What the screen says of the best time of the level Play opens on,
+    /// What the screen says of the best time of the level Play opens on, at the pace in effect,
     /// "Best in <its title>: <time>"; empty when there is no record.
     std::string bestLine() const;
     /// Where the best time is written, under the Exit button.
@@ -52,9 +53,12 @@ public:
 
 private:
     std::string snapshot() const;
+    /// The best of the level Play opens on, at the pace in effect, from the records.
+    void readBest();
 
-    /// Read from the records on every entry.
+    /// Read from the records on every entry, and when the options change the pace.
     std::optional<int> bestSeconds;
+    int bestPace = Settings::fullPace;
     /// The level's "title" as its map writes it, and its file name, for the best's words.
     std::string bestTitle;
     std::string bestFile;

@@ -14,6 +14,7 @@
 #include "states/BindingNames.hpp"
 #include "states/Palette.hpp"
 #include "states/Rebinding.hpp"
+#include "states/ScreenKit.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -71,6 +72,17 @@ int steppedVolume(int volume, int step)
     if (step == 0)
         return volume >= 100 ? 0 : std::min(volume + kVolumeStep, 100);
     return std::clamp(volume + step * kVolumeStep, 0, 100);
+}
+
+int steppedPace(int pace, int step)
+{
+    const auto& paces = Settings::paces;
+    const long count = static_cast<long>(std::size(paces));
+    const long at = std::find(std::begin(paces), std::end(paces), pace) - std::begin(paces);
+    // Choosing the row goes round, from the full pace to the slowest; the arrows stop at the ends.
+    if (step == 0)
+        return paces[(at + 1) % count];
+    return paces[std::clamp(at + step, 0L, count - 1)];
 }
 
 std::string holdText(bool hold)
@@ -205,6 +217,10 @@ void OptionsPanel::update()
     }
     InputManager& input = InputManager::getInstance();
     clickWasDown = input.isMouseDown(ActionName::LeftClick);
+    if (input.wasPressed(ActionName::Back)) {
+        choose(shownPage == Page::Main ? static_cast<std::size_t>(BackRow) : controlsBackRow(), 0);
+        return;
+    }
     if (const auto pressed = buttons.update()) {
         choose(*pressed, 0);
         return;
@@ -286,6 +302,11 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
     case RefillingRow:
         change([](Settings& settings) { settings.holdToRefill = !settings.holdToRefill; });
         break;
+    case PaceRow: {
+        const int pace = steppedPace(now.pace, step);
+        change([&](Settings& settings) { settings.pace = pace; });
+        break;
+    }
     case LanguageRow: {
         const std::vector<std::string> codes = languageChoices();
         const auto at = std::find(codes.begin(), codes.end(), now.language);
@@ -352,6 +373,7 @@ std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
             {tr("Display"), {now.fullscreen ? tr("Full screen") : tr("Window")}},
             {tr("Petting"), {holdText(now.holdToPet)}},
             {tr("Refilling the can"), {holdText(now.holdToRefill)}},
+            {tr("Garden pace"), {"< " + ScreenKit::paceText(now.pace) + " >"}},
             languageRow(now.language),
             {tr("Hints"), {onOff(now.hints)}},
             {tr("Show hints again"), {}},

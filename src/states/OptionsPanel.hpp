@@ -21,9 +21,11 @@ namespace loam {
 
 /// The options screen, a panel in the design space that the start screen and
 /// the paused game draw over themselves: the volumes, the window's mode, hold
-/// or toggle, the language, the hints, and a page of the controls. Each
-/// change takes effect and is written through PlayerSettings at once. Its host
-/// calls update and draw while it is open; Back on the first page closes it.
+/// or toggle, the garden pace, the language, the hints, and a page of the
+/// controls. Each change takes effect and is written through PlayerSettings at
+/// once; a game takes the pace as it begins. Its host calls update and draw
+/// while it is open; Back (its row, Backspace or the pad's B) closes it from
+/// the first page and turns from the controls page back to the first.
 class OptionsPanel {
 public:
     enum class Page { Main, Controls };
@@ -34,6 +36,7 @@ public:
         DisplayRow,
         PettingRow,
         RefillingRow,
+        PaceRow,
         LanguageRow,
         HintsRow,
         HintsAgainRow,

@@ -1,6 +1,7 @@
 #include "states/PauseMenu.hpp"
 
 #include "app/ActionNames.hpp"
+#include "app/InputManager.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/BindingNames.hpp"
@@ -35,6 +36,8 @@ std::optional<PauseMenu::Choice> PauseMenu::update()
 {
     if (optionsHost.update(buttons))
         return std::nullopt;
+    if (InputManager::getInstance().wasPressed(ActionName::Back))
+        return Choice::Resume;
     const auto pressed = buttons.update();
     if (pressed == kResumeButton)
         return Choice::Resume;

@@ -30,7 +30,12 @@ std::string PlayHud::text() const
         {number(numbers.plantsLeft), number(numbers.plants), number(numbers.plantsNeeded)});
     const std::string water
         = fillIn(tr("Water {1}/{2}"), {std::to_string(numbers.charges), std::to_string(numbers.capacity)});
-    return time + "    " + plants + "    " + water;
+    std::string all = time + "    " + plants + "    " + water;
+    // A slower garden is said, so that a time is never taken for one at the full pace.
+    if (numbers.pace != Settings::fullPace)
+        // TRANSLATORS: the play strip's garden pace: {1} is the pace, as "50 %".
+        all += "    " + fillIn(tr("Pace {1}"), {ScreenKit::paceText(numbers.pace)});
+    return all;
 }
 
 sf::FloatRect PlayHud::stripArea()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.hpp"
 #include "states/ScreenText.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -23,11 +24,14 @@ struct HudNumbers {
     std::size_t plantsNeeded = 0;
     int charges = 0;
     int capacity = 0;
+    /// The garden pace in percent; shown only when it is not the full pace.
+    int pace = Settings::fullPace;
 
     bool operator==(const HudNumbers& other) const
     {
         return seconds == other.seconds && plantsLeft == other.plantsLeft && plants == other.plants
-            && plantsNeeded == other.plantsNeeded && charges == other.charges && capacity == other.capacity;
+            && plantsNeeded == other.plantsNeeded && charges == other.charges && capacity == other.capacity
+            && pace == other.pace;
     }
 };
 

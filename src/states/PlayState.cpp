@@ -6,6 +6,7 @@
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
 #include "app/SoundLevels.hpp"
 #include "app/StateNames.hpp"
@@ -36,6 +37,7 @@ namespace loam {
 
 Clock survivalClock(Clock::Counts::PlayTime);
 std::optional<RecordedGame> finishedGame;
+std::optional<Medals> finishedMedals;
 
 int wholeSecondsSurvived()
 {
@@ -125,11 +127,14 @@ void PlayState::init()
 {
     loadAssets();
     finishedGame.reset();
+    finishedMedals.reset();
     paused = false;
     resumed = false;
     petting = HoldOrToggle();
     refilling = HoldOrToggle();
     pauseMenu.reset();
+    // A change in the options while paused is for the next game: this one keeps the pace it began at.
+    pace = PlayerSettings::getInstance().get().pace;
     TimeSource::releasePlay();
     survivalClock.restart();
     loadLevel();
@@ -159,9 +164,10 @@ void PlayState::loadAssets()
 void PlayState::loadLevel()
 {
     const MapLoader::Level level = LevelChoice::getInstance().takeLevel();
+    medals = Medals::of(level.map);
     MapLoader::buildLevel(
         level, [](const TiledObject& object, const TiledLayer& layer) { ObjectFactory::createObject(object, layer); });
-    LevelTuning::applyPace(level.map, playerPace);
+    LevelTuning::applyPace(level.map, pace);
     plantsAtStart = GameObjectManager::getInstance().getGameObjectsByType(ObjectType::Plant).size();
     hadPlants = plantsAtStart > 0;
 }
@@ -337,8 +343,10 @@ void PlayState::updatePauseMenu()
         InputManager& input = InputManager::getInstance();
         for (const int button : input.keysOf(ActionName::LeftClick))
             input.setMouseDown(button, false);
-        // Nor is Space or the pad's A, which may have pressed Resume, a press of the can.
+        // Nor is Space or the pad's A, which may have pressed Resume, a press of the can, nor the
+        // pad's B, which goes back to play, a swing of the axe.
         spaceHeld = true;
+        leftClickHeld = true;
         setPaused(false);
     } else if (chosen == PauseMenu::Choice::Quit) {
         quitToStart();
@@ -393,7 +401,8 @@ bool PlayState::checkEndOfGame(std::size_t plantsLeft)
 
 void PlayState::recordGame()
 {
-    finishedGame = RecordStore().add({wholeSecondsSurvived(), RecordStore::now(), levelFileName()});
+    finishedGame = RecordStore().add({wholeSecondsSurvived(), RecordStore::now(), levelFileName(), pace});
+    finishedMedals = medals;
 }
 
 void PlayState::showHud(std::size_t plantsLeft)
@@ -403,6 +412,7 @@ void PlayState::showHud(std::size_t plantsLeft)
     numbers.plantsLeft = plantsLeft;
     numbers.plants = plantsAtStart;
     numbers.plantsNeeded = GardenRules::kFewestPlants;
+    numbers.pace = pace;
     if (const auto player = GameObjectManager::getInstance().getGameObject(kPlayerId)) {
         if (const auto can = player->getComponent<WaterNotiCmp>()) {
             numbers.charges = can->getCharges();

@@ -2,8 +2,10 @@
 
 #include "app/GameState.hpp"
 #include "app/RecordStore.hpp"
+#include "app/Settings.hpp"
 #include "app/SoundEffect.hpp"
 #include "gameplay/HoldOrToggle.hpp"
+#include "level/Medals.hpp"
 #include "platform/Clock.hpp"
 #include "states/Captions.hpp"
 #include "states/DeedEffects.hpp"
@@ -35,6 +37,9 @@ int wholeSecondsSurvived();
 /// Set by the play state when a game ends and is recorded; none before, or
 /// when the end screen is entered without a game. Read by the end screen.
 extern std::optional<RecordedGame> finishedGame;
+/// The medal times of the level of that game, as its map gave them; none when it has none, or
+/// there was no game. Read by the end screen.
+extern std::optional<Medals> finishedMedals;
 
 /// The game itself: builds the level on entry; each frame updates the
 /// objects, resolves collisions, and applies the rules that involve several
@@ -69,11 +74,10 @@ public:
     /// since its deltaTime was measured while paused.
     bool isPaused() const { return paused; }
 
-    /// The player's own pace, in percent of the level's (100: the level's as it is); it slows
-    /// the garden from the next start of a game on.
-    void setPlayerPace(int percent) { playerPace = percent; }
-    int getPlayerPace() const { return playerPace; }
     void setPaused(bool pause);
+
+    /// The garden pace this game is played at, in percent: the settings' as it began.
+    int getPace() const { return pace; }
 
     const PlayHud& getHud() const { return hud; }
     /// What the farmer reaches where he stands, as the last update saw it.
@@ -133,7 +137,9 @@ private:
     HoldOrToggle refilling;
     /// Whether this game's level had any plant; a level without plants never ends by itself.
     bool hadPlants = false;
-    int playerPace = 100;
+    int pace = Settings::fullPace;
+    /// This game's level's, read with its map.
+    std::optional<Medals> medals;
     std::size_t plantsAtStart = 0;
     bool paused = false;
     bool resumed = false;

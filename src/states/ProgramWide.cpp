@@ -14,6 +14,7 @@ void resetProgramWide()
     cowClock.restart();
     survivalClock.restart();
     finishedGame.reset();
+    finishedMedals.reset();
     WalkGrid.clear();
 }
 

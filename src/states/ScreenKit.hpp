@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/Settings.hpp"
+#include "level/Medals.hpp"
+
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -25,10 +29,19 @@ public:
     /// A time as every screen shows it, in the player's language: "83 s" below a minute, "1:23"
     /// from a minute on; a negative count shows as 0.
     static std::string timeText(int seconds);
-    /// "Best: <time>", in the player's language.
-    static std::string bestLine(int seconds);
-    /// "Best in <garden's title>: <time>", in the player's language.
-    static std::string bestLineIn(const std::string& title, int seconds);
+    /// A garden pace as every screen shows it, "50 %", in the player's language.
+    static std::string paceText(int pace);
+    /// "Best: <time>", in the player's language; at a pace but the full one, "Best at 50 % pace: <time>".
+    static std::string bestLine(int seconds, int pace = Settings::fullPace);
+    /// "Best in <garden's title>: <time>", in the player's language, with the pace as bestLine's.
+    static std::string bestLineIn(const std::string& title, int seconds, int pace = Settings::fullPace);
+
+    /// A medal's name beside a best time, "Silver medal"; "" for none.
+    static std::string medalName(Medals::Medal medal);
+    /// What a game of `seconds` reached of `medals`, and how far the next one is: "Silver! 24 s to gold".
+    static std::string medalLine(const Medals& medals, int seconds);
+    /// The ink a medal's words are written in.
+    static sf::Color medalInk(Medals::Medal medal);
 };
 
 }

@@ -365,7 +365,7 @@ std::string threeLevels(const std::string& game)
  "hard.tmj": {"best": )" + gameText("45", "hard.tmj") + R"(, "recent": [)" + gameText("45", "hard.tmj") + "]}}}";
 }
 
-TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWasIsCopiedAside)
+TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndPaceAndTheFileAsItWasIsCopiedAside)
 {
     const std::string others = "gentle.tmj: best 90, recent 30 90; hard.tmj: best 45, recent 45; ";
     struct Case {
@@ -399,6 +399,20 @@ TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWas
             + gameText("90", "gentle.tmj") + "]}",
         "gentle.tmj: best 90, recent 30 90; hard.tmj: best 45, recent 45; ",
         R"(level "game.tmj": 1 of its latest games; level "hard.tmj": its best; 1 game naming no level)"});
+    // The slower paces' records beside them: a bad one costs only itself too.
+    const std::string goodGame = R"({"best": )" + gameText("40") + R"(, "recent": [)" + gameText("40") + "]}";
+    const auto withPaces = [&](const std::string& paces) {
+        const std::string full = threeLevels(goodGame);
+        return full.substr(0, full.size() - 1) + R"(, "paces": )" + paces + "}";
+    };
+    cases.push_back({"the paces as text", withPaces(R"("slow")"), "game.tmj: best 40, recent 40; " + others,
+        "the records of the other paces"});
+    cases.push_back({"paces that are none and a level that is no object",
+        withPaces(R"({"fast": {}, "050": {}, "100": {}, "75": [], "50": {"game.tmj": "none yet", "gentle.tmj": )"
+            + goodGame + "}}"),
+        "game.tmj: best 40, recent 40; " + others,
+        R"(level "game.tmj" at pace 50: all its records; the records at pace "050"; the records at pace "100"; )"
+        R"(the records at pace "75"; the records at pace "fast")"});
     cases.push_back({"a first version's best as text", R"({"best": "a long time", "recent": [)" + gameText("80") + "]}",
         "game.tmj: best 80, recent 80; ", "1 game naming no level"});
 
@@ -444,6 +458,83 @@ TEST_F(RecordStoreTest, ABadEntryCostsOnlyItselfNamedByItsLevelAndTheFileAsItWas
         EXPECT_EQ(errors.lines().size(), 1u) << errors.text();
         EXPECT_EQ(filesStartingWith("records.json.bad-").size(), 1u);
     }
+}
+
+TEST_F(RecordStoreTest, EachPaceHasItsOwnBestsAndAGameIsMeasuredOnlyAgainstItsPace)
+{
+    const RecordStore store(file);
+    struct Played {
+        int seconds;
+        int pace;
+        bool newBest;
+        /// The best of its pace as the end screen shows it with it.
+        int best;
+    };
+    // A slower garden lasts longer: its bests must never stand for, or stand in the way of, the full pace's.
+    const std::vector<Played> games {
+        {100, 100, true, 100},
+        {300, 50, true, 300},
+        {200, 100, true, 200},
+        {250, 50, false, 300},
+        {150, 75, true, 150},
+        {400, 100, true, 400},
+        {350, 50, true, 350},
+    };
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const Played& played = games[i];
+        SCOPED_TRACE(std::to_string(played.seconds) + " s at " + std::to_string(played.pace));
+        GameRecord game {played.seconds, "2026-12-19T08:00:" + std::to_string(10 + i) + "Z", "game.tmj", played.pace};
+        const RecordedGame recorded = store.add(game);
+        EXPECT_EQ(recorded.newBest, played.newBest);
+        ASSERT_TRUE(recorded.records.best.has_value());
+        EXPECT_EQ(recorded.records.best->seconds, played.best);
+        EXPECT_EQ(recorded.records.best->pace, played.pace);
+        EXPECT_EQ(recorded.records.recent.front(), game);
+    }
+    const struct {
+        int pace;
+        int best;
+        std::size_t games;
+    } kept[] = {{100, 400, 3}, {75, 150, 1}, {50, 350, 3}};
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.pace);
+        const Records records = store.load("game.tmj", k.pace);
+        ASSERT_TRUE(records.best.has_value());
+        EXPECT_EQ(records.best->seconds, k.best);
+        EXPECT_EQ(records.best->pace, k.pace) << "where a game is kept says its pace";
+        ASSERT_EQ(records.recent.size(), k.games);
+        for (const GameRecord& game : records.recent)
+            EXPECT_EQ(game.pace, k.pace);
+        EXPECT_EQ(store.loadAll(k.pace).size(), 1u);
+    }
+    // A version without paces reads the full pace's records where it always did.
+    const nlohmann::json written = nlohmann::json::parse(test::fileBytes(file));
+    EXPECT_EQ(written["levels"]["game.tmj"]["best"]["seconds"], 400);
+    EXPECT_EQ(written["paces"]["50"]["game.tmj"]["best"]["seconds"], 350);
+}
+
+TEST_F(RecordStoreTest, AFileOfAVersionWithoutPacesIsEveryGameAtTheFullPaceAndIsWrittenSoStill)
+{
+    fs::create_directories(folder);
+    const std::string game = gameText("312");
+    const std::string before = R"({"levels": {"game.tmj": {"best": )" + game + R"(, "recent": [)" + game + "]}}}";
+    test::writeBytes(file, before);
+    const RecordStore store(file);
+    test::CapturedFailures errors;
+    const Records full = store.load("game.tmj");
+    ASSERT_TRUE(full.best.has_value());
+    EXPECT_EQ(*full.best, (GameRecord {312, "2026-12-01T10:00:00Z", "game.tmj", Settings::fullPace}));
+    EXPECT_FALSE(store.load("game.tmj", 50).best.has_value()) << "an old record was taken for a slower pace";
+
+    // A game at the full pace writes the file as that version wrote it: no paces beside it.
+    ASSERT_TRUE(store.add({20, "2026-12-02T10:00:00Z", "game.tmj"}).saved);
+    EXPECT_FALSE(nlohmann::json::parse(test::fileBytes(file)).contains("paces"));
+    const RecordedGame slow = store.add({500, "2026-12-03T10:00:00Z", "game.tmj", 50});
+    EXPECT_TRUE(slow.newBest);
+    EXPECT_EQ(store.load("game.tmj").best->seconds, 312) << "a best at 50 beat the one at 100";
+    EXPECT_EQ(store.load("game.tmj").recent.size(), 2u);
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_TRUE(filesStartingWith("records.json.").empty());
 }
 
 /// What a directory entry is: its kind, where it links, what it holds.

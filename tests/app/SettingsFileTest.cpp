@@ -140,7 +140,7 @@ const std::vector<FileCase> kFiles = {
             writeFile(f, R"({"musicVolume": 0, "effectsVolume": 35, "muted": true, "fullscreen": false,
                 "windowSize": [800, 600], "holdToPet": false, "holdToRefill": false, "language": "de",
                 "keys": {"pet": ["F"]}, "pad": {"pet": "x"}, "hints": false, "hintsSeen": ["water", "pet"],
-                "reducedMotion": true, "captions": true})");
+                "reducedMotion": true, "captions": true, "pace": 75})");
         },
         [](Settings& s) {
             s.musicVolume = 0;
@@ -157,13 +157,19 @@ const std::vector<FileCase> kFiles = {
             s.hintsSeen = {"water", "pet"};
             s.reducedMotion = true;
             s.captions = true;
+            s.pace = 75;
         },
         {}, false},
+    {"each pace the options offer",
+        [](const fs::path& f) { writeFile(f, R"({"pace": 50})"); }, [](Settings& s) { s.pace = 50; }, {}, false},
+    {"paces the options do not offer",
+        [](const fs::path& f) { writeFile(f, R"({"pace": 60, "muted": true})"); }, [](Settings& s) { s.muted = true; },
+        {}, false, {R"("pace" should be 50, 75 or 100, not 60; using 100)"}},
     {"wrong types",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": "loud", "effectsVolume": 40, "muted": 1, "fullscreen": "no",
                 "windowSize": [800], "keys": ["W"], "pad": null, "language": 5, "hints": false,
-                "hintsSeen": ["water", 2], "holdToPet": false, "reducedMotion": "yes", "captions": 1})");
+                "hintsSeen": ["water", 2], "holdToPet": false, "reducedMotion": "yes", "captions": 1, "pace": "slow"})");
         },
         [](Settings& s) {
             s.effectsVolume = 40;
@@ -171,24 +177,24 @@ const std::vector<FileCase> kFiles = {
             s.holdToPet = false;
         },
         {"musicVolume", "muted", "fullscreen", "windowSize", "keys", "pad", "language", "hintsSeen", "reducedMotion",
-            "captions"},
+            "captions", "pace"},
         false},
     {"out of range",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": 101, "effectsVolume": -1, "windowSize": [10, 600], "muted": true,
-                "holdToRefill": false})");
+                "holdToRefill": false, "pace": 0})");
         },
         [](Settings& s) {
             s.muted = true;
             s.holdToRefill = false;
         },
-        {"musicVolume", "effectsVolume", "windowSize"}, false},
+        {"musicVolume", "effectsVolume", "windowSize", "pace"}, false},
     {"numbers that are not whole or too large",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": 50.5, "effectsVolume": 18446744073709551615,
-                "windowSize": [1280, 99999999999]})");
+                "windowSize": [1280, 99999999999], "pace": 75.0})");
         },
-        kAsDefaults, {"musicVolume", "effectsVolume", "windowSize"}, false},
+        kAsDefaults, {"musicVolume", "effectsVolume", "windowSize", "pace"}, false},
     {"unknown keys",
         [](const fs::path& f) { writeFile(f, R"({"musicVolume": 20, "sparkles": {"level": 3}, "zoom": 2})"); },
         [](Settings& s) {

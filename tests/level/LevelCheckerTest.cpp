@@ -34,6 +34,19 @@ json patch(const std::string& name, const std::string& plantType, int x, int y)
     return test::mapObject(name, "Patch", x, y, 64, 64, properties);
 }
 
+/// The map's properties for medal times: a number an "int" property, text a "string" one.
+json medalTimes(const std::vector<std::pair<std::string, json>>& times)
+{
+    json properties = json::array();
+    for (const auto& [name, value] : times) {
+        if (value.is_string())
+            properties.push_back(test::stringProperty(name, value.get<std::string>()));
+        else
+            properties.push_back({{"name", name}, {"type", value.is_number_integer() ? "int" : "float"}, {"value", value}});
+    }
+    return properties;
+}
+
 json& objectsLayer(json& level)
 {
     return level["layers"][3]["objects"];
@@ -114,6 +127,22 @@ TEST_F(LevelCheckerTest, APlayableLevelHasNoProblems)
                              "Layer 'Walls': object layer, 2 objects\n", "Tileset 'terrain': ids 1 to 2, image '../terrain.png'\n",
                              "Objects: Collider 2, Cow 2, Patch 4, Player 1\n", "Plants: 16\n", "The level is playable.\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+}
+
+TEST_F(LevelCheckerTest, SoundMedalTimesOrNoneAtAllAreNoProblem)
+{
+    const std::vector<json> sound {
+        json::array(),
+        medalTimes({{"bronze", 60}, {"silver", 120}, {"gold", 240}}),
+        medalTimes({{"gold", 90.5}, {"bronze", "45"}, {"silver", 90.5}}),
+    };
+    for (const json& properties : sound) {
+        SCOPED_TRACE(properties.dump());
+        level["properties"] = properties;
+        const LevelChecker::Report report = check();
+        EXPECT_EQ(report.status, LevelChecker::Playable);
+        EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    }
 }
 
 /// The fixture's level at another size, open ground all over, with Cow2 near the far corner.
@@ -285,6 +314,17 @@ TEST_F(LevelCheckerTest, NamesEveryProblemOnItsOwnLine)
          {"object 'Cow2' (cow) in layer 'Objects' has the type 'cow'", "did you mean Cow?"}},
         {"a tileset named like an icon", [](json& l) { l["tilesets"][0]["name"] = "SanityIcon"; },
          {"tileset 'SanityIcon' loads its texture under the name 'SanityIcon', already taken by the plants' icons"}},
+        {"a medal time that is no number",
+         [](json& l) { l["properties"] = medalTimes({{"bronze", 60}, {"silver", "soon"}, {"gold", 200}}); },
+         {"the map's \"silver\" should be a positive number of seconds"}},
+        {"a medal time of no seconds", [](json& l) { l["properties"] = medalTimes({{"bronze", 0}, {"silver", 90}, {"gold", 200}}); },
+         {"the map's \"bronze\" should be a positive number of seconds"}},
+        {"medal times that fall",
+         [](json& l) { l["properties"] = medalTimes({{"bronze", 60}, {"silver", 300}, {"gold", 200.5}}); },
+         {"the map's medal times should rise from \"bronze\" to \"silver\" to \"gold\", not 60, 300 and 200.5 "
+          "seconds"}},
+        {"a medal time left out", [](json& l) { l["properties"] = medalTimes({{"bronze", 60}, {"gold", 200}}); },
+         {"the map has medal times but no \"silver\""}},
         {"two tilesets of one name",
          [](json& l) { l["tilesets"].push_back(test::tileset("terrain", "../farmer.png", 3, 1)); },
          {"tileset 'terrain' loads its texture under the name 'terrain', already taken by tileset 'terrain': the "

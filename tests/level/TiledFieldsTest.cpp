@@ -61,22 +61,28 @@ TEST(TiledFields, ReadsAWholeNumberWithinItsRangeAndNamesTheFieldOtherwise)
     EXPECT_EQ(untouched, 7);
 }
 
-TEST(TiledFields, ReadsTextPropertiesAndTakesAFilePropertyFromItsFilesFolder)
+TEST(TiledFields, ReadsTextAndNumberPropertiesAndTakesAFilePropertyFromItsFilesFolder)
 {
     const json owner = {{"properties", json::array({test::stringProperty("Texture", "cow.png"),
                                                     {{"name", "Sheet"}, {"type", "file"}, {"value", "../art/cow.png"}},
                                                     {{"name", "Speed"}, {"type", "int"}, {"value", 3}},
-                                                    {{"name", "Plain"}, {"value", "as text"}}})}};
+                                                    {{"name", "Plain"}, {"value", "as text"}},
+                                                    {{"name", "gold"}, {"type", "float"}, {"value", 92.5}},
+                                                    {{"name", "silver"}, {"type", "int"}, {"value", "60"}}})}};
     TiledFields fields;
     std::vector<TiledProperty> properties;
     ASSERT_TRUE(fields.readProperties(owner, "object 'Cow1'", "/levels/mine", properties)) << fields.getError();
-    ASSERT_EQ(properties.size(), 4u);
+    ASSERT_EQ(properties.size(), 6u);
     EXPECT_EQ(properties[0].text, "cow.png");
+    EXPECT_EQ(properties[0].number, std::nullopt);
     EXPECT_EQ(properties[1].text, "/levels/art/cow.png");
     EXPECT_EQ(properties[1].written, "../art/cow.png");
     EXPECT_EQ(properties[2].text, "");
+    EXPECT_EQ(properties[2].number, 3.0);
     EXPECT_EQ(properties[3].type, "string");
     EXPECT_EQ(properties[3].text, "as text");
+    EXPECT_EQ(properties[4].number, 92.5);
+    EXPECT_EQ(properties[5].number, std::nullopt) << "a number property's value that is no number";
 
     const json wrong = {{"properties", json::array({{{"name", "Texture"}, {"type", "file"}, {"value", 3}}})}};
     properties.clear();

@@ -4,6 +4,7 @@
 #include "game/Game.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
 
@@ -26,7 +27,7 @@ const std::vector<Input> kInputs {
     {false, sf::Keyboard::W}, {false, sf::Keyboard::A}, {false, sf::Keyboard::S}, {false, sf::Keyboard::D},
     {false, sf::Keyboard::E}, {false, sf::Keyboard::Space}, {false, sf::Keyboard::R}, {false, sf::Keyboard::Num0},
     {false, sf::Keyboard::Num1}, {false, sf::Keyboard::Enter}, {false, sf::Keyboard::Num3},
-    {false, sf::Keyboard::Q}, {true, sf::Mouse::Left}, {true, sf::Mouse::Right}, {true, sf::Mouse::Middle},
+    {false, sf::Keyboard::Q}, {false, sf::Keyboard::Backspace}, {true, sf::Mouse::Left}, {true, sf::Mouse::Right}, {true, sf::Mouse::Middle},
 };
 
 /// Holds a new random mix of inputs every few frames: now and then all of
@@ -112,11 +113,12 @@ TEST(RandomInputTest, ALongGameOfRandomHandsRunsToTheEndScreenAndBack)
     }
     ASSERT_TRUE(test::isCurrent<EndState>()) << "still playing after " << frames << " frames";
 
+    // The hands' keys play again or choose another garden; left alone, the screen goes to the start.
     for (int endFrame = 0; endFrame < 8 / frame && test::isCurrent<EndState>(); ++endFrame) {
         hands.nextFrame();
         test::runFrames(1, frame);
     }
-    EXPECT_TRUE(test::isCurrent<MenuState>());
+    EXPECT_TRUE(test::isCurrent<MenuState>() || test::isCurrent<PlayState>() || test::isCurrent<LevelSelectState>());
     hands.releaseAll();
     // Closes the window while the game's cursor still exists, as quitting does.
     test::sendKey(sf::Keyboard::Escape, true);

@@ -1,4 +1,6 @@
 #include "app/StateNames.hpp"
+#include "platform/PadEvent.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/CapturedFailures.hpp"
 
@@ -7,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <fstream>
 #include <unistd.h>
@@ -16,8 +21,9 @@ namespace {
 
 class EndStateTest : public test::PlayScenarioFixture {
 protected:
-    /// Starts a game from the menu and loses it after `seconds` of play.
-    void playAndLose(sf::Time seconds)
+    /// Starts a game from the menu and loses it after `seconds` of play; `atTheLoss` runs just
+    /// before the frame that loses it.
+    void playAndLose(sf::Time seconds, const std::function<void()>& atTheLoss = nullptr)
     {
         enter(StateName::Menu);
         enter(StateName::Play);
@@ -25,8 +31,17 @@ protected:
         const sf::Time lastFrame = sf::seconds(kFrame);
         TimeSource::advance(seconds - lastFrame);
         removePlants(kShippedPlants - 11);
+        if (atTheLoss)
+            atTheLoss();
         test::runFrames(1);
         ASSERT_TRUE(current(end));
+    }
+    static void padButton(PadButton button, bool down)
+    {
+        PadEvent event;
+        event.kind = down ? PadEvent::Kind::ButtonDown : PadEvent::Kind::ButtonUp;
+        event.button = button;
+        Game::handlePadEvents({event});
     }
 };
 
@@ -90,7 +105,7 @@ TEST_F(EndStateTest, TheTimeIsCentredInItsBoxAndNoneOfTheGardenShowsThroughIt)
     }
 }
 
-TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsPressed)
+TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsHeldFromPlay)
 {
     // Quarter-second frames add up to exactly 7 s, which is not yet past it.
     for (const float frame : {kFrame, 0.25f}) {
@@ -99,11 +114,15 @@ TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsP
         for (float shown = 0.f; !(shown > 7.f); shown += frame)
             ++framesToReturn;
 
-        playAndLose(sf::seconds(3.f));
-        press(sf::Keyboard::Space);
-        press(sf::Keyboard::E);
-        press(sf::Keyboard::Enter);
-        pressButton();
+        // Watering, petting and the pad's A at the moment of the loss: held on, none is a press here.
+        playAndLose(sf::seconds(3.f), [] {
+            press(sf::Keyboard::Space);
+            press(sf::Keyboard::E);
+            press(sf::Keyboard::Enter);
+            press(sf::Keyboard::Backspace);
+            padButton(PadButton::South, true);
+            pressButton();
+        });
         test::runFrames(framesToReturn - 1, frame);
         EXPECT_TRUE(current(end));
         // A button held into the menu would press whatever lies under the pointer.
@@ -115,6 +134,49 @@ TEST_F(EndStateTest, ReturnsToTheMenuInTheFirstUpdatePastSevenSecondsWhateverIsP
         release(sf::Keyboard::Space);
         release(sf::Keyboard::E);
         release(sf::Keyboard::Enter);
+        release(sf::Keyboard::Backspace);
+        padButton(PadButton::South, false);
+    }
+}
+
+TEST_F(EndStateTest, APressOnTheScreenPlaysTheSameGardenAgainOrOpensTheChoiceOfGarden)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> down;
+        std::function<void()> up;
+        /// Plays again; else opens the choice of garden.
+        bool again;
+    };
+    const std::vector<Case> cases {
+        {"Return", [] { press(sf::Keyboard::Enter); }, [] { release(sf::Keyboard::Enter); }, true},
+        {"Space", [] { press(sf::Keyboard::Space); }, [] { release(sf::Keyboard::Space); }, true},
+        {"the pad's A", [] { padButton(PadButton::South, true); }, [] { padButton(PadButton::South, false); }, true},
+        {"Backspace", [] { press(sf::Keyboard::Backspace); }, [] { release(sf::Keyboard::Backspace); }, false},
+        {"the pad's B", [] { padButton(PadButton::East, true); }, [] { padButton(PadButton::East, false); }, false},
+    };
+    LevelChoice::getInstance().chooseShipped("game.tmj");
+    for (const Case& c : cases) {
+        for (const bool heldFromPlay : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (heldFromPlay ? ", held from play" : ""));
+            playAndLose(sf::seconds(30.f), heldFromPlay ? c.down : nullptr);
+            test::runFrames(3);
+            ASSERT_TRUE(current(end)) << "a key held from play skipped the end screen";
+            if (heldFromPlay)
+                c.up();
+            // A tap: its release may come within the same frame.
+            c.down();
+            c.up();
+            test::runFrames(1);
+            if (c.again) {
+                ASSERT_TRUE(current(play));
+                EXPECT_EQ(PlayState::levelFileName(), "game.tmj");
+                EXPECT_EQ(objectsOfType(ObjectType::Plant).size(), kShippedPlants) << "not a fresh garden";
+                EXPECT_LT(wholeSecondsSurvived(), 1) << "not a fresh game";
+            } else {
+                EXPECT_TRUE(current(levels));
+            }
+        }
     }
 }
 

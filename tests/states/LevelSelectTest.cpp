@@ -122,7 +122,7 @@ TEST_F(LevelSelectTest, ShowsTheShippedGardensInTheirOrderWithTitlesPicturesAndR
     EXPECT_EQ(LevelSelectState::recordLine(gardens[2]), "Not played yet");
 }
 
-TEST_F(LevelSelectTest, DownAndReturnPlaysTheSecondGardenAndTheFocusStopsAtTheEnds)
+TEST_F(LevelSelectTest, DownAndReturnPlaysTheSecondGardenAndTheFocusComesRoundAtTheEnds)
 {
     ASSERT_TRUE(openTheChoice());
     EXPECT_EQ(levels->focusedButton(), 0u);
@@ -132,8 +132,9 @@ TEST_F(LevelSelectTest, DownAndReturnPlaysTheSecondGardenAndTheFocusStopsAtTheEn
     };
     levels->draw();
     const std::size_t back = levels->backButton();
-    const std::vector<Step> steps {{sf::Keyboard::Up, 0}, {sf::Keyboard::Down, 1}, {sf::Keyboard::S, 2},
-        {sf::Keyboard::Down, back}, {sf::Keyboard::Down, back}, {sf::Keyboard::W, 2}, {sf::Keyboard::Up, 1}};
+    const std::vector<Step> steps {{sf::Keyboard::Up, back}, {sf::Keyboard::Down, 0}, {sf::Keyboard::Down, 1},
+        {sf::Keyboard::S, 2}, {sf::Keyboard::Down, back}, {sf::Keyboard::Down, 0}, {sf::Keyboard::Up, back},
+        {sf::Keyboard::W, 2}, {sf::Keyboard::Up, 1}};
     for (const Step& step : steps) {
         const std::size_t before = levels->focusedButton();
         tap(step.key);

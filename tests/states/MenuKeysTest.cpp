@@ -43,16 +43,16 @@ TEST_F(MenuKeysTest, ReturnOnTheOpeningFocusOpensTheChoiceAndReturnAgainStartsAG
     EXPECT_FALSE(closing());
 }
 
-TEST_F(MenuKeysTest, TheFocusMovesWithArrowsAndWSAndStopsAtTheEnds)
+TEST_F(MenuKeysTest, TheFocusMovesWithArrowsAndWSAndComesRoundAtTheEnds)
 {
     struct Step {
         sf::Keyboard::Key key;
         std::size_t focused;
     };
     const std::vector<Step> steps {
-        {sf::Keyboard::Up, MenuState::kPlayButton},
+        {sf::Keyboard::Up, MenuState::kExitButton},
+        {sf::Keyboard::Down, MenuState::kPlayButton},
         {sf::Keyboard::Down, MenuState::kOptionsButton},
-        {sf::Keyboard::Down, MenuState::kExitButton},
         {sf::Keyboard::Down, MenuState::kExitButton},
         {sf::Keyboard::W, MenuState::kOptionsButton},
         {sf::Keyboard::W, MenuState::kPlayButton},
@@ -78,15 +78,16 @@ TEST_F(MenuKeysTest, EveryTapOfAFrameIsAStep)
     };
     const std::vector<Case> cases {
         {{sf::Keyboard::Down, sf::Keyboard::Down}, MenuState::kExitButton},
-        {{sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down}, MenuState::kExitButton},
+        {{sf::Keyboard::Down, sf::Keyboard::Down, sf::Keyboard::Down}, MenuState::kPlayButton},
+        {{sf::Keyboard::Up, sf::Keyboard::Up}, MenuState::kOptionsButton},
         {{sf::Keyboard::Down, sf::Keyboard::Up, sf::Keyboard::Down}, MenuState::kOptionsButton},
         {{sf::Keyboard::S, sf::Keyboard::Down}, MenuState::kExitButton},
     };
     for (const Case& c : cases) {
-        tap(sf::Keyboard::Up);
-        tap(sf::Keyboard::Up);
-        Game::updateState(kFrame);
-        ASSERT_EQ(menu->focusedButton(), MenuState::kPlayButton);
+        while (menu->focusedButton() != MenuState::kPlayButton) {
+            tap(sf::Keyboard::Up);
+            Game::updateState(kFrame);
+        }
         for (const sf::Keyboard::Key key : c.taps)
             tap(key);
         Game::updateState(kFrame);

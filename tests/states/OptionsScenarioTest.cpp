@@ -117,6 +117,7 @@ const std::vector<EntryCase>& entryCases()
         {"window", OptionsPanel::DisplayRow, [](const Settings& s) { return !s.fullscreen; }},
         {"petting toggles", OptionsPanel::PettingRow, [](const Settings& s) { return !s.holdToPet; }},
         {"refilling toggles", OptionsPanel::RefillingRow, [](const Settings& s) { return !s.holdToRefill; }},
+        {"garden pace goes round to 50", OptionsPanel::PaceRow, [](const Settings& s) { return s.pace == 50; }},
         {"language", OptionsPanel::LanguageRow, [](const Settings& s) { return s.language == "en"; }},
         {"hints off", OptionsPanel::HintsRow, [](const Settings& s) { return !s.hints; }},
         {"screen shake and flashes off", OptionsPanel::MotionRow, [](const Settings& s) { return s.reducedMotion; }},

@@ -1,92 +1,143 @@
+#include "app/PlayerSettings.hpp"
+#include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
-#include "gameplay/PlantCmp.hpp"
-#include "level/LevelFixtures.hpp"
-#include "platform/GameFolder.hpp"
 #include "states/LevelChoice.hpp"
 #include "states/PlayScenarioFixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
+#include <string>
+
+#include <stdlib.h>
 
 namespace loam {
 namespace {
 
 namespace fs = std::filesystem;
-using test::json;
 
-/// The shipped Pond Garden, copied with its map's "pace" set as each case asks.
+/// The shipped garden played at the garden paces, its records in a folder of the test's own.
 class PaceScenarioTest : public test::PlayScenarioFixture {
 protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        std::ifstream shipped(GameFolder::resolve(LevelChoice::kShippedLevel));
-        std::stringstream text;
-        text << shipped.rdbuf();
-        level = json::parse(text.str());
-        const fs::path shippedFolder = fs::path(LevelChoice::kShippedLevel).parent_path();
-        for (json& tileset : level["tilesets"])
-            tileset["image"] = fs::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
+        std::string pattern = (fs::temp_directory_path() / "peaflare-pace-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        LevelChoice::getInstance().chooseShipped("game.tmj");
     }
     void TearDown() override
     {
-        play->setPlayerPace(100);
-        LevelChoice::getInstance().chooseFile("");
         PlayScenarioFixture::TearDown();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
     }
 
-    test::TempDir dir;
-    json level;
-};
-
-// Untended for a while, short of the rates' first rise at 30 s: every plant has lost water and
-// heart at the level's pace times the player's share of the rates.
-TEST_F(PaceScenarioTest, PlantsDrainAtTheLevelsPaceTimesThePlayers)
-{
-    const json withoutPace = level;
-    const struct {
-        std::optional<int> levelPace;
-        int playerPace;
-        float share;
-    } cases[] = {
-        {std::nullopt, 100, 1.f},
-        {std::nullopt, 75, 0.75f},
-        {std::nullopt, 50, 0.5f},
-        {50, 100, 0.5f},
-        {50, 50, 0.25f},
-        {150, 75, 1.125f},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.levelPace.value_or(100) << " %, player " << c.playerPace
-                                          << " %");
-        level = withoutPace;
-        if (c.levelPace)
-            level["properties"].push_back({{"name", "pace"}, {"type", "int"}, {"value", *c.levelPace}});
-        LevelChoice::getInstance().chooseFile(dir.write("pace.tmj", level.dump()).string());
-        play->setPlayerPace(c.playerPace);
+    static void choosePace(int pace)
+    {
+        PlayerSettings::getInstance().change([pace](Settings& settings) { settings.pace = pace; });
+    }
+    /// A game from the start screen, lost after `seconds` of play.
+    void playAndLose(int seconds)
+    {
+        enter(StateName::Menu);
         enter(StateName::Play);
         ASSERT_TRUE(current(play));
+        TimeSource::advance(sf::seconds(static_cast<float>(seconds) + 0.5f));
+        removePlants(kShippedPlants - 11);
+        test::runFrames(1);
+        ASSERT_TRUE(current(end));
+    }
 
-        // Only the garden's updates: what is drawn plays no part in how it drains.
-        for (int frame = 0; frame < 6000 && survivalClock.getElapsedTime() < sf::seconds(10.f); ++frame) {
-            TimeSource::advance(sf::seconds(kFrame));
-            play->update(kFrame);
-        }
-        ASSERT_TRUE(current(play));
-        const float played = survivalClock.getElapsedTime().asSeconds();
-        const float drained = played * 1.1f * c.share;
-        const auto plants = objectsOfType(ObjectType::Plant);
-        ASSERT_EQ(plants.size(), kShippedPlants);
-        for (const auto& plant : plants) {
-            const auto needs = plant->getComponent<PlantCmp>();
-            EXPECT_NEAR(needs->water, 100.f - drained, 0.05f) << plant->getId();
-            EXPECT_NEAR(needs->heart, 100.f - drained, 0.05f) << plant->getId();
-        }
+    fs::path folder;
+};
+
+TEST_F(PaceScenarioTest, AGameKeepsThePaceItBeganAtAndTheStripSaysItWhenItIsNotTheFullOne)
+{
+    const struct {
+        int pace;
+        /// In the strip; "" for none.
+        const char* shown;
+    } cases[] = {{100, ""}, {75, "Pace 75 %"}, {50, "Pace 50 %"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pace);
+        choosePace(c.pace);
         enter(StateName::Menu);
+        enter(StateName::Play);
+        test::runFrames(2);
+        EXPECT_EQ(play->getPace(), c.pace);
+        const std::string strip = play->getHud().text();
+        if (*c.shown) {
+            EXPECT_NE(strip.find(c.shown), std::string::npos) << strip;
+        } else {
+            EXPECT_EQ(strip.find("Pace"), std::string::npos) << strip;
+        }
+        // Chosen in the pause menu's options, another pace is the next game's.
+        choosePace(c.pace == 50 ? 100 : 50);
+        test::runFrames(1);
+        EXPECT_EQ(play->getPace(), c.pace);
+        EXPECT_EQ(play->getHud().text(), strip);
+    }
+}
+
+TEST_F(PaceScenarioTest, EachPaceHasItsOwnBestOnTheEndScreenAndTheChoiceOfGarden)
+{
+    struct Game {
+        int pace;
+        int seconds;
+        /// What the end screen says of the best.
+        const char* best;
+    };
+    const Game games[] = {
+        {100, 40, "New best!"},
+        {50, 90, "New best at 50 % pace!"},
+        {100, 30, "Best: 40 s"},
+        {50, 70, "Best at 50 % pace: 1:30"},
+        {75, 20, "New best at 75 % pace!"},
+        {100, 50, "New best!"},
+    };
+    for (const Game& game : games) {
+        SCOPED_TRACE(std::to_string(game.seconds) + " s at " + std::to_string(game.pace));
+        choosePace(game.pace);
+        playAndLose(game.seconds);
+        EXPECT_EQ(end->getSecondsSurvived(), game.seconds);
+        EXPECT_EQ(end->bestLine(), game.best);
+    }
+    EXPECT_EQ(RecordStore().load("game.tmj").best->seconds, 50);
+    EXPECT_EQ(RecordStore().load("game.tmj", 50).best->seconds, 90);
+
+    // The choice shows the bests of the pace the next game is played at.
+    const struct {
+        int pace;
+        const char* line;
+        /// The start screen's "Best in <title>..." from the title on.
+        const char* onStart;
+    } shown[] = {{100, "Best: 50 s", ": 50 s"}, {75, "Best at 75 % pace: 20 s", " at 75 % pace: 20 s"},
+        {50, "Best at 50 % pace: 1:30", " at 50 % pace: 1:30"}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.pace);
+        choosePace(s.pace);
+        enter(StateName::Menu);
+        enter(StateName::LevelSelect);
+        const auto& gardens = levels->getGardens();
+        const auto played = std::find_if(
+            gardens.begin(), gardens.end(), [](const LevelSelectState::Garden& g) { return g.fileName == "game.tmj"; });
+        ASSERT_NE(played, gardens.end());
+        EXPECT_EQ(LevelSelectState::recordLine(*played), s.line);
+        for (const LevelSelectState::Garden& garden : gardens) {
+            if (garden.fileName != "game.tmj") {
+                EXPECT_EQ(LevelSelectState::recordLine(garden), "Not played yet") << garden.fileName;
+            }
+        }
+        // And the start screen the best of the garden it opens on, at that pace.
+        enter(StateName::Menu);
+        const std::string best = menu->bestLine();
+        ASSERT_GE(best.size(), std::string(s.onStart).size());
+        EXPECT_EQ(best.substr(best.size() - std::string(s.onStart).size()), s.onStart) << best;
+        EXPECT_EQ(best.find("pace") == std::string::npos, s.pace == 100) << best;
     }
 }
 

@@ -90,7 +90,7 @@ protected:
             {"Down to Options", [] { tap(sf::Keyboard::Down); }},
             {"Return opens the options", [] { tap(sf::Keyboard::Enter); }},
             {"Down in the options", [] { tap(sf::Keyboard::Down); }},
-            {"the options' Back focused", [] { taps(sf::Keyboard::Down, OptionsPanel::BackRow); }},
+            {"the options' Back focused", [] { taps(sf::Keyboard::Down, OptionsPanel::BackRow - 1); }},
             {"Back closes the options", [] { tap(sf::Keyboard::Enter); }},
             {"a pad's button, so that the pad's buttons are named", padTap},
             {"a key, so that the keys are named again", [] { tap(sf::Keyboard::E); }},
