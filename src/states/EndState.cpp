@@ -14,6 +14,7 @@
 #include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace loam {
@@ -41,7 +42,18 @@ void EndState::init()
 
 sf::FloatRect EndState::timeBox()
 {
-    return {640.f, 400.f, 640.f, 384.f};
+    // The picture's box at the "normal" text size; larger words grow it about its middle, raised a
+    // little to leave room under it for the best and the closing line.
+    const sf::Vector2f size = ScreenText::sized(sf::Vector2f(640.f, 384.f));
+    const float middle = 592.f - ScreenText::sized(64.f) + 64.f;
+    return {960.f - size.x / 2.f, middle - size.y / 2.f, size.x, size.y};
+}
+
+sf::FloatRect EndState::closingBox()
+{
+    const float height = ScreenText::sized(48.f);
+    const float width = std::min(ScreenText::sized(1000.f), 1800.f);
+    return {960.f - width / 2.f, 1060.f - height, width, height};
 }
 
 void EndState::update(float deltaTime)
@@ -61,6 +73,8 @@ void EndState::draw()
     ScreenKit::drawLayers(window);
     // The picture's box over its garden, painted whole so that none of the garden shows through the time.
     ScreenText::drawBox(window, timeBox(), kBoxFill, kBoxEdge, 4.f);
+    // The closing line's own box, as dark, so that it reads over any part of the picture.
+    ScreenText::drawBox(window, closingBox(), kBoxFill, kBoxEdge, 2.f);
     // Without its font the words cannot be drawn; the picture still is.
     if (const auto font = getFont())
         ScreenText::drawLines(window, *font, lines());
@@ -91,23 +105,25 @@ std::vector<ScreenLine> EndState::lines() const
     caption.outlineThickness = 3.f;
     caption.bold = true;
     Lettering closing;
-    closing.fill = sf::Color(200, 180, 170);
-    closing.outline = rim;
+    closing.fill = caption.fill;
+    closing.outlineThickness = 0.f;
     const sf::FloatRect box = timeBox();
     const float middle = box.left + box.width / 2.f;
     const float room = box.width - 40.f;
+    const sf::FloatRect closingArea = closingBox();
     std::vector<ScreenLine> all = {
         {tr("The garden is lost"), 120, {960.f, 84.f}, 1800.f, title},
         // The time and its caption, one block in the middle of the box.
-        {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + 116.f}, room, Lettering {}},
+        {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + ScreenText::sized(116.f)}, room, Lettering {}},
         // TRANSLATORS: under the big time the garden lasted, as "83 s" or "1:23".
-        {tr("how long your garden survived"), 40, {middle, box.top + 238.f}, room, caption},
-        {tr("back to the start in a moment..."), 28, {960.f, 1005.f}, 1800.f, closing},
+        {tr("how long your garden survived"), 40, {middle, box.top + ScreenText::sized(238.f)}, room, caption},
+        {tr("back to the start in a moment..."), 28, {960.f, closingArea.top + ScreenText::sized(12.f)},
+            closingArea.width - 40.f, closing},
     };
     // Between the panel and the closing line.
     const std::string best = bestLine();
     if (!best.empty())
-        all.push_back({best, 50, {960.f, 840.f}, 1800.f, Lettering {}});
+        all.push_back({best, 50, {960.f, box.top + box.height + ScreenText::sized(48.f)}, 1800.f, Lettering {}});
     return all;
 }
 

@@ -31,6 +31,8 @@ public:
     std::vector<ScreenLine> lines() const;
     /// The design-space box the time is written in: the picture's own, painted opaque over it.
     static sf::FloatRect timeBox();
+    /// The dark box the closing line is written on.
+    static sf::FloatRect closingBox();
 
 private:
     int secondsSurvived = 0;

@@ -139,7 +139,8 @@ const std::vector<FileCase> kFiles = {
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": 0, "effectsVolume": 35, "muted": true, "fullscreen": false,
                 "windowSize": [800, 600], "holdToPet": false, "holdToRefill": false, "language": "de",
-                "keys": {"pet": ["F"]}, "pad": {"pet": "x"}, "hints": false, "hintsSeen": ["water", "pet"]})");
+                "keys": {"pet": ["F"]}, "pad": {"pet": "x"}, "hints": false, "hintsSeen": ["water", "pet"],
+                "textSize": "largest"})");
         },
         [](Settings& s) {
             s.musicVolume = 0;
@@ -154,8 +155,22 @@ const std::vector<FileCase> kFiles = {
             s.pad = {{"pet", "x"}};
             s.hints = false;
             s.hintsSeen = {"water", "pet"};
+            s.textSize = TextSize::Largest;
         },
         {}, false},
+    {"each text size",
+        [](const fs::path& f) { writeFile(f, R"({"textSize": "large", "muted": true})"); },
+        [](Settings& s) {
+            s.textSize = TextSize::Large;
+            s.muted = true;
+        },
+        {}, false},
+    {"text sizes that are not one of the three",
+        [](const fs::path& f) { writeFile(f, R"({"textSize": "Large", "muted": true})"); },
+        [](Settings& s) { s.muted = true; }, {"textSize"}, false},
+    {"a text size as a number",
+        [](const fs::path& f) { writeFile(f, R"({"textSize": 1.5, "hints": false})"); },
+        [](Settings& s) { s.hints = false; }, {"textSize"}, false},
     {"wrong types",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": "loud", "effectsVolume": 40, "muted": 1, "fullscreen": "no",
@@ -292,6 +307,7 @@ TEST_F(SettingsFileTest, ASaveKeepsUnknownKeysAndTheGoodValuesAndMendsTheBadOnes
         settings = settingsFile.load();
     }
     settings.muted = true;
+    settings.textSize = TextSize::Large;
     ASSERT_TRUE(settingsFile.save(settings));
 
     const json saved = json::parse(contents(file));
@@ -302,6 +318,7 @@ TEST_F(SettingsFileTest, ASaveKeepsUnknownKeysAndTheGoodValuesAndMendsTheBadOnes
     EXPECT_EQ(saved["muted"], true);
     EXPECT_EQ(saved["windowSize"], json({1280, 720}));
     EXPECT_EQ(saved["keys"], json::object());
+    EXPECT_EQ(saved["textSize"], "large");
 
     test::CaptureStream errors(std::cerr);
     EXPECT_TRUE(SettingsFile(folder).load() == settings) << "what was saved does not read back the same";
