@@ -22,7 +22,7 @@ const sf::Color kInk = Palette::kParchmentInk;
 /// size; larger words get a panel of their own, grown from its bottom-right corner.
 const sf::FloatRect kPictureArea(1208.f, 360.f, 648.f, 656.f);
 const sf::Vector2f kOwnPanelCorner(1880.f, 1044.f);
-constexpr float kWidest = 960.f;
+constexpr float kWidest = 930.f;
 constexpr float kHighest = 1000.f;
 /// In the picture's panel: where the keys' column and the deeds' column start from its left, and
 /// how wide each is.

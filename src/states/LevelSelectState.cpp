@@ -282,10 +282,12 @@ std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& garde
             }
             continue;
         }
-        all.push_back({garden.title, 52, {textLeft, top + 22.f}, textWidth, leftAligned(Palette::kPale, true)});
-        all.push_back({garden.description, 32, {textLeft, top + 96.f}, textWidth,
+        // Larger words take more of the card's height between its title and its record.
+        const float grown = ScreenText::textScale() - 1.f;
+        all.push_back({garden.title, 52, {textLeft, top + 22.f - 8.f * grown}, textWidth, leftAligned(Palette::kPale, true)});
+        all.push_back({garden.description, 32, {textLeft, top + 96.f + 12.f * grown}, textWidth,
             leftAligned(Palette::kCream, false)});
-        all.push_back({recordLine(garden), 34, {textLeft, top + 154.f}, textWidth,
+        all.push_back({recordLine(garden), 34, {textLeft, top + 154.f + 36.f * grown}, textWidth,
             leftAligned(
                 garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
     }

@@ -95,7 +95,7 @@ std::string padLabels(const std::string& action)
 {
     std::vector<std::string> labels;
     for (const int code : InputManager::getInstance().padButtonsOf(action)) {
-        const std::string label = InputNames::padLabel(code);
+        const std::string label = padButtonName(code);
         if (!label.empty() && std::find(labels.begin(), labels.end(), label) == labels.end())
             labels.push_back(label);
     }
@@ -129,14 +129,14 @@ std::string textSizeText(TextSize size)
 }
 
 /// How much wider than at the "normal" text size the panel and its columns are.
-float widening()
+float widening(const sf::FloatRect& panel)
 {
-    return OptionsPanel::area().width / kAreaWidth;
+    return panel.width / kAreaWidth;
 }
 
-float firstRowTop()
+float firstRowTop(const sf::FloatRect& panel)
 {
-    return OptionsPanel::area().top + ScreenText::sized(kFirstRow);
+    return panel.top + ScreenText::sized(kFirstRow);
 }
 
 }
@@ -217,17 +217,17 @@ std::size_t OptionsPanel::rowCount() const
     return shownPage == Page::Main ? static_cast<std::size_t>(MainRows) : controlsBackRow() + 1;
 }
 
-sf::FloatRect OptionsPanel::area()
+sf::FloatRect OptionsPanel::area() const
 {
-    const float width = std::min(ScreenText::sized(kAreaWidth), kWidest);
+    const float width = shownPage == Page::Controls ? kWidest : std::min(ScreenText::sized(kAreaWidth), kWidest);
     return {(static_cast<float>(DesignSpace::width) - width) / 2.f, kAreaTop, width, kAreaHeight};
 }
 
-std::size_t OptionsPanel::rowsShown()
+std::size_t OptionsPanel::rowsShown() const
 {
     const sf::FloatRect panel = area();
     const float bottom = panel.top + panel.height - ScreenText::sized(kHelpLine + kNoticeRoom);
-    const float room = bottom - firstRowTop() + ScreenText::sized(kRowPitch - kRowHeight);
+    const float room = bottom - firstRowTop(panel) + ScreenText::sized(kRowPitch - kRowHeight);
     return std::max<std::size_t>(1, static_cast<std::size_t>(room / ScreenText::sized(kRowPitch)));
 }
 
@@ -242,7 +242,7 @@ std::vector<sf::FloatRect> OptionsPanel::rowAreas() const
             continue;
         }
         areas.emplace_back(panel.left + kRowInset,
-            firstRowTop() + ScreenText::sized(static_cast<float>(row - firstRow) * kRowPitch),
+            firstRowTop(panel) + ScreenText::sized(static_cast<float>(row - firstRow) * kRowPitch),
             panel.width - 2.f * kRowInset, ScreenText::sized(kRowHeight));
     }
     return areas;
@@ -253,7 +253,7 @@ sf::FloatRect OptionsPanel::moreAboveArea() const
     if (firstRow == 0)
         return {};
     const sf::FloatRect panel = area();
-    return {panel.left + panel.width - kRowInset + 2.f, firstRowTop(), kRowInset - 6.f, ScreenText::sized(kRowHeight)};
+    return {panel.left + panel.width - kRowInset + 2.f, firstRowTop(panel), kRowInset - 6.f, ScreenText::sized(kRowHeight)};
 }
 
 sf::FloatRect OptionsPanel::moreBelowArea() const
@@ -262,7 +262,7 @@ sf::FloatRect OptionsPanel::moreBelowArea() const
     if (firstRow + shown >= rowCount())
         return {};
     const sf::FloatRect panel = area();
-    const float top = firstRowTop() + ScreenText::sized(static_cast<float>(shown - 1) * kRowPitch);
+    const float top = firstRowTop(panel) + ScreenText::sized(static_cast<float>(shown - 1) * kRowPitch);
     return {panel.left + panel.width - kRowInset + 2.f, top, kRowInset - 6.f, ScreenText::sized(kRowHeight)};
 }
 
@@ -347,7 +347,7 @@ void OptionsPanel::updateWait()
     for (auto code = input.newPadPresses().begin(); !done && code != input.newPadPresses().end(); ++code) {
         if (!InputNames::padName(*code).empty()) {
             takenFrom = Rebinding::bindPad(action, *code);
-            bound = InputNames::padLabel(*code);
+            bound = padButtonName(*code);
             done = true;
         }
     }
@@ -473,7 +473,7 @@ std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
         if (waiting == action)
             all.push_back({actionName(action), {tr("Press a key or pad button (Esc cancels)")}});
         else
-            all.push_back({actionName(action), {boundKeys(action), padLabels(action)}});
+            all.push_back({actionName(action), {keysOnly(action), padLabels(action)}});
     }
     all.push_back({tr("Reset to defaults"), {}});
     all.push_back({tr("Back"), {}});
@@ -497,7 +497,7 @@ std::vector<ScreenLine> OptionsPanel::lines() const
     const sf::FloatRect panel = area();
     const float centre = panel.left + panel.width / 2.f;
     const float inner = panel.width - 2.f * kRowInset;
-    const float wider = widening();
+    const float wider = widening(panel);
     std::vector<ScreenLine> all {
         {shownPage == Page::Main ? tr("Options") : tr("Controls"), 48, {centre, panel.top + ScreenText::sized(24.f)},
             inner, ink(kInk, true)},
@@ -512,19 +512,22 @@ std::vector<ScreenLine> OptionsPanel::lines() const
         const float y = areas[row].top + ScreenText::sized(kRowWords);
         const RowWords& line = words[row];
         const bool twoColumns = line.values.size() == 2;
-        const float valueX = panel.left + (twoColumns ? 480.f : 620.f) * wider;
+        // Two columns share the row's room after the name: the pad's long names ("D-pad up / Left stick") more of it.
+        const float valueX = twoColumns ? panel.left + kRowInset + 0.28f * inner : panel.left + 620.f * wider;
         all.push_back({line.name, kRowSize, {nameX, y}, valueX - nameX - 20.f, ink(kInk, false)});
         if (line.values.empty())
             continue;
         if (twoColumns) {
-            all.push_back({line.values[0], kRowSize, {valueX, y}, 320.f * wider, ink(kValueInk, false)});
-            all.push_back({line.values[1], kRowSize, {valueX + 340.f * wider, y}, 320.f * wider, ink(kValueInk, false)});
+            const float padX = valueX + 0.23f * inner;
+            all.push_back({line.values[0], kRowSize, {valueX, y}, 0.21f * inner, ink(kValueInk, false)});
+            all.push_back({line.values[1], kRowSize, {padX, y}, panel.left + panel.width - kRowInset - 20.f - padX,
+                ink(kValueInk, false)});
         } else {
             const float width = panel.left + panel.width - kRowInset - 20.f - valueX;
             all.push_back({line.values[0], kRowSize, {valueX, y}, width, ink(kValueInk, false), line.valueFont});
         }
     }
-    const float below = firstRowTop() + ScreenText::sized(static_cast<float>(rowsShown()) * kRowPitch);
+    const float below = firstRowTop(panel) + ScreenText::sized(static_cast<float>(rowsShown()) * kRowPitch);
     if (!noticeText.empty())
         all.push_back({noticeText, ScreenText::kSmallestSize, {centre, below}, inner, ink(kValueInk, true)});
     // TRANSLATORS: the options screen's help line, for the keys and a pad alike.

@@ -69,12 +69,13 @@ public:
     const std::string& notice() const { return noticeText; }
 
     /// The panel's rectangle in the design space, and each row's; a row scrolled out of the panel
-    /// lies nowhere (an empty rectangle).
-    static sf::FloatRect area();
+    /// lies nowhere (an empty rectangle). The controls page, with its three columns, takes the
+    /// widest panel.
+    sf::FloatRect area() const;
     std::vector<sf::FloatRect> rowAreas() const;
     /// How many rows the panel shows at once at the player's text size; a longer page scrolls
     /// with the focus.
-    static std::size_t rowsShown();
+    std::size_t rowsShown() const;
     /// The first row shown.
     std::size_t firstShown() const { return firstRow; }
     /// Where the marks lie that a longer page shows above and below its rows; a click on one moves

@@ -122,13 +122,23 @@ unsigned ScreenText::fittingSize(const sf::Font& font, const ScreenLine& line)
 
 std::vector<ScreenLine> ScreenText::wrapped(const sf::Font& font, const ScreenLine& line, float pitch)
 {
-    if (fittingSize(font, line) != 0)
+    // Measured in the design space, a line may come out a little wider on a window whose pixel
+    // sizes round up: a line is broken while it is near its width, not only past it.
+    const auto fits = [&font](ScreenLine candidate) {
+        candidate.width *= 0.94f;
+        return fittingSize(font, candidate) != 0;
+    };
+    if (fits(line))
         return {line};
+    // A "/" between two names stays at the end of the first.
     std::vector<std::string> words;
     for (std::size_t start = 0; start <= line.text.size();) {
         const std::size_t space = std::min(line.text.find(' ', start), line.text.size());
-        if (space > start)
-            words.push_back(line.text.substr(start, space - start));
+        const std::string word = line.text.substr(start, space - start);
+        if (word == "/" && !words.empty())
+            words.back() += " /";
+        else if (!word.empty())
+            words.push_back(word);
         start = space + 1;
     }
     std::vector<ScreenLine> all;
@@ -137,7 +147,7 @@ std::vector<ScreenLine> ScreenText::wrapped(const sf::Font& font, const ScreenLi
     for (const std::string& word : words) {
         ScreenLine longer = next;
         longer.text += (next.text.empty() ? "" : " ") + word;
-        if (next.text.empty() || fittingSize(font, longer) != 0) {
+        if (next.text.empty() || fits(longer)) {
             next = longer;
             continue;
         }
@@ -147,6 +157,17 @@ std::vector<ScreenLine> ScreenText::wrapped(const sf::Font& font, const ScreenLi
     }
     if (!next.text.empty() || all.empty())
         all.push_back(next);
+    // One size for the lines of one text: the size the widest of them fits at.
+    unsigned size = line.size;
+    for (const ScreenLine& each : all) {
+        ScreenLine narrower = each;
+        narrower.width *= 0.94f;
+        const unsigned written = fittingSize(font, narrower);
+        if (written != 0)
+            size = std::min(size, std::max(kSmallestSize, static_cast<unsigned>(static_cast<float>(written) / textScale())));
+    }
+    for (ScreenLine& each : all)
+        each.size = size;
     return all;
 }
 

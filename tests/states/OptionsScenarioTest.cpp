@@ -166,14 +166,14 @@ TEST_F(OptionsScenarioTest, AtEveryTextSizeEveryRowOfBothPagesIsShownInThePanelW
         for (std::size_t row = 0; row < rows; ++row) {
             focusByKeys(row);
             const std::vector<sf::FloatRect> areas = panel().rowAreas();
-            const sf::FloatRect area = OptionsPanel::area();
+            const sf::FloatRect area = panel().area();
             const sf::FloatRect& focused = areas[row];
             EXPECT_TRUE(focused.width > 0.f && area.contains(focused.left, focused.top)
                 && area.contains(focused.left + focused.width, focused.top + focused.height))
                 << "row " << row;
             const auto shown = std::count_if(
                 areas.begin(), areas.end(), [](const sf::FloatRect& each) { return each.width > 0.f; });
-            EXPECT_EQ(static_cast<std::size_t>(shown), std::min(rows, OptionsPanel::rowsShown())) << "row " << row;
+            EXPECT_EQ(static_cast<std::size_t>(shown), std::min(rows, panel().rowsShown())) << "row " << row;
         }
     };
     openByKeys();
@@ -192,7 +192,7 @@ TEST_F(OptionsScenarioTest, AtEveryTextSizeEveryRowOfBothPagesIsShownInThePanelW
             tap(sf::Keyboard::Right);
     }
     EXPECT_EQ(nextStart().textSize, TextSize::Largest);
-    EXPECT_LT(OptionsPanel::rowsShown(), static_cast<std::size_t>(OptionsPanel::MainRows))
+    EXPECT_LT(panel().rowsShown(), static_cast<std::size_t>(OptionsPanel::MainRows))
         << "the largest words need no scrolling: the test shows nothing of it";
     tap(sf::Keyboard::Right);
     EXPECT_EQ(nextStart().textSize, TextSize::Normal) << "Right goes round from the largest";

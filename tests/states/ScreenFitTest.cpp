@@ -1,6 +1,7 @@
 #include "app/ActionNames.hpp"
 #include "app/AssetKeys.hpp"
 #include "app/AssetManager.hpp"
+#include "app/Bindings.hpp"
 #include "app/InputManager.hpp"
 #include "app/PlayerSettings.hpp"
 #include "game/Game.hpp"
@@ -9,6 +10,7 @@
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/EndState.hpp"
+#include "states/Hints.hpp"
 #include "states/HowToPlay.hpp"
 #include "states/LevelSelectState.hpp"
 #include "states/LossNotice.hpp"
@@ -137,10 +139,10 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTex
                 /// The box every line of the screen lies in.
                 sf::FloatRect box;
             } screens[] = {
-                {"options", options.lines(), OptionsPanel::area()},
-                {"options scrolled to their end", optionsEnd.lines(), OptionsPanel::area()},
-                {"controls", controls.lines(), OptionsPanel::area()},
-                {"controls scrolled to their end", controlsEnd.lines(), OptionsPanel::area()},
+                {"options", options.lines(), options.area()},
+                {"options scrolled to their end", optionsEnd.lines(), optionsEnd.area()},
+                {"controls", controls.lines(), controls.area()},
+                {"controls scrolled to their end", controlsEnd.lines(), controlsEnd.area()},
                 {"start screen", MenuState().lines(), wholeScreen},
                 {"how to play", HowToPlay::lines(&font), HowToPlay::area()},
                 {"end screen", EndState().lines(), wholeScreen},
@@ -154,6 +156,17 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTex
                 {"notice of one plant lost", oneLost.lines(), LossNotice::area()},
                 {"notice of many plants lost", manyLost.lines(), LossNotice::area()},
             };
+            std::vector<std::pair<std::string, std::vector<ScreenLine>>> hints;
+            for (const Hints::Hint hint : {Hints::Hint::Pet, Hints::Hint::Refill, Hints::Hint::Axe, Hints::Hint::Grief})
+                hints.emplace_back(Hints::nameOf(hint), Hints::lines(hint, Hints::place({})));
+            for (const auto& [name, lines] : hints) {
+                SCOPED_TRACE("the hint " + name);
+                for (const ScreenLine& line : lines) {
+                    const unsigned written = ScreenText::fittingSize(font, line);
+                    EXPECT_NE(written, 0u) << "\"" << line.text << "\" is too wide";
+                    EXPECT_TRUE(holds(Hints::place({}), letters(line, written))) << line.text;
+                }
+            }
             for (const auto& screen : screens) {
                 SCOPED_TRACE(screen.screen);
                 ASSERT_FALSE(screen.lines.empty());
@@ -170,7 +183,7 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTex
             }
             EXPECT_TRUE(holds(wholeScreen, LossNotice::area())) << shown(LossNotice::area());
             for (const sf::FloatRect& row : options.rowAreas())
-                EXPECT_TRUE(row.width == 0.f || holds(OptionsPanel::area(), row)) << shown(row);
+                EXPECT_TRUE(row.width == 0.f || holds(options.area(), row)) << shown(row);
             for (const sf::FloatRect& button : PauseMenu::buttonAreas())
                 EXPECT_TRUE(holds(PauseMenu::area(), button)) << shown(button);
         }
@@ -211,6 +224,42 @@ TEST_F(ScreenWordsTest, TheScreensSpeakTheChosenLanguage)
     EXPECT_TRUE(shows(PauseMenu::lines(), "Options"));
     EXPECT_TRUE(shows(PauseMenu::lines(), "Quit to the start screen"));
     EXPECT_TRUE(shows(PauseMenu::lines(), "Esc quits"));
+}
+
+// The controls page in the player's words, the pad's buttons too, and the axe's click as the
+// start screen names it; the phrasings each language's players would use.
+TEST_F(ScreenWordsTest, TheControlsPageNamesEveryBindingInThePlayersLanguage)
+{
+    const struct {
+        const char* language;
+        std::string walkUp;
+        std::string axe;
+        std::string reset;
+        std::string quits;
+    } cases[] = {
+        {"en", "Walk up | W / Up | D-pad up / Left stick", "Swing the axe | Left click / F | B", "Reset to defaults",
+            "Esc quits"},
+        {"de", "Nach oben gehen | W / Hoch | Steuerkreuz hoch / Linker Stick", "Axt schwingen | Linksklick / F | B",
+            "Standard wiederherstellen", "Esc beendet"},
+        {"ru", "Идти вверх | W / Вверх | Крестовина вверх / Левый стик", "Взмах топором | Левый щелчок / F | B",
+            "Сбросить", "Esc — выход"},
+        {"zh_CN", "向上走 | W / 上 | 十字键上 / 左摇杆", "挥斧头 | 鼠标左键 / F | B", "恢复默认", "Esc退出"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Translation::setLanguage(c.language);
+        OptionsPanel controls;
+        controls.showPage(OptionsPanel::Page::Controls);
+        const std::vector<std::string> rows = controls.rowTexts();
+        const auto row = [&](const char* action) {
+            const auto& actions = Bindings::actions();
+            return rows.at(static_cast<std::size_t>(std::find(actions.begin(), actions.end(), action) - actions.begin()));
+        };
+        EXPECT_EQ(row(ActionName::Up), c.walkUp);
+        EXPECT_EQ(row(ActionName::Axe), c.axe);
+        EXPECT_EQ(rows.at(OptionsPanel::resetRow()), c.reset);
+        EXPECT_TRUE(shows(PauseMenu::lines(), c.quits)) << c.quits;
+    }
 }
 
 TEST_F(ScreenWordsTest, TheHowToPlayPanelListsTheKeysActuallyBound)
