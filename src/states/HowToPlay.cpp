@@ -2,7 +2,9 @@
 
 #include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
+#include "app/InputNames.hpp"
 
+#include "platform/PadEvent.hpp"
 #include "platform/Translation.hpp"
 #include "states/BindingNames.hpp"
 #include "states/Palette.hpp"
@@ -10,6 +12,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace loam {
@@ -69,8 +72,32 @@ std::string joined(const std::vector<std::string>& names, const char* between)
 
 /// The walking keys as W A S D, up, left, down and right in their order on
 /// the keyboard; the second keys of each (the arrows) on the line under them.
+/// With the pad speaking: "D-pad", and "or the left stick" under it, where all four directions
+/// have them; none where the pad walks otherwise.
+std::optional<Row> walkingByPad()
+{
+    const InputManager& input = InputManager::getInstance();
+    const auto all = [&input](int up, int left, int down, int right) {
+        const auto has = [&input](const char* action, int code) {
+            const std::vector<int> buttons = input.padButtonsOf(action);
+            return std::find(buttons.begin(), buttons.end(), code) != buttons.end();
+        };
+        return has(ActionName::Up, up) && has(ActionName::Left, left) && has(ActionName::Down, down)
+            && has(ActionName::Right, right);
+    };
+    const bool dpad = all(static_cast<int>(PadButton::DpadUp), static_cast<int>(PadButton::DpadLeft),
+        static_cast<int>(PadButton::DpadDown), static_cast<int>(PadButton::DpadRight));
+    const bool stick = all(InputNames::kStickUp, InputNames::kStickLeft, InputNames::kStickDown, InputNames::kStickRight);
+    if (!input.isPadInUse() || !(dpad || stick))
+        return std::nullopt;
+    // TRANSLATORS: the How-to-play panel's walking row, once the pad speaks.
+    return Row {dpad ? tr("D-pad") : tr("Left stick"), tr("walk"), dpad && stick ? tr("or the left stick") : ""};
+}
+
 Row walking()
 {
+    if (const std::optional<Row> byPad = walkingByPad())
+        return *byPad;
     Row row;
     std::vector<std::string> first;
     std::vector<std::string> second;

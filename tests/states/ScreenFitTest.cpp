@@ -7,6 +7,7 @@
 #include "game/Game.hpp"
 #include "platform/FontLookup.hpp"
 #include "platform/GameFolder.hpp"
+#include "platform/PadEvent.hpp"
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "states/EndState.hpp"
@@ -91,6 +92,34 @@ std::string shown(const sf::FloatRect& r)
         + std::to_string(r.height) + ")";
 }
 
+struct ScreenLines {
+    std::string screen;
+    std::vector<ScreenLine> lines;
+    /// The box every line of the screen lies in.
+    sf::FloatRect box;
+};
+
+/// Makes the pad the device last used, as a press of its button does, or the keys, as a key press does.
+void usePad(bool pad)
+{
+    InputManager& input = InputManager::getInstance();
+    if (pad) {
+        PadEvent press;
+        press.button = PadButton::South;
+        input.handlePad(press);
+        press.kind = PadEvent::Kind::ButtonUp;
+        input.handlePad(press);
+    } else {
+        sf::Event key {};
+        key.type = sf::Event::KeyPressed;
+        key.key.code = sf::Keyboard::W;
+        input.handleEvent(key);
+        key.type = sf::Event::KeyReleased;
+        input.handleEvent(key);
+    }
+    input.forgetPresses();
+}
+
 TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTextSize)
 {
     // The widest numbers a long game on a big level shows.
@@ -133,12 +162,7 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTex
             controlsEnd.showPage(OptionsPanel::Page::Controls, OptionsPanel::controlsBackRow());
             OptionsPanel optionsEnd;
             optionsEnd.showPage(OptionsPanel::Page::Main, OptionsPanel::BackRow);
-            const struct {
-                const char* screen;
-                std::vector<ScreenLine> lines;
-                /// The box every line of the screen lies in.
-                sf::FloatRect box;
-            } screens[] = {
+            std::vector<ScreenLines> screens = {
                 {"options", options.lines(), options.area()},
                 {"options scrolled to their end", optionsEnd.lines(), optionsEnd.area()},
                 {"controls", controls.lines(), controls.area()},
@@ -156,17 +180,15 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTex
                 {"notice of one plant lost", oneLost.lines(), LossNotice::area()},
                 {"notice of many plants lost", manyLost.lines(), LossNotice::area()},
             };
-            std::vector<std::pair<std::string, std::vector<ScreenLine>>> hints;
-            for (const Hints::Hint hint : {Hints::Hint::Pet, Hints::Hint::Refill, Hints::Hint::Axe, Hints::Hint::Grief})
-                hints.emplace_back(Hints::nameOf(hint), Hints::lines(hint, Hints::place({})));
-            for (const auto& [name, lines] : hints) {
-                SCOPED_TRACE("the hint " + name);
-                for (const ScreenLine& line : lines) {
-                    const unsigned written = ScreenText::fittingSize(font, line);
-                    EXPECT_NE(written, 0u) << "\"" << line.text << "\" is too wide";
-                    EXPECT_TRUE(holds(Hints::place({}), letters(line, written))) << line.text;
-                }
+            // Once the pad speaks, the panel and the hints name its buttons, longer than keys.
+            for (const bool pad : {false, true}) {
+                usePad(pad);
+                const std::string by = pad ? ", by pad" : "";
+                for (const Hints::Hint hint : {Hints::Hint::Pet, Hints::Hint::Refill, Hints::Hint::Axe, Hints::Hint::Grief})
+                    screens.push_back({"the hint " + Hints::nameOf(hint) + by, Hints::lines(hint, Hints::place({})), Hints::place({})});
+                screens.push_back({"how to play" + by, HowToPlay::lines(&font), HowToPlay::area()});
             }
+            usePad(false);
             for (const auto& screen : screens) {
                 SCOPED_TRACE(screen.screen);
                 ASSERT_FALSE(screen.lines.empty());
@@ -236,14 +258,16 @@ TEST_F(ScreenWordsTest, TheControlsPageNamesEveryBindingInThePlayersLanguage)
         std::string axe;
         std::string reset;
         std::string quits;
+        /// How to play's walking row once the pad speaks.
+        std::string walkByPad;
     } cases[] = {
         {"en", "Walk up | W / Up | D-pad up / Left stick", "Swing the axe | Left click / F | B", "Reset to defaults",
-            "Esc quits"},
+            "Esc quits", "D-pad"},
         {"de", "Nach oben gehen | W / Hoch | Steuerkreuz hoch / Linker Stick", "Axt schwingen | Linksklick / F | B",
-            "Standard wiederherstellen", "Esc beendet"},
+            "Standard wiederherstellen", "Esc beendet", "Steuerkreuz"},
         {"ru", "Идти вверх | W / Вверх | Крестовина вверх / Левый стик", "Взмах топором | Левый щелчок / F | B",
-            "Сбросить", "Esc — выход"},
-        {"zh_CN", "向上走 | W / 上 | 十字键上 / 左摇杆", "挥斧头 | 鼠标左键 / F | B", "恢复默认", "Esc退出"},
+            "Сбросить", "Esc — выход", "Крестовина"},
+        {"zh_CN", "向上走 | W / 上 | 十字键上 / 左摇杆", "挥斧头 | 鼠标左键 / F | B", "恢复默认", "Esc退出", "十字键"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -259,6 +283,10 @@ TEST_F(ScreenWordsTest, TheControlsPageNamesEveryBindingInThePlayersLanguage)
         EXPECT_EQ(row(ActionName::Axe), c.axe);
         EXPECT_EQ(rows.at(OptionsPanel::resetRow()), c.reset);
         EXPECT_TRUE(shows(PauseMenu::lines(), c.quits)) << c.quits;
+        usePad(true);
+        EXPECT_TRUE(shows(HowToPlay::lines(), c.walkByPad)) << c.walkByPad;
+        EXPECT_EQ(controls.rowTexts().at(0), c.walkUp) << "the keys' column names the keys, whichever device speaks";
+        usePad(false);
     }
 }
 
