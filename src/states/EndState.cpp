@@ -23,6 +23,8 @@ namespace {
 /// The dusk of the picture around the box, and the picture's edge of it.
 const sf::Color kBoxFill(26, 16, 24);
 const sf::Color kBoxEdge(151, 50, 56);
+/// Where the title's capitals start.
+constexpr float kTitleTop = 84.f;
 
 }
 
@@ -49,6 +51,12 @@ sf::FloatRect EndState::timeBox()
     return {960.f - size.x / 2.f, middle - size.y / 2.f, size.x, size.y};
 }
 
+sf::FloatRect EndState::titleBox()
+{
+    const float width = std::min(ScreenText::sized(1400.f), 1840.f);
+    return {960.f - width / 2.f, kTitleTop - ScreenText::sized(30.f), width, ScreenText::sized(150.f)};
+}
+
 sf::FloatRect EndState::closingBox()
 {
     const float height = ScreenText::sized(48.f);
@@ -73,7 +81,8 @@ void EndState::draw()
     ScreenKit::drawLayers(window);
     // The picture's box over its garden, painted whole so that none of the garden shows through the time.
     ScreenText::drawBox(window, timeBox(), kBoxFill, kBoxEdge, 4.f);
-    // The closing line's own box, as dark, so that it reads over any part of the picture.
+    // The title's and the closing line's own boxes, as dark, so that they read over any part of the picture.
+    ScreenText::drawBox(window, titleBox(), kBoxFill, kBoxEdge, 2.f);
     ScreenText::drawBox(window, closingBox(), kBoxFill, kBoxEdge, 2.f);
     // Without its font the words cannot be drawn; the picture still is.
     if (const auto font = getFont())
@@ -112,7 +121,7 @@ std::vector<ScreenLine> EndState::lines() const
     const float room = box.width - 40.f;
     const sf::FloatRect closingArea = closingBox();
     std::vector<ScreenLine> all = {
-        {tr("The garden is lost"), 120, {960.f, 84.f}, 1800.f, title},
+        {tr("The garden is lost"), 120, {960.f, kTitleTop}, titleBox().width - 40.f, title},
         // The time and its caption, one block in the middle of the box.
         {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + ScreenText::sized(116.f)}, room, Lettering {}},
         // TRANSLATORS: under the big time the garden lasted, as "83 s" or "1:23".

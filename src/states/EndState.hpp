@@ -31,7 +31,8 @@ public:
     std::vector<ScreenLine> lines() const;
     /// The design-space box the time is written in: the picture's own, painted opaque over it.
     static sf::FloatRect timeBox();
-    /// The dark box the closing line is written on.
+    /// The dark boxes the title and the closing line are written on.
+    static sf::FloatRect titleBox();
     static sf::FloatRect closingBox();
 
 private:

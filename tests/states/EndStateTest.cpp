@@ -1,4 +1,7 @@
+#include "app/PlayerSettings.hpp"
 #include "app/StateNames.hpp"
+#include "states/EndState.hpp"
+#include "states/ScreenText.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/CapturedFailures.hpp"
 
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fstream>
 #include <unistd.h>
@@ -87,6 +91,51 @@ TEST_F(EndStateTest, TheTimeIsCentredInItsBoxAndNoneOfTheGardenShowsThroughIt)
         EXPECT_NEAR((first + last) / 2.f, box.left + box.width / 2.f, 3.f);
         EXPECT_LT(highest, box.top + box.height / 2.f);
         EXPECT_GT(lowest, box.top + box.height / 4.f);
+    }
+}
+
+/// The relative luminance of a colour, as the contrast of text is measured.
+double luminance(sf::Color colour)
+{
+    const auto channel = [](sf::Uint8 value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.r) + 0.7152 * channel(colour.g) + 0.0722 * channel(colour.b);
+}
+
+double contrast(sf::Color a, sf::Color b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// Every line's ink against what lies just above its letters, across its width, at every text size.
+TEST_F(EndStateTest, EveryLineContrastsFourAndAHalfToOneWithWhatIsBehindIt)
+{
+    for (const TextSize size : {TextSize::Normal, TextSize::Largest}) {
+        SCOPED_TRACE(ScreenText::textScale(size));
+        PlayerSettings::getInstance().change([size](Settings& settings) { settings.textSize = size; });
+        playAndLose(sf::seconds(83.f));
+        test::runFrames(1);
+        sf::Texture texture;
+        texture.create(window->getSize().x, window->getSize().y);
+        texture.update(*window);
+        const sf::Image frame = texture.copyToImage();
+        // On the 1920 x 1080 window a design pixel is a window pixel.
+        ASSERT_EQ(window->getSize(), sf::Vector2u(1920, 1080));
+        for (const ScreenLine& line : end->lines()) {
+            SCOPED_TRACE(line.text);
+            const float written = static_cast<float>(ScreenText::sized(line.size));
+            const float width = std::min(line.width, 0.5f * written * static_cast<float>(line.text.size()));
+            const float left = line.look.centred ? line.at.x - width / 2.f : line.at.x;
+            const auto y = static_cast<unsigned>(line.at.y - 0.12f * written - line.look.outlineThickness * ScreenText::textScale());
+            double least = 100.0;
+            for (auto x = static_cast<unsigned>(left); x < static_cast<unsigned>(left + width); x += 2)
+                least = std::min(least, contrast(line.look.fill, frame.getPixel(x, y)));
+            EXPECT_GE(least, 4.5) << "at y " << y;
+        }
     }
 }
 
