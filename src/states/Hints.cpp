@@ -9,6 +9,7 @@
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "states/LossNotice.hpp"
 #include "scene/ObjectType.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/BindingNames.hpp"
@@ -221,7 +222,11 @@ sf::FloatRect Hints::place(const sf::FloatRect& farmer)
     // Larger words grow the paper, from the middle of the screen's width.
     const sf::Vector2f size = ScreenText::sized(kSize);
     const float left = (static_cast<float>(DesignSpace::width) - size.x) / 2.f;
-    const sf::FloatRect top(sf::Vector2f(left, kFromEdge), size);
+    // Under the play strip and the notice of a lost plant, which larger words push down: the hint
+    // about a lost plant comes with that notice.
+    const sf::FloatRect notice = LossNotice::area();
+    const float highest = std::max(kFromEdge, notice.top + notice.height + kMargin);
+    const sf::FloatRect top(sf::Vector2f(left, highest), size);
     const sf::FloatRect lower(sf::Vector2f(left, static_cast<float>(DesignSpace::height) - kFromEdge - size.y), size);
     if (overlap(top, farmer) <= 0.f)
         return top;

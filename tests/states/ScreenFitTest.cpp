@@ -204,6 +204,9 @@ TEST_F(ScreenWordsTest, EveryScreensWordsFitTheirPanelsInEveryLanguageAtEveryTex
                 }
             }
             EXPECT_TRUE(holds(wholeScreen, LossNotice::area())) << shown(LossNotice::area());
+            // The hint about a lost plant comes with the notice of it, beside the strip.
+            EXPECT_FALSE(Hints::place({}).intersects(LossNotice::area())) << shown(Hints::place({}));
+            EXPECT_FALSE(Hints::place({}).intersects(PlayHud::stripArea())) << shown(Hints::place({}));
             for (const sf::FloatRect& row : options.rowAreas())
                 EXPECT_TRUE(row.width == 0.f || holds(options.area(), row)) << shown(row);
             for (const sf::FloatRect& button : PauseMenu::buttonAreas())
