@@ -9,10 +9,10 @@
 #include "platform/Translation.hpp"
 #include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
-#include "states/LossNotice.hpp"
 #include "scene/ObjectType.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/BindingNames.hpp"
+#include "states/LossNotice.hpp"
 #include "states/Palette.hpp"
 
 #include <SFML/Window/Mouse.hpp>

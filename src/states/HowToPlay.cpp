@@ -70,8 +70,6 @@ std::string joined(const std::vector<std::string>& names, const char* between)
     return all;
 }
 
-/// The walking keys as W A S D, up, left, down and right in their order on
-/// the keyboard; the second keys of each (the arrows) on the line under them.
 /// With the pad speaking: "D-pad", and "or the left stick" under it, where all four directions
 /// have them; none where the pad walks otherwise.
 std::optional<Row> walkingByPad()
@@ -94,6 +92,8 @@ std::optional<Row> walkingByPad()
     return Row {dpad ? tr("D-pad") : tr("Left stick"), tr("walk"), dpad && stick ? tr("or the left stick") : ""};
 }
 
+/// The walking keys as W A S D, up, left, down and right in their order on
+/// the keyboard; the second keys of each (the arrows) on the line under them.
 Row walking()
 {
     if (const std::optional<Row> byPad = walkingByPad())
