@@ -9,6 +9,9 @@
 
 namespace loam {
 
+/// How large the screens write their words: the player's choice, kept in the file by its name.
+enum class TextSize { Normal, Large, Largest };
+
 /// What the player has set, as the settings file holds it. Volumes are 0 to
 /// 100; an empty language means the system's. The bindings under `keys` and
 /// `pad` are always JSON objects here; their contents are the input's to judge.
@@ -41,6 +44,7 @@ struct Settings {
     bool captions = false;
     /// One of `paces`.
     int pace = fullPace;
+    TextSize textSize = TextSize::Normal;
     /// The keys of the file that this version does not know, written back as
     /// they were, so that a newer version's settings survive this one.
     nlohmann::json unknownKeys = nlohmann::json::object();
@@ -50,7 +54,7 @@ struct Settings {
         const auto fields = [](const Settings& s) {
             return std::tie(s.musicVolume, s.effectsVolume, s.muted, s.fullscreen, s.windowSize, s.holdToPet,
                 s.holdToRefill, s.language, s.keys, s.pad, s.hints, s.hintsSeen, s.reducedMotion, s.captions, s.pace,
-                s.unknownKeys);
+                s.textSize, s.unknownKeys);
         };
         return fields(*this) == fields(other);
     }

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -81,6 +82,25 @@ bool wholeNumberIn(const json& value, std::int64_t lowest, std::int64_t highest,
     return number >= lowest && number <= highest;
 }
 
+const std::pair<TextSize, const char*> kTextSizeNames[] = {
+    {TextSize::Normal, "normal"}, {TextSize::Large, "large"}, {TextSize::Largest, "largest"}};
+
+std::string nameOf(TextSize size)
+{
+    for (const auto& [named, name] : kTextSizeNames)
+        if (named == size)
+            return name;
+    return "normal";
+}
+
+std::optional<TextSize> textSizeNamed(const std::string& name)
+{
+    for (const auto& [size, named] : kTextSizeNames)
+        if (name == named)
+            return size;
+    return std::nullopt;
+}
+
 /// Reads the known keys of the file's object into `settings`, each on its
 /// own: a bad value is reported, when `tell` says so, and leaves that
 /// setting at its default.
@@ -125,6 +145,8 @@ public:
             flag(key, value, settings.captions);
         else if (key == "pace")
             pace(key, value);
+        else if (key == "textSize")
+            textSize(key, value);
         else
             keepUnknown(key, value);
     }
@@ -265,6 +287,15 @@ private:
             settings.hintsSeen = value.get<std::vector<std::string>>();
     }
 
+    void textSize(const std::string& key, const json& value) const
+    {
+        const std::optional<TextSize> size = value.is_string() ? textSizeNamed(value.get<std::string>()) : std::nullopt;
+        if (size)
+            settings.textSize = *size;
+        else
+            refuse(key, "\"normal\", \"large\" or \"largest\"", value, "\"" + nameOf(settings.textSize) + "\"");
+    }
+
     std::string subject;
     Settings& settings;
     bool tell;
@@ -341,6 +372,7 @@ json toJson(const Settings& settings)
     root["reducedMotion"] = settings.reducedMotion;
     root["captions"] = settings.captions;
     root["pace"] = settings.pace;
+    root["textSize"] = nameOf(settings.textSize);
     return root;
 }
 

@@ -1,7 +1,9 @@
 #include "states/BindingNames.hpp"
 
+#include "app/ActionNames.hpp"
 #include "app/InputManager.hpp"
 #include "app/InputNames.hpp"
+#include "platform/PadEvent.hpp"
 #include "platform/Translation.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -79,6 +81,35 @@ std::string keyName(int code)
     }
 }
 
+std::string padButtonName(int code)
+{
+    // TRANSLATORS: a pad's buttons and its stick, as the controls page and the prompts name them.
+    switch (code) {
+    case static_cast<int>(PadButton::Back):
+        return tr("Back");
+    case static_cast<int>(PadButton::Guide):
+        return tr("Guide");
+    case static_cast<int>(PadButton::Start):
+        return tr("Start");
+    case static_cast<int>(PadButton::DpadUp):
+        return tr("D-pad up");
+    case static_cast<int>(PadButton::DpadDown):
+        return tr("D-pad down");
+    case static_cast<int>(PadButton::DpadLeft):
+        return tr("D-pad left");
+    case static_cast<int>(PadButton::DpadRight):
+        return tr("D-pad right");
+    case InputNames::kStickLeft:
+    case InputNames::kStickRight:
+    case InputNames::kStickUp:
+    case InputNames::kStickDown:
+        return tr("Left stick");
+    default:
+        // The letters and the shoulders' and sticks' short names, as the pad prints them.
+        return InputNames::padLabel(code);
+    }
+}
+
 std::vector<std::string> boundKeyNames(const std::string& action)
 {
     std::vector<std::string> names;
@@ -86,7 +117,7 @@ std::vector<std::string> boundKeyNames(const std::string& action)
     // Once the pad speaks, the prompts name its buttons; a key press brings the keys back.
     if (input.isPadInUse()) {
         for (int button : input.padButtonsOf(action))
-            names.push_back(InputNames::padLabel(button));
+            names.push_back(padButtonName(button));
         if (!names.empty())
             return names;
     }
@@ -101,6 +132,21 @@ std::vector<std::string> boundButtonNames(const std::string& action)
     for (int button : boundCodes(action))
         names.push_back(buttonName(button));
     return names;
+}
+
+std::string keysOnly(const std::string& action)
+{
+    std::vector<std::string> names;
+    if (action == ActionName::Axe)
+        names = boundButtonNames(ActionName::LeftClick);
+    for (int code : boundCodes(action))
+        names.push_back(keyName(code));
+    if (names.empty())
+        return "-";
+    std::string joined = names.front();
+    for (std::size_t i = 1; i < names.size(); ++i)
+        joined += " / " + names[i];
+    return joined;
 }
 
 std::string boundKeys(const std::string& action)

@@ -21,6 +21,7 @@
 #include "states/ScreenKit.hpp"
 #include "states/ScreenText.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace loam {
@@ -29,6 +30,8 @@ namespace {
 /// The dusk of the picture around the box, and the picture's edge of it.
 const sf::Color kBoxFill(26, 16, 24);
 const sf::Color kBoxEdge(151, 50, 56);
+/// Where the title's capitals start.
+constexpr float kTitleTop = 84.f;
 
 }
 
@@ -67,7 +70,24 @@ void EndState::startSound()
 
 sf::FloatRect EndState::timeBox()
 {
-    return {640.f, 400.f, 640.f, 384.f};
+    // The picture's box at the "normal" text size; larger words grow it and raise it towards the
+    // title, to leave room under it for the best and the closing lines.
+    const sf::Vector2f size = ScreenText::sized(sf::Vector2f(640.f, 384.f));
+    const float top = 400.f - 256.f * (ScreenText::textScale() - 1.f);
+    return {960.f - size.x / 2.f, top, size.x, size.y};
+}
+sf::FloatRect EndState::titleBox()
+{
+    const float width = std::min(ScreenText::sized(1400.f), 1840.f);
+    return {960.f - width / 2.f, kTitleTop - ScreenText::sized(30.f), width, ScreenText::sized(150.f)};
+}
+
+sf::FloatRect EndState::closingBox()
+{
+    // Two lines: the keys that play again or choose, and the one that says the screen will go.
+    const float height = ScreenText::sized(88.f);
+    const float width = std::min(ScreenText::sized(1200.f), 1800.f);
+    return {960.f - width / 2.f, 1060.f - height, width, height};
 }
 
 void EndState::update(float deltaTime)
@@ -102,6 +122,9 @@ void EndState::draw()
     ScreenKit::drawLayers(window);
     // The picture's box over its garden, painted whole so that none of the garden shows through the time.
     ScreenText::drawBox(window, timeBox(), kBoxFill, kBoxEdge, 4.f);
+    // The title's and the closing line's own boxes, as dark, so that they read over any part of the picture.
+    ScreenText::drawBox(window, titleBox(), kBoxFill, kBoxEdge, 2.f);
+    ScreenText::drawBox(window, closingBox(), kBoxFill, kBoxEdge, 2.f);
     // Without its font the words cannot be drawn; the picture still is.
     if (const auto font = getFont())
         ScreenText::drawLines(window, *font, lines());
@@ -165,31 +188,35 @@ std::vector<ScreenLine> EndState::lines() const
     caption.outlineThickness = 3.f;
     caption.bold = true;
     Lettering closing;
-    closing.fill = sf::Color(200, 180, 170);
-    closing.outline = rim;
+    closing.fill = caption.fill;
+    closing.outlineThickness = 0.f;
     const sf::FloatRect box = timeBox();
     const float middle = box.left + box.width / 2.f;
     const float room = box.width - 40.f;
+    const sf::FloatRect closingArea = closingBox();
     std::vector<ScreenLine> all = {
-        {tr("The garden is lost"), 120, {960.f, 84.f}, 1800.f, title},
+        {tr("The garden is lost"), 120, {960.f, kTitleTop}, titleBox().width - 40.f, title},
         // The time and its caption, one block in the middle of the box.
-        {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + 116.f}, room, Lettering {}},
+        {ScreenKit::timeText(secondsSurvived), 100, {middle, box.top + ScreenText::sized(116.f)}, room, Lettering {}},
         // TRANSLATORS: under the big time the garden lasted, as "83 s" or "1:23".
-        {tr("how long your garden survived"), 40, {middle, box.top + 238.f}, room, caption},
-        {keysLine(), 32, {960.f, 930.f}, 1800.f, caption},
-        {tr("back to the start in a moment..."), 28, {960.f, 1005.f}, 1800.f, closing},
+        {tr("how long your garden survived"), 40, {middle, box.top + ScreenText::sized(238.f)}, room, caption},
+        {keysLine(), 30, {960.f, closingArea.top + ScreenText::sized(10.f)}, closingArea.width - 40.f, closing},
+        {tr("back to the start in a moment..."), 28, {960.f, closingArea.top + ScreenText::sized(54.f)},
+            closingArea.width - 40.f, closing},
     };
-    // Between the title and the box: what the game won, and what it would take to win more.
+    // In the box under the time: what the game won, and what it would take to win more.
     const std::string medal = medalLine();
     if (!medal.empty()) {
         Lettering won = caption;
         won.fill = ScreenKit::medalInk(finishedMedals->reached(secondsSurvived));
-        all.push_back({medal, 56, {960.f, 268.f}, 1800.f, won});
+        all.push_back({medal, 40, {middle, box.top + ScreenText::sized(300.f)}, room, won});
     }
-    // Between the panel and the closing line.
+    // Between the box and the closing lines, nearer the box as the words grow.
     const std::string best = bestLine();
-    if (!best.empty())
-        all.push_back({best, 50, {960.f, 840.f}, 1800.f, Lettering {}});
+    if (!best.empty()) {
+        const float below = 48.f - 72.f * (ScreenText::textScale() - 1.f);
+        all.push_back({best, 44, {960.f, box.top + box.height + below}, 1800.f, Lettering {}});
+    }
     return all;
 }
 

@@ -42,6 +42,9 @@ public:
     const SoundEffect& getSting() const { return sting; }
     /// Which keys, or pad buttons once the pad speaks, play again and open the choice of garden.
     static std::string keysLine();
+    /// The dark boxes the title and the closing lines are written on.
+    static sf::FloatRect titleBox();
+    static sf::FloatRect closingBox();
 
 private:
     void startSound();

@@ -12,6 +12,7 @@
 #include "scene/ObjectType.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "states/BindingNames.hpp"
+#include "states/LossNotice.hpp"
 #include "states/Palette.hpp"
 
 #include <SFML/Window/Mouse.hpp>
@@ -218,9 +219,15 @@ std::vector<std::string> Hints::words(Hint hint)
 
 sf::FloatRect Hints::place(const sf::FloatRect& farmer)
 {
-    const float left = (static_cast<float>(DesignSpace::width) - kSize.x) / 2.f;
-    const sf::FloatRect top(sf::Vector2f(left, kFromEdge), kSize);
-    const sf::FloatRect lower(sf::Vector2f(left, static_cast<float>(DesignSpace::height) - kFromEdge - kSize.y), kSize);
+    // Larger words grow the paper, from the middle of the screen's width.
+    const sf::Vector2f size = ScreenText::sized(kSize);
+    const float left = (static_cast<float>(DesignSpace::width) - size.x) / 2.f;
+    // Under the play strip and the notice of a lost plant, which larger words push down: the hint
+    // about a lost plant comes with that notice.
+    const sf::FloatRect notice = LossNotice::area();
+    const float highest = std::max(kFromEdge, notice.top + notice.height + kMargin);
+    const sf::FloatRect top(sf::Vector2f(left, highest), size);
+    const sf::FloatRect lower(sf::Vector2f(left, static_cast<float>(DesignSpace::height) - kFromEdge - size.y), size);
     if (overlap(top, farmer) <= 0.f)
         return top;
     return overlap(lower, farmer) <= overlap(top, farmer) ? lower : top;
@@ -248,8 +255,8 @@ std::vector<ScreenLine> Hints::lines(Hint hint, const sf::FloatRect& area)
     const float width = area.width - 2.f * (kEdge + kMargin);
     const float x = area.left + area.width / 2.f;
     return {
-        {said[0], 30, sf::Vector2f(x, area.top + 22.f), width, ink(Palette::kParchmentTitle, true)},
-        {said[1], 28, sf::Vector2f(x, area.top + 66.f), width, ink(Palette::kParchmentInk, false)},
+        {said[0], 30, sf::Vector2f(x, area.top + ScreenText::sized(22.f)), width, ink(Palette::kParchmentTitle, true)},
+        {said[1], 28, sf::Vector2f(x, area.top + ScreenText::sized(66.f)), width, ink(Palette::kParchmentInk, false)},
     };
 }
 

@@ -33,16 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // The cards of the gardens, one under the other, then Back under them, in the design space.
-constexpr float kCardLeft = 260.f;
 constexpr float kCardWidth = 1400.f;
 constexpr float kCardHeight = 230.f;
 constexpr float kFirstCardTop = 160.f;
 constexpr float kCardStep = 250.f;
 constexpr float kPictureInset = 15.f;
 constexpr unsigned kPictureSide = 200;
-constexpr float kTextLeft = kCardLeft + kPictureInset * 2.f + kPictureSide + 20.f;
-constexpr float kTextWidth = kCardLeft + kCardWidth - kTextLeft - 30.f;
-/// The best medal's room at the right of the best time's line.
+/// Larger words widen the cards to this, the picture's place on them unchanged.
+constexpr float kWidestCard = 1840.f;
+constexpr float kTextFromCard = kPictureInset * 2.f + kPictureSide + 20.f;
+/// The best medal's room at the right of the best time's line, at the normal text size.
 constexpr float kMedalWidth = 360.f;
 const sf::FloatRect kBackArea(780.f, 925.f, 360.f, 100.f);
 
@@ -52,8 +52,7 @@ const sf::Color kDeadCardColour(0x2e, 0x2a, 0x28, 235);
 const sf::Color kWarning(0xff, 0xa0, 0x86);
 // Without a picture, its words take the whole card: the checker's problem, on up to three lines
 // of about this many bytes, stays large enough to read.
-constexpr float kDeadTextLeft = kCardLeft + kPictureInset * 2.f;
-constexpr float kDeadTextWidth = kCardWidth - kPictureInset * 4.f;
+constexpr float kDeadTextFromCard = kPictureInset * 2.f;
 constexpr std::size_t kProblemLineBytes = 100;
 constexpr std::size_t kMostProblemLines = 3;
 constexpr float kRimWidth = 4.f;
@@ -62,7 +61,9 @@ const sf::Color kShade(0, 0, 0, 140);
 
 sf::FloatRect cardArea(std::size_t index)
 {
-    return {kCardLeft, kFirstCardTop + kCardStep * static_cast<float>(index), kCardWidth, kCardHeight};
+    const float width = std::min(ScreenText::sized(kCardWidth), kWidestCard);
+    return {(static_cast<float>(DesignSpace::width) - width) / 2.f, kFirstCardTop + kCardStep * static_cast<float>(index),
+        width, kCardHeight};
 }
 
 Lettering leftAligned(sf::Color fill, bool bold)
@@ -277,31 +278,39 @@ std::vector<ScreenLine> LevelSelectState::lines(const std::vector<Garden>& garde
     std::vector<ScreenLine> all = {{tr("Choose a garden"), 64, {960.f, 50.f}, 1400.f, heading}};
     for (std::size_t index = 0; index < gardens.size(); ++index) {
         const Garden& garden = gardens[index];
-        const float top = cardArea(index).top;
+        const sf::FloatRect card = cardArea(index);
+        const float top = card.top;
+        const float deadLeft = card.left + kDeadTextFromCard;
+        const float deadWidth = card.width - 2.f * kDeadTextFromCard;
+        const float textLeft = card.left + kTextFromCard;
+        const float textWidth = card.width - kTextFromCard - 30.f;
         if (!garden.isPlayable()) {
             all.push_back(
-                {garden.title, 52, {kDeadTextLeft, top + 14.f}, kDeadTextWidth, leftAligned(Palette::kPale, true)});
+                {garden.title, 52, {deadLeft, top + 14.f}, deadWidth, leftAligned(Palette::kPale, true)});
             all.push_back(
-                {tr("Cannot be played"), 32, {kDeadTextLeft, top + 80.f}, kDeadTextWidth, leftAligned(kWarning, true)});
+                {tr("Cannot be played"), 32, {deadLeft, top + 80.f}, deadWidth, leftAligned(kWarning, true)});
             // A level designer's words, as the level checker says them.
             float lineTop = top + 124.f;
             for (const std::string& part : inLines(garden.problem)) {
-                all.push_back({part, 28, {kDeadTextLeft, lineTop}, kDeadTextWidth,
+                all.push_back({part, 28, {deadLeft, lineTop}, deadWidth,
                     leftAligned(sf::Color(0xfb, 0xf6, 0xea), false)});
                 lineTop += 34.f;
             }
             continue;
         }
-        all.push_back({garden.title, 52, {kTextLeft, top + 22.f}, kTextWidth, leftAligned(Palette::kPale, true)});
-        all.push_back({garden.description, 32, {kTextLeft, top + 96.f}, kTextWidth,
+        // Larger words take more of the card's height between its title and its record.
+        const float grown = ScreenText::textScale() - 1.f;
+        all.push_back({garden.title, 52, {textLeft, top + 22.f - 8.f * grown}, textWidth, leftAligned(Palette::kPale, true)});
+        all.push_back({garden.description, 32, {textLeft, top + 96.f + 12.f * grown}, textWidth,
             leftAligned(Palette::kCream, false)});
-        all.push_back({recordLine(garden), 34, {kTextLeft, top + 154.f}, kTextWidth - kMedalWidth,
+        const float medalWidth = ScreenText::sized(kMedalWidth);
+        all.push_back({recordLine(garden), 34, {textLeft, top + 154.f + 36.f * grown}, textWidth - medalWidth,
             leftAligned(
                 garden.bestSeconds ? Palette::kPale : sf::Color(0xc8, 0xd8, 0xb0), garden.bestSeconds.has_value())});
         // Beside the best time, at the card's right.
         const std::string medal = medalLine(garden);
         if (!medal.empty())
-            all.push_back({medal, 34, {kTextLeft + kTextWidth - kMedalWidth + 20.f, top + 154.f}, kMedalWidth - 20.f,
+            all.push_back({medal, 34, {textLeft + textWidth - medalWidth + 20.f, top + 154.f + 36.f * grown}, medalWidth - 20.f,
                 leftAligned(ScreenKit::medalInk(garden.medals->reached(*garden.bestSeconds)), true)});
     }
     heading.outlineThickness = 3.f;

@@ -1,6 +1,7 @@
 #include "states/LossNotice.hpp"
 
 #include "platform/Translation.hpp"
+#include "scene/DesignSpace.hpp"
 #include "states/Palette.hpp"
 #include "states/PlayHud.hpp"
 
@@ -12,7 +13,8 @@ namespace {
 /// The room between the strip and the notice, and between the notice's edge and its words.
 constexpr float kGap = 12.f;
 constexpr float kMargin = 10.f;
-constexpr float kWidth = 600.f;
+/// At the "normal" text size; the box grows with its words.
+constexpr float kWidth = 760.f;
 
 }
 
@@ -46,7 +48,11 @@ std::string LossNotice::text() const
 sf::FloatRect LossNotice::area()
 {
     const sf::FloatRect strip = PlayHud::stripArea();
-    return {strip.left + strip.width + kGap, strip.top, kWidth, strip.height};
+    const float width = ScreenText::sized(kWidth);
+    // Beside the strip while both fit across the screen, under it once larger words make them too wide.
+    if (strip.left + strip.width + kGap + width <= static_cast<float>(DesignSpace::width) - strip.left)
+        return {strip.left + strip.width + kGap, strip.top, width, strip.height};
+    return {strip.left, strip.top + strip.height + kGap, width, strip.height};
 }
 
 std::vector<ScreenLine> LossNotice::lines() const
@@ -55,8 +61,8 @@ std::vector<ScreenLine> LossNotice::lines() const
     Lettering ink = ScreenText::panelInk();
     ink.fill = Palette::kAlertInk;
     ink.bold = true;
-    // As the strip's words: capitals about 16 px high, in the middle of the box.
-    return {{text(), 22, sf::Vector2f(box.left + box.width / 2.f, box.top + 8.f),
+    // As the strip's words, in the middle of the box.
+    return {{text(), ScreenText::kSmallestSize, sf::Vector2f(box.left + box.width / 2.f, box.top + ScreenText::sized(10.f)),
         box.width - 2.f * (ScreenText::kPanelEdge + kMargin), ink}};
 }
 

@@ -27,6 +27,12 @@ void MenuButtons::setButtons(std::vector<sf::FloatRect> areas)
     clickSpent = false;
 }
 
+void MenuButtons::moveButtons(std::vector<sf::FloatRect> areas)
+{
+    buttons = std::move(areas);
+    focusIndex = std::min(focusIndex, buttons.empty() ? 0 : buttons.size() - 1);
+}
+
 void MenuButtons::focus(std::size_t index)
 {
     if (index < buttons.size())

@@ -18,6 +18,8 @@ public:
     /// The buttons in the design space, top to bottom; the first has the focus.
     void setButtons(std::vector<sf::FloatRect> areas);
     void focus(std::size_t index);
+    /// The same buttons laid out anew, as a larger text size lays them: the focus and a held click stay.
+    void moveButtons(std::vector<sf::FloatRect> areas);
     /// Takes the mouse button down now as spent elsewhere: it presses no
     /// button until it is released, as when these buttons appear, or come
     /// back, under the click that pressed another.

@@ -113,6 +113,7 @@ void MenuState::draw()
     drawn.take(snapshot());
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
     ScreenKit::drawLayers(window);
+    HowToPlay::drawPanel(window);
     if (!optionsHost.isOpen())
         buttons.draw(window);
     const auto font = getFont();
@@ -121,7 +122,7 @@ void MenuState::draw()
     const std::string notice = noticeLine();
     // Along the bottom edge, clear of the buttons and the panel.
     if (font && !notice.empty())
-        ScreenText::drawFitted(window, *font, notice, 28, 18, sf::Vector2f(960.f, 1024.f), 1840.f);
+        ScreenText::drawFitted(window, *font, notice, 28, ScreenText::kSmallestSize, sf::Vector2f(960.f, 1024.f), 1840.f);
     if (font)
         optionsHost.draw(window, *font);
     window.display();
@@ -168,7 +169,7 @@ std::vector<ScreenLine> MenuState::lines() const
         signLine(tr("Options"), kOptionsAt),
         signLine(tr("Exit"), kExitAt),
     };
-    for (ScreenLine& line : HowToPlay::lines())
+    for (ScreenLine& line : HowToPlay::lines(getFont().get()))
         all.push_back(std::move(line));
     const std::string best = bestLine();
     if (!best.empty())

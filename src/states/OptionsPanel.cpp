@@ -16,20 +16,33 @@
 #include "states/Rebinding.hpp"
 #include "states/ScreenKit.hpp"
 
+#include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace loam {
 namespace {
 
-const sf::FloatRect kArea(360.f, 50.f, 1200.f, 980.f);
+// The panel at the "normal" text size; it widens with its words up to the widest it may be, and
+// shows as many rows as fit between its title and its help line.
+constexpr float kAreaTop = 50.f;
+constexpr float kAreaHeight = 980.f;
+constexpr float kAreaWidth = 1200.f;
+constexpr float kWidest = 1840.f;
 constexpr float kFirstRow = 100.f;
-constexpr float kRowHeight = 54.f;
-constexpr float kRowPitch = 64.f;
+constexpr float kRowHeight = 48.f;
+constexpr float kRowPitch = 56.f;
 constexpr float kRowInset = 40.f;
+/// From the top of a row to the top of its words' capitals.
+constexpr float kRowWords = 13.f;
+/// The help line's capitals above the panel's bottom, and the room for the notice above that.
+constexpr float kHelpLine = 48.f;
+constexpr float kNoticeRoom = 40.f;
 constexpr unsigned kRowSize = 30;
 constexpr int kVolumeStep = 10;
 const char* const kSoundKey = SoundKey::OptionsLevel;
@@ -99,7 +112,7 @@ std::string padLabels(const std::string& action)
 {
     std::vector<std::string> labels;
     for (const int code : InputManager::getInstance().padButtonsOf(action)) {
-        const std::string label = InputNames::padLabel(code);
+        const std::string label = padButtonName(code);
         if (!label.empty() && std::find(labels.begin(), labels.end(), label) == labels.end())
             labels.push_back(label);
     }
@@ -114,6 +127,33 @@ std::string padLabels(const std::string& action)
 void change(const std::function<void(Settings&)>& edit)
 {
     PlayerSettings::getInstance().change(edit);
+}
+
+const TextSize kTextSizes[] = {TextSize::Normal, TextSize::Large, TextSize::Largest};
+
+std::string textSizeText(TextSize size)
+{
+    // TRANSLATORS: the choices of the options' "Text size" row.
+    switch (size) {
+    case TextSize::Large:
+        return tr("Large");
+    case TextSize::Largest:
+        return tr("Largest");
+    case TextSize::Normal:
+        break;
+    }
+    return tr("Normal");
+}
+
+/// How much wider than at the "normal" text size the panel and its columns are.
+float widening(const sf::FloatRect& panel)
+{
+    return panel.width / kAreaWidth;
+}
+
+float firstRowTop(const sf::FloatRect& panel)
+{
+    return panel.top + ScreenText::sized(kFirstRow);
 }
 
 }
@@ -181,8 +221,10 @@ void OptionsPanel::close()
 void OptionsPanel::showPage(Page page, std::size_t focus)
 {
     shownPage = page;
+    firstRow = 0;
     buttons.setButtons(rowAreas());
     buttons.focus(focus);
+    followFocus();
     // The click that turned the page would otherwise press the row that now lies under it.
     buttons.spendHeldClick();
 }
@@ -192,19 +234,84 @@ std::size_t OptionsPanel::rowCount() const
     return shownPage == Page::Main ? static_cast<std::size_t>(MainRows) : controlsBackRow() + 1;
 }
 
-sf::FloatRect OptionsPanel::area()
+sf::FloatRect OptionsPanel::area() const
 {
-    return kArea;
+    const float width = shownPage == Page::Controls ? kWidest : std::min(ScreenText::sized(kAreaWidth), kWidest);
+    return {(static_cast<float>(DesignSpace::width) - width) / 2.f, kAreaTop, width, kAreaHeight};
+}
+
+std::size_t OptionsPanel::rowsShown() const
+{
+    const sf::FloatRect panel = area();
+    const float bottom = panel.top + panel.height - ScreenText::sized(kHelpLine + kNoticeRoom);
+    const float room = bottom - firstRowTop(panel) + ScreenText::sized(kRowPitch - kRowHeight);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(room / ScreenText::sized(kRowPitch)));
 }
 
 std::vector<sf::FloatRect> OptionsPanel::rowAreas() const
 {
+    const sf::FloatRect panel = area();
+    const std::size_t shown = rowsShown();
     std::vector<sf::FloatRect> areas;
     for (std::size_t row = 0; row < rowCount(); ++row) {
-        areas.emplace_back(kArea.left + kRowInset, kArea.top + kFirstRow + static_cast<float>(row) * kRowPitch,
-            kArea.width - 2.f * kRowInset, kRowHeight);
+        if (row < firstRow || row >= firstRow + shown) {
+            areas.emplace_back();
+            continue;
+        }
+        areas.emplace_back(panel.left + kRowInset,
+            firstRowTop(panel) + ScreenText::sized(static_cast<float>(row - firstRow) * kRowPitch),
+            panel.width - 2.f * kRowInset, ScreenText::sized(kRowHeight));
     }
     return areas;
+}
+
+sf::FloatRect OptionsPanel::moreAboveArea() const
+{
+    if (firstRow == 0)
+        return {};
+    const sf::FloatRect panel = area();
+    return {panel.left + panel.width - kRowInset + 2.f, firstRowTop(panel), kRowInset - 6.f, ScreenText::sized(kRowHeight)};
+}
+
+sf::FloatRect OptionsPanel::moreBelowArea() const
+{
+    const std::size_t shown = rowsShown();
+    if (firstRow + shown >= rowCount())
+        return {};
+    const sf::FloatRect panel = area();
+    const float top = firstRowTop(panel) + ScreenText::sized(static_cast<float>(shown - 1) * kRowPitch);
+    return {panel.left + panel.width - kRowInset + 2.f, top, kRowInset - 6.f, ScreenText::sized(kRowHeight)};
+}
+
+void OptionsPanel::followFocus()
+{
+    const std::size_t shown = rowsShown();
+    const std::size_t focus = buttons.focused();
+    if (focus < firstRow)
+        firstRow = focus;
+    else if (focus >= firstRow + shown)
+        firstRow = focus + 1 - shown;
+    firstRow = std::min(firstRow, rowCount() > shown ? rowCount() - shown : 0);
+    buttons.moveButtons(rowAreas());
+}
+
+void OptionsPanel::updateMoreMarks()
+{
+    InputManager& input = InputManager::getInstance();
+    const bool down = input.isMouseDown(ActionName::LeftClick);
+    const bool clicked = down && !moreClickWasDown;
+    moreClickWasDown = down;
+    sf::RenderWindow* window = input.getWindow();
+    if (!clicked || !window)
+        return;
+    const std::optional<sf::Vector2f> pointer
+        = DesignSpace::toDesign(sf::Mouse::getPosition(*window), window->getSize());
+    if (!pointer)
+        return;
+    if (moreAboveArea().contains(*pointer) && buttons.focused() > 0)
+        buttons.focus(buttons.focused() - 1);
+    else if (moreBelowArea().contains(*pointer))
+        buttons.focus(buttons.focused() + 1);
 }
 
 void OptionsPanel::update()
@@ -217,12 +324,15 @@ void OptionsPanel::update()
     }
     InputManager& input = InputManager::getInstance();
     clickWasDown = input.isMouseDown(ActionName::LeftClick);
+    updateMoreMarks();
     if (input.wasPressed(ActionName::Back)) {
         choose(shownPage == Page::Main ? static_cast<std::size_t>(BackRow) : controlsBackRow(), 0);
         return;
     }
     if (const auto pressed = buttons.update()) {
         choose(*pressed, 0);
+        if (opened)
+            followFocus();
         return;
     }
     // Each tap is a step of the focused entry, however many came within the frame.
@@ -230,6 +340,7 @@ void OptionsPanel::update()
         - static_cast<long>(input.timesPressed(ActionName::MenuLeft));
     for (long step = 0; step < std::labs(steps) && !waiting; ++step)
         choose(buttons.focused(), steps > 0 ? +1 : -1);
+    followFocus();
 }
 
 void OptionsPanel::updateWait()
@@ -257,7 +368,7 @@ void OptionsPanel::updateWait()
     for (auto code = input.newPadPresses().begin(); !done && code != input.newPadPresses().end(); ++code) {
         if (!InputNames::padName(*code).empty()) {
             takenFrom = Rebinding::bindPad(action, *code);
-            bound = InputNames::padLabel(*code);
+            bound = padButtonName(*code);
             done = true;
         }
     }
@@ -314,6 +425,14 @@ void OptionsPanel::chooseMain(std::size_t row, int step)
         const std::size_t next = (index + (step < 0 ? codes.size() - 1 : 1)) % codes.size();
         const std::string code = codes[next];
         change([&](Settings& settings) { settings.language = code; });
+        break;
+    }
+    case TextSizeRow: {
+        const auto at = std::find(std::begin(kTextSizes), std::end(kTextSizes), now.textSize);
+        const std::size_t count = std::size(kTextSizes);
+        const std::size_t index = at == std::end(kTextSizes) ? 0 : static_cast<std::size_t>(at - std::begin(kTextSizes));
+        const TextSize size = kTextSizes[(index + (step < 0 ? count - 1 : 1)) % count];
+        change([size](Settings& settings) { settings.textSize = size; });
         break;
     }
     case HintsRow:
@@ -375,6 +494,7 @@ std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
             {tr("Refilling the can"), {holdText(now.holdToRefill)}},
             {tr("Garden pace"), {"< " + ScreenKit::paceText(now.pace) + " >"}},
             languageRow(now.language),
+            {tr("Text size"), {textSizeText(now.textSize)}},
             {tr("Hints"), {onOff(now.hints)}},
             {tr("Show hints again"), {}},
             {tr("Screen shake and flashes"), {onOff(!now.reducedMotion)}},
@@ -388,7 +508,7 @@ std::vector<OptionsPanel::RowWords> OptionsPanel::rows() const
         if (waiting == action)
             all.push_back({actionName(action), {tr("Press a key or pad button (Esc cancels)")}});
         else
-            all.push_back({actionName(action), {boundKeys(action), padLabels(action)}});
+            all.push_back({actionName(action), {keysOnly(action), padLabels(action)}});
     }
     all.push_back({tr("Reset to defaults"), {}});
     all.push_back({tr("Back"), {}});
@@ -409,44 +529,70 @@ std::vector<std::string> OptionsPanel::rowTexts() const
 
 std::vector<ScreenLine> OptionsPanel::lines() const
 {
-    const float centre = kArea.left + kArea.width / 2.f;
-    const float inner = kArea.width - 2.f * kRowInset;
+    const sf::FloatRect panel = area();
+    const float centre = panel.left + panel.width / 2.f;
+    const float inner = panel.width - 2.f * kRowInset;
+    const float wider = widening(panel);
     std::vector<ScreenLine> all {
-        {shownPage == Page::Main ? tr("Options") : tr("Controls"), 48, {centre, kArea.top + 24.f}, inner,
-            ink(kInk, true)},
+        {shownPage == Page::Main ? tr("Options") : tr("Controls"), 48, {centre, panel.top + ScreenText::sized(24.f)},
+            inner, ink(kInk, true)},
     };
     const std::vector<sf::FloatRect> areas = rowAreas();
     const std::vector<RowWords> words = rows();
     // The name on the left; one value to its right, or the keys and the pad's buttons in two columns.
-    const float nameX = kArea.left + kRowInset + 30.f;
+    const float nameX = panel.left + kRowInset + 30.f * wider;
     for (std::size_t row = 0; row < words.size() && row < areas.size(); ++row) {
-        const float y = areas[row].top + 12.f;
+        if (areas[row].width <= 0.f)
+            continue;
+        const float y = areas[row].top + ScreenText::sized(kRowWords);
         const RowWords& line = words[row];
         const bool twoColumns = line.values.size() == 2;
-        const float valueX = kArea.left + (twoColumns ? 480.f : 620.f);
+        // Two columns share the row's room after the name: the pad's long names ("D-pad up / Left stick") more of it.
+        const float valueX = twoColumns ? panel.left + kRowInset + 0.28f * inner : panel.left + 620.f * wider;
         all.push_back({line.name, kRowSize, {nameX, y}, valueX - nameX - 20.f, ink(kInk, false)});
         if (line.values.empty())
             continue;
         if (twoColumns) {
-            all.push_back({line.values[0], kRowSize, {valueX, y}, 320.f, ink(kValueInk, false)});
-            all.push_back({line.values[1], kRowSize, {valueX + 340.f, y}, 320.f, ink(kValueInk, false)});
+            const float padX = valueX + 0.23f * inner;
+            all.push_back({line.values[0], kRowSize, {valueX, y}, 0.21f * inner, ink(kValueInk, false)});
+            all.push_back({line.values[1], kRowSize, {padX, y}, panel.left + panel.width - kRowInset - 20.f - padX,
+                ink(kValueInk, false)});
         } else {
-            const float width = kArea.left + kArea.width - kRowInset - 20.f - valueX;
+            const float width = panel.left + panel.width - kRowInset - 20.f - valueX;
             all.push_back({line.values[0], kRowSize, {valueX, y}, width, ink(kValueInk, false), line.valueFont});
         }
     }
-    const float below = areas.back().top + kRowPitch + 8.f;
+    const float below = firstRowTop(panel) + ScreenText::sized(static_cast<float>(rowsShown()) * kRowPitch);
     if (!noticeText.empty())
-        all.push_back({noticeText, 26, {centre, below}, inner, ink(kValueInk, true)});
+        all.push_back({noticeText, ScreenText::kSmallestSize, {centre, below}, inner, ink(kValueInk, true)});
     // TRANSLATORS: the options screen's help line, for the keys and a pad alike.
-    all.push_back({tr("Up and Down choose, Left and Right change, Enter or A selects"), 22,
-        {centre, kArea.top + kArea.height - 48.f}, inner, ink(kInk, true)});
+    all.push_back({tr("Up and Down choose, Left and Right change, Enter or A selects"), ScreenText::kSmallestSize,
+        {centre, panel.top + panel.height - ScreenText::sized(kHelpLine)}, inner, ink(kInk, true)});
     return all;
+}
+
+void OptionsPanel::drawMoreMark(sf::RenderTarget& target, const sf::FloatRect& mark, bool up)
+{
+    if (mark.width <= 0.f)
+        return;
+    // A triangle pointing to the rows scrolled out of the panel.
+    const float middle = mark.left + mark.width / 2.f;
+    const float half = mark.width / 2.f - 2.f;
+    const float tip = up ? mark.top + mark.height * 0.25f : mark.top + mark.height * 0.75f;
+    const float base = up ? mark.top + mark.height * 0.6f : mark.top + mark.height * 0.4f;
+    sf::ConvexShape triangle(3);
+    triangle.setPoint(0, {middle, tip});
+    triangle.setPoint(1, {middle - half, base});
+    triangle.setPoint(2, {middle + half, base});
+    triangle.setFillColor(kValueInk);
+    target.draw(triangle);
+    DrawStats::addDrawCall();
 }
 
 std::string OptionsPanel::snapshot() const
 {
-    std::string all = std::to_string(static_cast<int>(shownPage)) + "/" + std::to_string(buttons.focused());
+    std::string all = std::to_string(static_cast<int>(shownPage)) + "/" + std::to_string(buttons.focused()) + "/"
+        + std::to_string(firstRow);
     for (const ScreenLine& line : lines())
         all += "\n" + line.text;
     return all;
@@ -463,9 +609,12 @@ void OptionsPanel::draw(sf::RenderTarget& target, const sf::Font& font)
     shade.setFillColor(kShade);
     target.draw(shade);
     DrawStats::addDrawCall();
-    ScreenText::drawBox(target, kArea, kPanelFill, kEdgeColour, 2.f);
+    ScreenText::drawBox(target, area(), kPanelFill, kEdgeColour, 2.f);
     for (const sf::FloatRect& row : rowAreas())
-        ScreenText::drawBox(target, row, kRowFill);
+        if (row.width > 0.f)
+            ScreenText::drawBox(target, row, kRowFill);
+    drawMoreMark(target, moreAboveArea(), true);
+    drawMoreMark(target, moreBelowArea(), false);
     buttons.draw(target);
     for (const ScreenLine& line : lines())
         ScreenText::draw(target, font, line);

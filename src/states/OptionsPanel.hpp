@@ -38,6 +38,7 @@ public:
         RefillingRow,
         PaceRow,
         LanguageRow,
+        TextSizeRow,
         HintsRow,
         HintsAgainRow,
         MotionRow,
@@ -72,9 +73,20 @@ public:
     /// The line under the rows: which action a key was taken from, and the like; empty for none.
     const std::string& notice() const { return noticeText; }
 
-    /// The panel's rectangle in the design space, and each row's.
-    static sf::FloatRect area();
+    /// The panel's rectangle in the design space, and each row's; a row scrolled out of the panel
+    /// lies nowhere (an empty rectangle). The controls page, with its three columns, takes the
+    /// widest panel.
+    sf::FloatRect area() const;
     std::vector<sf::FloatRect> rowAreas() const;
+    /// How many rows the panel shows at once at the player's text size; a longer page scrolls
+    /// with the focus.
+    std::size_t rowsShown() const;
+    /// The first row shown.
+    std::size_t firstShown() const { return firstRow; }
+    /// Where the marks lie that a longer page shows above and below its rows; a click on one moves
+    /// the focus a row that way.
+    sf::FloatRect moreAboveArea() const;
+    sf::FloatRect moreBelowArea() const;
     /// The title, each row's words (its name, then its value or bindings), the notice and the help line.
     std::vector<ScreenLine> lines() const;
     /// Each row's words joined, as the player reads the row: for tests and the redraw.
@@ -103,11 +115,18 @@ private:
     void chooseMain(std::size_t row, int step);
     void chooseControls(std::size_t row);
     void updateWait();
+    /// Scrolls the rows so that the focused one is shown, and lays the buttons where the rows now lie.
+    void followFocus();
+    /// A click on the marks above and below the rows, as one step of the focus.
+    void updateMoreMarks();
     std::string snapshot() const;
+    static void drawMoreMark(sf::RenderTarget& target, const sf::FloatRect& mark, bool up);
 
     bool opened = false;
     Page shownPage = Page::Main;
     MenuButtons buttons;
+    std::size_t firstRow = 0;
+    bool moreClickWasDown = false;
     std::optional<std::string> waiting;
     /// The mouse button was down in the last update: only a new click ends a wait.
     bool clickWasDown = false;

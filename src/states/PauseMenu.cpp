@@ -10,6 +10,7 @@
 namespace loam {
 namespace {
 
+/// At the "normal" text size; the panel and its buttons grow with their words.
 const sf::Vector2f kSize(560.f, 400.f);
 /// The buttons: their size, the first one's top below the panel's, and the step between them.
 const sf::Vector2f kButton(460.f, 64.f);
@@ -36,6 +37,8 @@ std::optional<PauseMenu::Choice> PauseMenu::update()
 {
     if (optionsHost.update(buttons))
         return std::nullopt;
+    // The options just closed may have changed the text size, and with it where the buttons lie.
+    buttons.moveButtons(buttonAreas());
     if (InputManager::getInstance().wasPressed(ActionName::Back))
         return Choice::Resume;
     const auto pressed = buttons.update();
@@ -56,16 +59,19 @@ std::string PauseMenu::resumeLine()
 
 sf::FloatRect PauseMenu::area()
 {
-    return {sf::Vector2f((DesignSpace::width - kSize.x) / 2.f, (DesignSpace::height - kSize.y) / 2.f), kSize};
+    const sf::Vector2f size = ScreenText::sized(kSize);
+    return {sf::Vector2f((DesignSpace::width - size.x) / 2.f, (DesignSpace::height - size.y) / 2.f), size};
 }
 
 std::vector<sf::FloatRect> PauseMenu::buttonAreas()
 {
     const sf::FloatRect panel = area();
     std::vector<sf::FloatRect> areas;
+    const sf::Vector2f button = ScreenText::sized(kButton);
     for (int index = 0; index < 3; ++index) {
-        areas.emplace_back(panel.left + (panel.width - kButton.x) / 2.f,
-            panel.top + kButtonsTop + static_cast<float>(index) * kButtonPitch, kButton.x, kButton.y);
+        areas.emplace_back(sf::Vector2f(panel.left + (panel.width - button.x) / 2.f,
+                               panel.top + ScreenText::sized(kButtonsTop + static_cast<float>(index) * kButtonPitch)),
+            button);
     }
     return areas;
 }
@@ -79,16 +85,16 @@ std::vector<ScreenLine> PauseMenu::lines()
     const std::vector<sf::FloatRect> areas = buttonAreas();
     const auto onButton = [&](std::size_t index, const std::string& word) {
         const sf::FloatRect& button = areas[index];
-        return ScreenLine {word, 30, sf::Vector2f(x, button.top + 12.f), button.width - 2.f * kMargin, ink};
+        return ScreenLine {word, 30, sf::Vector2f(x, button.top + ScreenText::sized(12.f)), button.width - 2.f * kMargin, ink};
     };
     return {
-        {tr("Paused"), 48, sf::Vector2f(x, panel.top + 26.f), width, ink},
+        {tr("Paused"), 48, sf::Vector2f(x, panel.top + ScreenText::sized(26.f)), width, ink},
         onButton(kResumeButton, resumeLine()),
         onButton(kOptionsButton, tr("Options")),
         onButton(kQuitButton, tr("Quit to the start screen")),
         // TRANSLATORS: {1} is the key that quits, Esc.
-        {fillIn(tr("{1} quits"), {boundKeys(ActionName::Escape)}), 22, sf::Vector2f(x, panel.top + panel.height - 44.f), width,
-            ink},
+        {fillIn(tr("{1} quits"), {boundKeys(ActionName::Escape)}), ScreenText::kSmallestSize, sf::Vector2f(x, panel.top + panel.height - ScreenText::sized(48.f)),
+            width, ink},
     };
 }
 

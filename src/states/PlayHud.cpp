@@ -11,7 +11,8 @@ namespace loam {
 namespace {
 
 const sf::Vector2f kStripCorner(24.f, 24.f);
-const sf::Vector2f kStripSize(720.f, 32.f);
+/// At the "normal" text size; the strip grows with its words.
+const sf::Vector2f kStripSize(1000.f, 40.f);
 /// The room kept between the strip's edge and its words.
 constexpr float kMargin = 10.f;
 
@@ -40,18 +41,17 @@ std::string PlayHud::text() const
 
 sf::FloatRect PlayHud::stripArea()
 {
-    return {kStripCorner, kStripSize};
+    return {kStripCorner, ScreenText::sized(kStripSize)};
 }
 
 std::vector<ScreenLine> PlayHud::stripLines() const
 {
     const sf::FloatRect area = stripArea();
-    const unsigned size = 22;
-    // Capitals about 16 px high, in the middle of the strip.
+    const unsigned size = ScreenText::kSmallestSize;
     Lettering ink = ScreenText::panelInk();
     if (alerted)
         ink.fill = Palette::kAlertInk;
-    return {{text(), size, sf::Vector2f(area.left + area.width / 2.f, area.top + 8.f),
+    return {{text(), size, sf::Vector2f(area.left + area.width / 2.f, area.top + ScreenText::sized(10.f)),
         area.width - 2.f * (ScreenText::kPanelEdge + kMargin), ink}};
 }
 

@@ -1,5 +1,6 @@
 #include "states/ScreenText.hpp"
 
+#include "app/PlayerSettings.hpp"
 #include "scene/DrawStats.hpp"
 #include "states/Palette.hpp"
 
@@ -51,6 +52,39 @@ bool shrinkToFit(sf::Text& line, unsigned smallest, float width)
 
 }
 
+float ScreenText::textScale(TextSize size)
+{
+    switch (size) {
+    case TextSize::Large:
+        return 1.25f;
+    case TextSize::Largest:
+        return 1.5f;
+    case TextSize::Normal:
+        break;
+    }
+    return 1.f;
+}
+
+float ScreenText::textScale()
+{
+    return textScale(PlayerSettings::getInstance().get().textSize);
+}
+
+unsigned ScreenText::sized(unsigned designSize)
+{
+    return static_cast<unsigned>(std::lround(static_cast<float>(designSize) * textScale()));
+}
+
+float ScreenText::sized(float designLength)
+{
+    return designLength * textScale();
+}
+
+sf::Vector2f ScreenText::sized(sf::Vector2f designSize)
+{
+    return designSize * textScale();
+}
+
 float ScreenText::scaleOf(const sf::RenderTarget& target)
 {
     const sf::View& view = target.getView();
@@ -82,8 +116,59 @@ std::string ScreenText::drawFitted(sf::RenderTarget& target, const sf::Font& fon
 
 unsigned ScreenText::fittingSize(const sf::Font& font, const ScreenLine& line)
 {
-    sf::Text text = lettering(fromUtf8(line.text), line.font ? *line.font : font, line.size, line.look, 1.f);
-    return shrinkToFit(text, kSmallestSize, line.width) ? text.getCharacterSize() : 0;
+    sf::Text text = lettering(fromUtf8(line.text), line.font ? *line.font : font, sized(line.size), line.look, textScale());
+    return shrinkToFit(text, sized(kSmallestSize), line.width) ? text.getCharacterSize() : 0;
+}
+
+std::vector<ScreenLine> ScreenText::wrapped(const sf::Font& font, const ScreenLine& line, float pitch)
+{
+    // Measured in the design space, a line may come out a little wider on a window whose pixel
+    // sizes round up: a line is broken while it is near its width, not only past it.
+    const auto fits = [&font](ScreenLine candidate) {
+        candidate.width *= 0.94f;
+        return fittingSize(font, candidate) != 0;
+    };
+    if (fits(line))
+        return {line};
+    // A "/" between two names stays at the end of the first.
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start <= line.text.size();) {
+        const std::size_t space = std::min(line.text.find(' ', start), line.text.size());
+        const std::string word = line.text.substr(start, space - start);
+        if (word == "/" && !words.empty())
+            words.back() += " /";
+        else if (!word.empty())
+            words.push_back(word);
+        start = space + 1;
+    }
+    std::vector<ScreenLine> all;
+    ScreenLine next = line;
+    next.text.clear();
+    for (const std::string& word : words) {
+        ScreenLine longer = next;
+        longer.text += (next.text.empty() ? "" : " ") + word;
+        if (next.text.empty() || fits(longer)) {
+            next = longer;
+            continue;
+        }
+        all.push_back(next);
+        next.text = word;
+        next.at.y += sized(pitch);
+    }
+    if (!next.text.empty() || all.empty())
+        all.push_back(next);
+    // One size for the lines of one text: the size the widest of them fits at.
+    unsigned size = line.size;
+    for (const ScreenLine& each : all) {
+        ScreenLine narrower = each;
+        narrower.width *= 0.94f;
+        const unsigned written = fittingSize(font, narrower);
+        if (written != 0)
+            size = std::min(size, std::max(kSmallestSize, static_cast<unsigned>(static_cast<float>(written) / textScale())));
+    }
+    for (ScreenLine& each : all)
+        each.size = size;
+    return all;
 }
 
 std::string ScreenText::drawLine(
@@ -93,8 +178,8 @@ std::string ScreenText::drawLine(
     const float scale = scaleOf(target);
     const float width = line.width * scale;
     const sf::String whole = fromUtf8(line.text);
-    sf::Text text = lettering(whole, font, pixelSize(line.size, scale), line.look, scale);
-    shrinkToFit(text, pixelSize(smallest, scale), width);
+    sf::Text text = lettering(whole, font, pixelSize(sized(line.size), scale), line.look, scale * textScale());
+    shrinkToFit(text, pixelSize(sized(smallest), scale), width);
     sf::String shown = whole;
     for (std::size_t kept = whole.getSize(); text.getLocalBounds().width > width && kept > 0;) {
         shown = whole.substring(0, --kept) + "...";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Settings.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -40,9 +42,18 @@ struct ScreenLine {
 /// pixels at its size times the view's scale, never scaled as a picture.
 class ScreenText {
 public:
-    /// The least size any line is written at: 18 px of the 1920 x 1080
-    /// design space, 12 px on a 1280 x 800 screen.
-    static constexpr unsigned kSmallestSize = 18;
+    /// The least size any line is laid out at at the "normal" text size: 27 px of the 1920 x 1080
+    /// design space, whose capitals stand 12 px tall on a 1280 x 800 screen.
+    static constexpr unsigned kSmallestSize = 27;
+
+    /// How much larger than laid out every line is written, and the boxes that hold words grow:
+    /// the player's text size, 1 at "normal".
+    static float textScale();
+    static float textScale(TextSize size);
+    /// A size or length of the layout at the player's text size.
+    static unsigned sized(unsigned designSize);
+    static float sized(float designLength);
+    static sf::Vector2f sized(sf::Vector2f designSize);
 
     /// Draws `text` centred on x = `centre`.x with its top at `centre`.y.
     static void draw(sf::RenderTarget& target, const sf::Font& font, const std::string& text, unsigned size,
@@ -51,7 +62,7 @@ public:
     /// As draw, for a UTF-8 line that must stay within `width`: at `size`
     /// where it fits, else at the largest size from `smallest` up that
     /// fits, else at `smallest` and cut short with "...". Returns the text as
-    /// drawn.
+    /// drawn. Both sizes are the layout's, written at the player's text size.
     static std::string drawFitted(sf::RenderTarget& target, const sf::Font& font, const std::string& text,
         unsigned size, unsigned smallest, sf::Vector2f centre, float width);
 
@@ -60,10 +71,15 @@ public:
     /// Each of a screen's lines, in their order.
     static void drawLines(sf::RenderTarget& target, const sf::Font& font, const std::vector<ScreenLine>& lines);
 
-    /// The size a line is written at in the design space: its own where it
-    /// fits its width, else the largest from kSmallestSize up that does; 0
-    /// when it does not fit even at kSmallestSize.
+    /// The size a line is written at in the design space at the player's text size: its own where
+    /// it fits its width, else the largest from kSmallestSize up that does; 0 when it does not fit
+    /// even at kSmallestSize.
     static unsigned fittingSize(const sf::Font& font, const ScreenLine& line);
+    /// `line` as it is written within its width without shrinking below kSmallestSize: itself
+    /// where it fits, else broken between its words into lines that do, each `pitch` design
+    /// pixels at the layout's text size below the one before. A word wider than the width on its
+    /// own keeps a line of its own.
+    static std::vector<ScreenLine> wrapped(const sf::Font& font, const ScreenLine& line, float pitch);
 
     /// A box of the screens' panels, rows and buttons: `area` filled, with an
     /// edge of `edge` pixels inside it; one draw call.

@@ -140,7 +140,7 @@ const std::vector<FileCase> kFiles = {
             writeFile(f, R"({"musicVolume": 0, "effectsVolume": 35, "muted": true, "fullscreen": false,
                 "windowSize": [800, 600], "holdToPet": false, "holdToRefill": false, "language": "de",
                 "keys": {"pet": ["F"]}, "pad": {"pet": "x"}, "hints": false, "hintsSeen": ["water", "pet"],
-                "reducedMotion": true, "captions": true, "pace": 75})");
+                "reducedMotion": true, "captions": true, "pace": 75, "textSize": "largest"})");
         },
         [](Settings& s) {
             s.musicVolume = 0;
@@ -158,6 +158,7 @@ const std::vector<FileCase> kFiles = {
             s.reducedMotion = true;
             s.captions = true;
             s.pace = 75;
+            s.textSize = TextSize::Largest;
         },
         {}, false},
     {"each pace the options offer",
@@ -165,6 +166,19 @@ const std::vector<FileCase> kFiles = {
     {"paces the options do not offer",
         [](const fs::path& f) { writeFile(f, R"({"pace": 60, "muted": true})"); }, [](Settings& s) { s.muted = true; },
         {}, false, {R"("pace" should be 50, 75 or 100, not 60; using 100)"}},
+    {"each text size",
+        [](const fs::path& f) { writeFile(f, R"({"textSize": "large", "muted": true})"); },
+        [](Settings& s) {
+            s.textSize = TextSize::Large;
+            s.muted = true;
+        },
+        {}, false},
+    {"text sizes that are not one of the three",
+        [](const fs::path& f) { writeFile(f, R"({"textSize": "Large", "muted": true})"); },
+        [](Settings& s) { s.muted = true; }, {"textSize"}, false},
+    {"a text size as a number",
+        [](const fs::path& f) { writeFile(f, R"({"textSize": 1.5, "hints": false})"); },
+        [](Settings& s) { s.hints = false; }, {"textSize"}, false},
     {"wrong types",
         [](const fs::path& f) {
             writeFile(f, R"({"musicVolume": "loud", "effectsVolume": 40, "muted": 1, "fullscreen": "no",
@@ -303,6 +317,7 @@ TEST_F(SettingsFileTest, ASaveKeepsUnknownKeysAndTheGoodValuesAndMendsTheBadOnes
         settings = settingsFile.load();
     }
     settings.muted = true;
+    settings.textSize = TextSize::Large;
     ASSERT_TRUE(settingsFile.save(settings));
 
     const json saved = json::parse(contents(file));
@@ -313,6 +328,7 @@ TEST_F(SettingsFileTest, ASaveKeepsUnknownKeysAndTheGoodValuesAndMendsTheBadOnes
     EXPECT_EQ(saved["muted"], true);
     EXPECT_EQ(saved["windowSize"], json({1280, 720}));
     EXPECT_EQ(saved["keys"], json::object());
+    EXPECT_EQ(saved["textSize"], "large");
 
     test::CaptureStream errors(std::cerr);
     EXPECT_TRUE(SettingsFile(folder).load() == settings) << "what was saved does not read back the same";

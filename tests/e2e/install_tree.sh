@@ -86,6 +86,14 @@ grep -q '<summary xml:lang="ru">' "$prefix/share/metainfo/io.github.peaflare.Pea
   || fail "the metainfo has no Russian summary"
 pass "the translations under share/locale, and the desktop entry and metainfo translated"
 
+metainfo=$prefix/share/metainfo/io.github.peaflare.Peaflare.metainfo.xml
+for control in keyboard pointing gamepad; do
+  grep -q "<control>$control</control>" "$metainfo" || fail "the metainfo does not name the $control among the controls"
+done
+grep -q '<display_length compare="ge">800</display_length>' "$metainfo" \
+  || fail "the metainfo does not name the smallest display the screens fit, 800 px on its shortest side"
+pass "the metainfo names the keyboard, the pointer and the gamepad, and a display of at least 800 px"
+
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/peaflare.desktop" || fail "the desktop entry is not valid"
   pass "desktop-file-validate accepts the desktop entry"

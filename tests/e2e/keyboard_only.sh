@@ -19,22 +19,6 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 source "$here/lib/game.sh"
 require xdotool import compare composite identify convert
 
-# True once a screenshot differs from picture $1 at all, as a focus that moved does.
-differs_from() {
-  screenshot screen
-  shown_difference=$(difference screen "$1")
-  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.005
-}
-wait_until() {
-  local message=$1 deadline=$((SECONDS + 20))
-  shift
-  until "$@"; do
-    game_still_runs "$message"
-    ((SECONDS < deadline)) || fail "$message (last difference ${shown_difference:-none})"
-    sleep 0.2
-  done
-}
-
 compose_start_screen "$assets" "$work/start-expected.png"
 
 start_game_in "$bin" ./peaflare

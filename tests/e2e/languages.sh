@@ -15,22 +15,6 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 source "$here/lib/game.sh"
 require Xvfb xdotool import compare convert identify
 
-# Takes screenshots until two in a row are the same and not dark: a still screen.
-wait_for_still_screen() {
-  local deadline=$((SECONDS + ${screen_wait:-20}))
-  screenshot still-before
-  while :; do
-    sleep 0.3
-    screenshot screen
-    if below "$(difference screen still-before)" 0.001 && ! below "$(brightness screen)" 0.15; then
-      return
-    fi
-    cp "$work/screen.png" "$work/still-before.png"
-    game_still_runs "waiting for a still screen"
-    ((SECONDS < deadline)) || fail "the screen never stood still ($1)"
-  done
-}
-
 start_screen 1920x1080
 compose_start_screen "$bin/../Engine/Assets" "$work/english.png"
 

@@ -1,6 +1,9 @@
+#include "app/PlayerSettings.hpp"
 #include "app/StateNames.hpp"
 #include "platform/PadEvent.hpp"
 #include "states/LevelChoice.hpp"
+#include "states/EndState.hpp"
+#include "states/ScreenText.hpp"
 #include "states/PlayScenarioFixture.hpp"
 #include "support/CapturedFailures.hpp"
 
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,10 +83,11 @@ TEST_F(EndStateTest, TheTimeIsCentredInItsBoxAndNoneOfTheGardenShowsThroughIt)
         const sf::FloatRect box = EndState::timeBox();
         const auto left = static_cast<unsigned>(box.left) + 8, right = static_cast<unsigned>(box.left + box.width) - 8;
         const auto top = static_cast<unsigned>(box.top) + 8, bottom = static_cast<unsigned>(box.top + box.height) - 8;
-        // Where no word is written, the box is one colour: the garden's pixels would vary.
+        // Where no word is written (above the time, and below the medal's line under its caption),
+        // the box is one colour: the garden's pixels would vary.
         const sf::Color fill = frame.getPixel(left, top);
         std::size_t other = 0;
-        for (const unsigned y : {top, top + 40, top + 80, bottom - 60, bottom - 30, bottom})
+        for (const unsigned y : {top, top + 40, top + 80, bottom - 16, bottom})
             for (unsigned x = left; x <= right; ++x)
                 other += frame.getPixel(x, y) != fill;
         EXPECT_EQ(other, 0u);
@@ -102,6 +107,51 @@ TEST_F(EndStateTest, TheTimeIsCentredInItsBoxAndNoneOfTheGardenShowsThroughIt)
         EXPECT_NEAR((first + last) / 2.f, box.left + box.width / 2.f, 3.f);
         EXPECT_LT(highest, box.top + box.height / 2.f);
         EXPECT_GT(lowest, box.top + box.height / 4.f);
+    }
+}
+
+/// The relative luminance of a colour, as the contrast of text is measured.
+double luminance(sf::Color colour)
+{
+    const auto channel = [](sf::Uint8 value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.r) + 0.7152 * channel(colour.g) + 0.0722 * channel(colour.b);
+}
+
+double contrast(sf::Color a, sf::Color b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// Every line's ink against what lies just above its letters, across its width, at every text size.
+TEST_F(EndStateTest, EveryLineContrastsFourAndAHalfToOneWithWhatIsBehindIt)
+{
+    for (const TextSize size : {TextSize::Normal, TextSize::Largest}) {
+        SCOPED_TRACE(ScreenText::textScale(size));
+        PlayerSettings::getInstance().change([size](Settings& settings) { settings.textSize = size; });
+        playAndLose(sf::seconds(83.f));
+        test::runFrames(1);
+        sf::Texture texture;
+        texture.create(window->getSize().x, window->getSize().y);
+        texture.update(*window);
+        const sf::Image frame = texture.copyToImage();
+        // On the 1920 x 1080 window a design pixel is a window pixel.
+        ASSERT_EQ(window->getSize(), sf::Vector2u(1920, 1080));
+        for (const ScreenLine& line : end->lines()) {
+            SCOPED_TRACE(line.text);
+            const float written = static_cast<float>(ScreenText::sized(line.size));
+            const float width = std::min(line.width, 0.5f * written * static_cast<float>(line.text.size()));
+            const float left = line.look.centred ? line.at.x - width / 2.f : line.at.x;
+            const auto y = static_cast<unsigned>(line.at.y - 0.12f * written - line.look.outlineThickness * ScreenText::textScale());
+            double least = 100.0;
+            for (auto x = static_cast<unsigned>(left); x < static_cast<unsigned>(left + width); x += 2)
+                least = std::min(least, contrast(line.look.fill, frame.getPixel(x, y)));
+            EXPECT_GE(least, 4.5) << "at y " << y;
+        }
     }
 }
 

@@ -219,5 +219,35 @@ TEST_F(MenuPointerTest, TheOptionsRowsAreChosenByClicksAndAClickCancelsTheWaitFo
     EXPECT_FALSE(shutDown());
 }
 
+TEST_F(MenuPointerTest, AtTheLargestTextSizeTheMarkUnderTheRowsBringsTheRestIntoReachOfTheClick)
+{
+    PlayerSettings::getInstance().change([](Settings& settings) { settings.textSize = TextSize::Largest; });
+    showMenu();
+    const auto frame = [&] {
+        updateMenu();
+        InputManager::getInstance().forgetPresses();
+    };
+    const auto click = [&](sf::FloatRect area) {
+        pointAt(static_cast<int>(area.left + area.width / 2.f), static_cast<int>(area.top + area.height / 2.f));
+        setLeftButton(false);
+        frame();
+        setLeftButton(true);
+        frame();
+    };
+    click({350.f, 530.f, 200.f, 80.f});
+    ASSERT_TRUE(menu->options().isOpen());
+    const OptionsPanel& options = menu->options();
+    ASSERT_EQ(options.rowAreas()[OptionsPanel::BackRow], sf::FloatRect()) << "Back is shown without scrolling";
+    EXPECT_EQ(options.moreAboveArea(), sf::FloatRect());
+    for (int clicks = 0; options.moreBelowArea() != sf::FloatRect() && clicks < 20; ++clicks)
+        click(options.moreBelowArea());
+    EXPECT_GT(options.firstShown(), 0u);
+    EXPECT_NE(options.moreAboveArea(), sf::FloatRect());
+    const sf::FloatRect back = options.rowAreas()[OptionsPanel::BackRow];
+    ASSERT_NE(back, sf::FloatRect());
+    click(back);
+    EXPECT_FALSE(menu->options().isOpen());
+}
+
 }
 }

@@ -119,6 +119,7 @@ const std::vector<EntryCase>& entryCases()
         {"refilling toggles", OptionsPanel::RefillingRow, [](const Settings& s) { return !s.holdToRefill; }},
         {"garden pace goes round to 50", OptionsPanel::PaceRow, [](const Settings& s) { return s.pace == 50; }},
         {"language", OptionsPanel::LanguageRow, [](const Settings& s) { return s.language == "en"; }},
+        {"text size", OptionsPanel::TextSizeRow, [](const Settings& s) { return s.textSize == TextSize::Large; }},
         {"hints off", OptionsPanel::HintsRow, [](const Settings& s) { return !s.hints; }},
         {"screen shake and flashes off", OptionsPanel::MotionRow, [](const Settings& s) { return s.reducedMotion; }},
         {"captions on", OptionsPanel::CaptionsRow, [](const Settings& s) { return s.captions; }},
@@ -160,6 +161,46 @@ TEST_F(OptionsScenarioTest, EachEntryChangedByPadAloneIsWrittenToo)
     EXPECT_FALSE(panel().isOpen());
     EXPECT_TRUE(current(menu));
     EXPECT_EQ(menu->focusedButton(), MenuState::kOptionsButton);
+}
+
+TEST_F(OptionsScenarioTest, AtEveryTextSizeEveryRowOfBothPagesIsShownInThePanelWhenTheKeysFocusIt)
+{
+    const auto everyRowShown = [&](std::size_t rows) {
+        for (std::size_t row = 0; row < rows; ++row) {
+            focusByKeys(row);
+            const std::vector<sf::FloatRect> areas = panel().rowAreas();
+            const sf::FloatRect area = panel().area();
+            const sf::FloatRect& focused = areas[row];
+            EXPECT_TRUE(focused.width > 0.f && area.contains(focused.left, focused.top)
+                && area.contains(focused.left + focused.width, focused.top + focused.height))
+                << "row " << row;
+            const auto shown = std::count_if(
+                areas.begin(), areas.end(), [](const sf::FloatRect& each) { return each.width > 0.f; });
+            EXPECT_EQ(static_cast<std::size_t>(shown), std::min(rows, panel().rowsShown())) << "row " << row;
+        }
+    };
+    openByKeys();
+    // The row itself steps the size up: normal, large, largest.
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        focusByKeys(OptionsPanel::ControlsRow);
+        tap(sf::Keyboard::Enter);
+        ASSERT_EQ(panel().page(), OptionsPanel::Page::Controls);
+        everyRowShown(OptionsPanel::controlsBackRow() + 1);
+        tap(sf::Keyboard::Enter);
+        ASSERT_EQ(panel().page(), OptionsPanel::Page::Main);
+        everyRowShown(OptionsPanel::MainRows);
+        focusByKeys(OptionsPanel::TextSizeRow);
+        if (size < 2)
+            tap(sf::Keyboard::Right);
+    }
+    EXPECT_EQ(nextStart().textSize, TextSize::Largest);
+    EXPECT_LT(panel().rowsShown(), static_cast<std::size_t>(OptionsPanel::MainRows))
+        << "the largest words need no scrolling: the test shows nothing of it";
+    tap(sf::Keyboard::Right);
+    EXPECT_EQ(nextStart().textSize, TextSize::Normal) << "Right goes round from the largest";
+    tap(sf::Keyboard::Left);
+    EXPECT_EQ(nextStart().textSize, TextSize::Largest) << "Left goes round from the normal";
 }
 
 TEST_F(OptionsScenarioTest, TheVolumesStepByTenWithLeftAndRightAndTheEffectsAreHeardAtTheirNewLevel)

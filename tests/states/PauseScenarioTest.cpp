@@ -3,6 +3,7 @@
 #include "app/AudioManager.hpp"
 #include "app/GameStateManager.hpp"
 #include "app/InputManager.hpp"
+#include "app/PlayerSettings.hpp"
 #include "app/RecordStore.hpp"
 #include "app/StateNames.hpp"
 #include "gameplay/PlantCmp.hpp"
@@ -206,10 +207,13 @@ TEST_F(PauseScenarioTest, TheHudFollowsTheTimePlantsAndCharges)
     EXPECT_EQ(play->getHud().getNumbers(), expected);
     EXPECT_EQ(play->getHud().text(), "Time 5 s    Plants 13 of " + std::to_string(kShippedPlants) + ", game over below 12    Water 4/5");
 
-    // A corner of the screen, well clear of the farmer in the middle.
-    const sf::FloatRect strip = PlayHud::stripArea();
-    EXPECT_LT(strip.left + strip.width, DesignSpace::width / 2.f);
-    EXPECT_LT(strip.top + strip.height, DesignSpace::height / 4.f);
+    // Along the top from the left corner, well clear of the farmer in the middle, at every text size.
+    for (const TextSize size : {TextSize::Normal, TextSize::Largest}) {
+        PlayerSettings::getInstance().change([size](Settings& settings) { settings.textSize = size; });
+        const sf::FloatRect strip = PlayHud::stripArea();
+        EXPECT_LT(strip.left, DesignSpace::width / 16.f);
+        EXPECT_LT(strip.top + strip.height, DesignSpace::height / 4.f);
+    }
 }
 
 TEST(PlayHudTest, TheStripShowsTheNumbersItHoldsNowNotTheOnesDrawnBefore)

@@ -190,6 +190,39 @@ shows_change_from() {
   [[ -n $shown_difference ]] && ! below "$shown_difference" 0.15 && ! below "$(brightness screen)" 0.15
 }
 
+# Takes screenshots until two in a row are the same and not dark: a still screen.
+wait_for_still_screen() {
+  local deadline=$((SECONDS + ${screen_wait:-20}))
+  screenshot still-before
+  while :; do
+    sleep 0.3
+    screenshot screen
+    if below "$(difference screen still-before)" 0.001 && ! below "$(brightness screen)" 0.15; then
+      return
+    fi
+    cp "$work/screen.png" "$work/still-before.png"
+    game_still_runs "waiting for a still screen"
+    ((SECONDS < deadline)) || fail "the screen never stood still ($1)"
+  done
+}
+
+# True once a screenshot differs from picture $1 at all, as a focus that moved does.
+differs_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.005
+}
+# Waits until the command after message $1 succeeds; fails with the message after 20 s.
+wait_until() {
+  local message=$1 deadline=$((SECONDS + 20))
+  shift
+  until "$@"; do
+    game_still_runs "$message"
+    ((SECONDS < deadline)) || fail "$message (last difference ${shown_difference:-none})"
+    sleep 0.2
+  done
+}
+
 # Play opens the choice of garden. Call once it shows (the last screenshot is
 # of it): presses Down $1 times (none for the garden it opens on, the gentle
 # one on a first start), then Return, and waits for the level to show.
