@@ -195,13 +195,15 @@ void TileLayerCmp::buildGeometry()
     // chunk, a chunk being kChunkTiles columns of the layer stored row by row from the top.
     // Whatever rows of a chunk the view crosses are then one range of vertices. Tiles that
     // reach into other cells keep their drawing order and are only cut into runs of one texture.
+    // Opaque and see-through tiles of one texture are told apart as if their textures differed,
+    // so each batch is drawn with one kind of blending.
     struct Placed {
         std::size_t texture;
         std::size_t chunk;
         int row;
         const sf::Sprite* sprite;
     };
-    std::vector<const sf::Texture*> textures;
+    std::vector<std::pair<const sf::Texture*, bool>> textures;
     std::vector<Placed> placed;
     placed.reserve(data.tiles.size());
     inCells = tilesKeepToTheirCells();
@@ -209,7 +211,8 @@ void TileLayerCmp::buildGeometry()
     for (const TileSprite& tile : data.tiles) {
         if (!tile.sprite || isHidden(tile))
             continue;
-        const sf::Texture* texture = tile.sprite->getTexture();
+        const std::pair<const sf::Texture*, bool> texture(
+            tile.sprite->getTexture(), tile.opaque && tile.sprite->getColor().a == 255);
         const auto known = std::find(textures.begin(), textures.end(), texture);
         const std::size_t textureRank = static_cast<std::size_t>(known - textures.begin());
         if (known == textures.end())
@@ -235,7 +238,7 @@ void TileLayerCmp::buildGeometry()
     vertices.reserve(placed.size() * 6);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Placed& tile = placed[i];
-        const sf::Texture* texture = textures[tile.texture];
+        const auto [texture, opaque] = textures[tile.texture];
         const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
         const bool sameColumn = i > 0 && placed[i - 1].chunk == tile.chunk && placed[i - 1].texture == tile.texture;
         if (!sameColumn)
@@ -244,7 +247,7 @@ void TileLayerCmp::buildGeometry()
             batches.back().count += 6;
             batches.back().bounds = unite(batches.back().bounds, bounds);
         } else {
-            batches.push_back(Batch{texture, vertices.size(), 6, bounds, tile.row});
+            batches.push_back(Batch{texture, vertices.size(), 6, bounds, tile.row, opaque});
         }
         columns.back().endBatch = batches.size();
         columns.back().bounds = unite(columns.back().bounds, bounds);
@@ -276,6 +279,7 @@ void TileLayerCmp::draw()
     // The ranges in view, one texture at a time (the columns come texture by texture), joined
     // where they follow each other.
     const sf::Texture* texture = nullptr;
+    bool opaque = false;
     std::size_t chunks = 0;
     inView.clear();
     for (const Column& column : columns) {
@@ -289,11 +293,12 @@ void TileLayerCmp::draw()
         for (; batch != end && !(inCells && belowView(*batch)); ++batch) {
             if (!batch->bounds.intersects(visible))
                 continue;
-            if (!inView.empty() && batch->texture != texture) {
-                submitInView(texture, chunks, view);
+            if (!inView.empty() && (batch->texture != texture || batch->opaque != opaque)) {
+                submitInView(statesFor(texture, opaque), chunks, view);
                 chunks = 0;
             }
             texture = batch->texture;
+            opaque = batch->opaque;
             if (!counted) {
                 ++chunks;
                 counted = true;
@@ -304,10 +309,17 @@ void TileLayerCmp::draw()
                 inView.push_back(Range{batch->first, batch->count});
         }
     }
-    submitInView(texture, chunks, view);
+    submitInView(statesFor(texture, opaque), chunks, view);
 }
 
-void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, const sf::View& view)
+sf::RenderStates TileLayerCmp::statesFor(const sf::Texture* texture, bool opaque)
+{
+    sf::RenderStates states(opaque ? sf::BlendNone : sf::BlendAlpha);
+    states.texture = texture;
+    return states;
+}
+
+void TileLayerCmp::submitInView(const sf::RenderStates& states, std::size_t chunks, const sf::View& view)
 {
     if (inView.empty())
         return;
@@ -318,7 +330,7 @@ void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, 
     // matter, since no two tiles share a pixel. A single chunk stays one call.
     if (!inCells || chunks < 2) {
         for (const Range& range : inView)
-            submit(texture, range.first, range.count);
+            submit(states, range.first, range.count);
         inView.clear();
         return;
     }
@@ -339,23 +351,19 @@ void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, 
     for (const std::vector<sf::Vertex>* part : {&inner, &edge}) {
         if (part->empty())
             continue;
-        sf::RenderStates states;
-        states.texture = texture;
         renderWindow.draw(part->data(), part->size(), sf::Triangles, states);
-        DrawStats::addTileDrawCall();
+        DrawStats::addTileDrawCall(states.blendMode == sf::BlendNone);
     }
     inView.clear();
 }
 
-void TileLayerCmp::submit(const sf::Texture* texture, std::size_t first, std::size_t count) const
+void TileLayerCmp::submit(const sf::RenderStates& states, std::size_t first, std::size_t count) const
 {
-    sf::RenderStates states;
-    states.texture = texture;
     if (useBuffer)
         renderWindow.draw(buffer, first, count, states);
     else
         renderWindow.draw(vertices.data() + first, count, sf::Triangles, states);
-    DrawStats::addTileDrawCall();
+    DrawStats::addTileDrawCall(states.blendMode == sf::BlendNone);
 }
 
 void TileLayerCmp::drawEachTile() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
@@ -48,7 +49,8 @@ struct TileLayerData {
 /// target's current view. Within one chunk that is one draw call per texture (from the vertex
 /// buffer where there is one); across several, the tiles wholly inside the view go in one call and
 /// those on its edge in another, since a call with a single triangle to clip costs far more per
-/// tile. The pixels are the same as drawing every tile's sprite in order (drawEachTile).
+/// tile. Tiles whose pixels are all opaque are drawn without blending. The pixels are the same as
+/// drawing every tile's sprite in order (drawEachTile).
 class TileLayerCmp : public IRenderComponent {
 public:
     /// Width of a chunk, in tiles.
@@ -100,6 +102,8 @@ private:
         sf::FloatRect bounds;
         /// The layer row of a chunk's row; 0 for a run.
         int row = 0;
+        /// Every tile of it is opaque, so it may overwrite what lies under it instead of blending.
+        bool opaque = false;
     };
 
     /// The batches of one chunk and texture, rows from the top (or a single run), and the area
@@ -120,9 +124,13 @@ private:
         std::size_t count = 0;
     };
 
-    void submit(const sf::Texture* texture, std::size_t first, std::size_t count) const;
-    /// Draws the ranges in `inView`, all of `texture` and from `chunks` chunks, and empties it.
-    void submitInView(const sf::Texture* texture, std::size_t chunks, const sf::View& view);
+    void submit(const sf::RenderStates& states, std::size_t first, std::size_t count) const;
+    /// Draws the ranges in `inView`, all of one texture and opacity and from `chunks` chunks, and
+    /// empties it.
+    void submitInView(const sf::RenderStates& states, std::size_t chunks, const sf::View& view);
+    /// Alpha blending, or none where every pixel drawn is opaque: blending an opaque pixel gives
+    /// that pixel, and the software renderer skips reading the target.
+    static sf::RenderStates statesFor(const sf::Texture* texture, bool opaque);
 
     TileLayerData data;
     /// Every tile lies in its own cell, give or take a rounding error (see buildGeometry).

@@ -307,6 +307,42 @@ TEST_P(TileLayerDraw, TilesWhollyHiddenUnderALaterOpaqueTileAreLeftOut)
     EXPECT_EQ(compare(render(target, layers, view, true), render(target, layers, view, false)), "");
 }
 
+TEST_P(TileLayerDraw, OnlyTilesOpaqueToTheirSampledEdgesOverwriteWhatLiesUnder)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(48, 16));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    fs::copy_file(fs::path(kLevelFolder) / "props.png", dir.path() / "props.png");
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> top;
+        bool blended;
+        bool unblended;
+    } cases[] = {
+        {"opaque ground", {1, 1, 1}, false, true},
+        {"a see-through flower", {251, 0, 251}, true, false},
+        {"opaque, beside see-through texels", {8, 0, 8}, true, false},
+        {"both kinds in one layer", {1, 251, 1}, true, true},
+    };
+    for (const auto& c : cases) {
+        const json map = test::tiledMap(3, 1, 16,
+            {test::tileLayer("Ground", 3, 1, {1, 1, 1}), test::tileLayer("Top", 3, 1, c.top)},
+            {test::tileset("terrain", "terrain.png", 1, 144), test::tileset("props", "props.png", 145, 128)});
+        const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+        ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+        const Layers layers(parsed, dir.path().string(), target);
+        const sf::View view(sf::FloatRect(0.f, 0.f, 48.f, 16.f));
+        target.setView(view);
+        DrawStats::reset();
+        layers[1].draw();
+        const std::uint64_t unblended = DrawStats::getUnblendedTileDrawCalls();
+        EXPECT_EQ(DrawStats::getTileDrawCalls() > unblended, c.blended) << c.what;
+        EXPECT_EQ(unblended > 0, c.unblended) << c.what;
+        EXPECT_EQ(compare(render(target, layers, view, true), render(target, layers, view, false)), "") << c.what;
+    }
+}
+
 TEST_P(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)
 {
     sf::RenderTexture target;
