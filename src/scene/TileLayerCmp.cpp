@@ -147,7 +147,9 @@ bool TileLayerCmp::isHidden(const TileSprite& tile) const
 
 bool TileLayerCmp::paintsOpaquely(const sf::FloatRect& area) const
 {
-    if (opaqueCells.empty())
+    if (groundChunks)
+        return groundChunks->covers(area);
+    if (opaqueCells.empty() || shownByChunks)
         return false;
     const int left = static_cast<int>(std::floor(area.left / static_cast<float>(data.tileWidth)));
     const int top = static_cast<int>(std::floor(area.top / static_cast<float>(data.tileHeight)));
@@ -262,9 +264,36 @@ void TileLayerCmp::buildGeometry()
 
 void TileLayerCmp::draw()
 {
+    if (groundChunks)
+        groundChunks->draw(renderWindow);
+    else if (!shownByChunks)
+        drawOn(renderWindow);
+}
+
+bool TileLayerCmp::drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::Vector2i mapArea)
+{
+    if (ground.empty())
+        return false;
+    for (const TileLayerCmp* layer : ground) {
+        const TileLayerData& data = layer->data;
+        if (!layer->inCells && !layer->data.tiles.empty())
+            return false;
+        if (data.width * data.tileWidth > mapArea.x || data.height * data.tileHeight > mapArea.y)
+            return false;
+    }
+    const TileLayerData& first = ground.front()->data;
+    ground.front()->groundChunks
+        = std::make_unique<GroundChunks>(ground, mapArea, sf::Vector2i(first.tileWidth, first.tileHeight));
+    for (TileLayerCmp* layer : ground)
+        layer->shownByChunks = layer != ground.front();
+    return true;
+}
+
+void TileLayerCmp::drawOn(sf::RenderTarget& target)
+{
     if (batches.empty())
         return;
-    const sf::View& view = renderWindow.getView();
+    const sf::View& view = target.getView();
     const sf::FloatRect visible = ViewArea::of(view);
     const float visibleBottom = visible.top + visible.height;
     const float rowHeight = static_cast<float>(data.tileHeight);
@@ -294,7 +323,7 @@ void TileLayerCmp::draw()
             if (!batch->bounds.intersects(visible))
                 continue;
             if (!inView.empty() && (batch->texture != texture || batch->opaque != opaque)) {
-                submitInView(statesFor(texture, opaque), chunks, view);
+                submitInView(target, statesFor(texture, opaque), chunks);
                 chunks = 0;
             }
             texture = batch->texture;
@@ -309,7 +338,7 @@ void TileLayerCmp::draw()
                 inView.push_back(Range{batch->first, batch->count});
         }
     }
-    submitInView(statesFor(texture, opaque), chunks, view);
+    submitInView(target, statesFor(texture, opaque), chunks);
 }
 
 sf::RenderStates TileLayerCmp::statesFor(const sf::Texture* texture, bool opaque)
@@ -319,7 +348,7 @@ sf::RenderStates TileLayerCmp::statesFor(const sf::Texture* texture, bool opaque
     return states;
 }
 
-void TileLayerCmp::submitInView(const sf::RenderStates& states, std::size_t chunks, const sf::View& view)
+void TileLayerCmp::submitInView(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t chunks)
 {
     if (inView.empty())
         return;
@@ -330,11 +359,11 @@ void TileLayerCmp::submitInView(const sf::RenderStates& states, std::size_t chun
     // matter, since no two tiles share a pixel. A single chunk stays one call.
     if (!inCells || chunks < 2) {
         for (const Range& range : inView)
-            submit(states, range.first, range.count);
+            submit(target, states, range.first, range.count);
         inView.clear();
         return;
     }
-    const sf::Transform& toScreen = view.getTransform();
+    const sf::Transform& toScreen = target.getView().getTransform();
     const auto inside = [&](const sf::Vertex& vertex) {
         const sf::Vector2f point = toScreen.transformPoint(vertex.position);
         return std::abs(point.x) <= kInsideScreen && std::abs(point.y) <= kInsideScreen;
@@ -351,18 +380,18 @@ void TileLayerCmp::submitInView(const sf::RenderStates& states, std::size_t chun
     for (const std::vector<sf::Vertex>* part : {&inner, &edge}) {
         if (part->empty())
             continue;
-        renderWindow.draw(part->data(), part->size(), sf::Triangles, states);
+        target.draw(part->data(), part->size(), sf::Triangles, states);
         DrawStats::addTileDrawCall(states.blendMode == sf::BlendNone);
     }
     inView.clear();
 }
 
-void TileLayerCmp::submit(const sf::RenderStates& states, std::size_t first, std::size_t count) const
+void TileLayerCmp::submit(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t first, std::size_t count) const
 {
     if (useBuffer)
-        renderWindow.draw(buffer, first, count, states);
+        target.draw(buffer, first, count, states);
     else
-        renderWindow.draw(vertices.data() + first, count, sf::Triangles, states);
+        target.draw(vertices.data() + first, count, sf::Triangles, states);
     DrawStats::addTileDrawCall(states.blendMode == sf::BlendNone);
 }
 

@@ -13,6 +13,7 @@
 #include <SFML/Graphics/VertexBuffer.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include "scene/GroundChunks.hpp"
 #include "scene/IRenderComponent.hpp"
 
 namespace loam {
@@ -76,6 +77,17 @@ public:
 
     const TileLayerData& getData() const { return data; }
 
+    /// Draws the layer in `target`'s current view, whoever draws it.
+    void drawOn(sf::RenderTarget& target);
+
+    /// Has `ground` (a map's still tile layers, in drawing order, on a map of `mapArea` world
+    /// pixels) drawn once into GroundChunks, shown by the first of them, the others drawing
+    /// nothing themselves; false, leaving each to draw itself, where a tile of theirs lies
+    /// outside its own cell or the map, since a chunk holds only its own part of the map.
+    static bool drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::Vector2i mapArea);
+    /// The chunks this layer shows, or none.
+    const GroundChunks* getGroundChunks() const { return groundChunks.get(); }
+
     /// Whether the geometry lives in a vertex buffer on the graphics card (else in memory).
     bool usesVertexBuffer() const { return useBuffer; }
 
@@ -124,10 +136,10 @@ private:
         std::size_t count = 0;
     };
 
-    void submit(const sf::RenderStates& states, std::size_t first, std::size_t count) const;
+    void submit(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t first, std::size_t count) const;
     /// Draws the ranges in `inView`, all of one texture and opacity and from `chunks` chunks, and
     /// empties it.
-    void submitInView(const sf::RenderStates& states, std::size_t chunks, const sf::View& view);
+    void submitInView(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t chunks);
     /// Alpha blending, or none where every pixel drawn is opaque: blending an opaque pixel gives
     /// that pixel, and the software renderer skips reading the target.
     static sf::RenderStates statesFor(const sf::Texture* texture, bool opaque);
@@ -149,6 +161,11 @@ private:
     std::vector<Range> inView;
     std::vector<sf::Vertex> inner;
     std::vector<sf::Vertex> edge;
+
+    /// The still ground, where this layer is the first of it.
+    std::unique_ptr<GroundChunks> groundChunks;
+    /// Part of the still ground that another layer's chunks show.
+    bool shownByChunks = false;
 
     static VertexBufferUse vertexBufferUse;
 };

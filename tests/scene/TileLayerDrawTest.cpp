@@ -173,6 +173,86 @@ TEST_P(TileLayerDraw, ShippedLevelLooksTheSameAsDrawingEveryTile)
                      });
 }
 
+// The layers under the objects shown from pictures drawn once, the rest as ever, against every
+// tile drawn over the black clear; the chunks stand for the clear, so theirs is another colour.
+TEST_P(TileLayerDraw, TheStillGroundDrawnOnceLooksTheSameAsDrawingEveryTile)
+{
+    const TiledMap map = TiledReader::parseFile(fs::path(kLevelFolder) / "game.tmj");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    const std::size_t groundLayers = 4; // under "Objects"
+    const sf::Vector2i mapArea(map.width * map.tileWidth, map.height * map.tileHeight);
+    const struct {
+        sf::Vector2u window;
+        std::vector<sf::Vector2f> centres;
+    } cases[] = {
+        {{1920, 1080}, {{201.6f, 113.4f}, {480.f, 480.f}, {517.37f, 611.81f}, {511.9f, 255.5f}, {758.4f, 846.6f}}},
+        {{1280, 800}, {{333.333f, 250.777f}, {512.01f, 511.99f}, {300.37f, 700.81f}}},
+        {{2560, 1440}, {{410.1f, 300.9f}, {600.5f, 512.25f}}},
+        {{1366, 768}, {{207.03f, 119.97f}, {455.55f, 351.11f}}},
+    };
+    for (const auto& c : cases) {
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(c.window.x, c.window.y));
+        const Layers layers(map, kLevelFolder, target);
+        std::vector<TileLayerCmp*> ground;
+        for (std::size_t k = 0; k < groundLayers; ++k)
+            ground.push_back(&layers[k]);
+        ASSERT_TRUE(TileLayerCmp::drawGroundOnce(ground, mapArea));
+        for (const sf::Vector2f centre : c.centres) {
+            const sf::View view(centre, kGameView);
+            target.setView(view);
+            target.clear(sf::Color::Black);
+            for (std::size_t k = 0; k < layers.size(); ++k)
+                layers[k].drawEachTile();
+            target.display();
+            const sf::Image expected = target.getTexture().copyToImage();
+            target.clear(sf::Color::Magenta);
+            for (std::size_t k = 0; k < layers.size(); ++k)
+                layers[k].draw();
+            target.display();
+            EXPECT_EQ(compare(expected, target.getTexture().copyToImage()), "")
+                << c.window.x << " x " << c.window.y << ", camera at (" << centre.x << ", " << centre.y << ")";
+        }
+    }
+}
+
+TEST_P(TileLayerDraw, GroundChunksAreDrawnNearTheViewAndLetGoFarFromIt)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(192, 108));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    // 100 x 100 tiles: 4 x 4 chunks of 32 x 32 tiles, the last ones 4 tiles wide and tall.
+    const int side = 100;
+    const json map = test::tiledMap(side, side, 16,
+        {test::tileLayer("Ground", side, side, std::vector<std::uint32_t>(side * side, 1))},
+        {test::tileset("terrain", "terrain.png", 1, 144)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+    ASSERT_TRUE(TileLayerCmp::drawGroundOnce({&layers[0]}, {side * 16, side * 16}));
+    const GroundChunks& chunks = *layers[0].getGroundChunks();
+    EXPECT_EQ(chunks.heldChunks(), 0u) << "before the first frame";
+
+    const struct {
+        const char* what;
+        sf::Vector2f centre;
+        std::size_t held;
+    } steps[] = {
+        {"inside the first chunk; its right neighbour is near", {200.f, 113.f}, 2},
+        {"the same view a frame later: nothing else is near", {200.f, 113.f}, 2},
+        {"across four chunks, two more near: one of them drawn ahead", {700.f, 512.f}, 5},
+        {"a frame later the other", {700.f, 512.f}, 6},
+        {"the map's far corner: four in view, two within a chunk of it kept", {1500.f, 1500.f}, 6},
+    };
+    for (const auto& step : steps) {
+        target.setView(sf::View(step.centre, kGameView));
+        target.clear(sf::Color::Magenta);
+        layers[0].draw();
+        EXPECT_EQ(chunks.heldChunks(), step.held) << step.what;
+    }
+}
+
 TEST_P(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
 {
     sf::RenderTexture target;
