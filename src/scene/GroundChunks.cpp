@@ -1,6 +1,7 @@
 #include "scene/GroundChunks.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -28,7 +29,7 @@ sf::FloatRect asFloat(const sf::IntRect& area)
 
 }
 
-GroundChunks::GroundChunks(std::vector<TileLayerCmp*> layers, sf::Vector2i mapArea, sf::Vector2i tileSize)
+GroundChunks::GroundChunks(std::vector<const TileLayerCmp*> layers, sf::Vector2i mapArea, sf::Vector2i tileSize)
     : layers(std::move(layers))
     , mapArea(mapArea)
 {
@@ -74,8 +75,8 @@ void GroundChunks::makePicture(Chunk& chunk)
     scratch.setView(sf::View(sf::FloatRect(static_cast<float>(chunk.area.left), static_cast<float>(chunk.area.top),
         static_cast<float>(chunkSize.x), static_cast<float>(chunkSize.y))));
     scratch.clear(sf::Color::Black);
-    for (TileLayerCmp* layer : layers)
-        layer->drawOn(scratch);
+    for (const TileLayerCmp* layer : layers)
+        layer->drawCellsOn(scratch, chunk.area);
     scratch.display();
     auto picture = std::make_unique<sf::Texture>();
     if (!picture->create(static_cast<unsigned>(chunkSize.x), static_cast<unsigned>(chunkSize.y)))
@@ -88,10 +89,11 @@ void GroundChunks::draw(sf::RenderTarget& target)
 {
     const sf::FloatRect visible = ViewArea::of(target.getView());
     const sf::Vector2f chunk(static_cast<float>(chunkSize.x), static_cast<float>(chunkSize.y));
-    // A chunk coming within half a chunk of the view is drawn ahead, one a frame; one a whole
-    // chunk away is let go, so the farmer walking to and fro along an edge does not redraw it.
-    const sf::FloatRect near = grown(visible, chunk * 0.5f);
-    const sf::FloatRect far = grown(visible, chunk);
+    // A chunk coming within a quarter of a chunk of the view is drawn ahead, one a frame; one
+    // half a chunk away is let go, so the farmer walking to and fro along an edge does not
+    // redraw it, and no more than a few chunks are held however large the map.
+    const sf::FloatRect near = grown(visible, chunk * 0.25f);
+    const sf::FloatRect far = grown(visible, chunk * 0.5f);
     bool drawnAhead = false;
     bool lacking = false;
     for (Chunk& each : chunks) {
@@ -108,9 +110,7 @@ void GroundChunks::draw(sf::RenderTarget& target)
         if (!inView)
             continue;
         if (!each.picture) {
-            // Without a picture of its own the chunk's layers draw straight onto the target.
-            for (TileLayerCmp* layer : layers)
-                layer->drawOn(target);
+            lacking = true;
             continue;
         }
         sf::Sprite sprite(*each.picture, sf::IntRect(0, 0, each.area.width, each.area.height));
@@ -134,8 +134,10 @@ void GroundChunks::drawWithoutPictures(sf::RenderTarget& target, const sf::Float
     black.setFillColor(sf::Color::Black);
     target.draw(black, sf::RenderStates(sf::BlendNone));
     DrawStats::addDrawCall();
-    for (TileLayerCmp* layer : layers)
-        layer->drawOn(target);
+    const sf::IntRect cells(static_cast<int>(std::floor(shown.left)), static_cast<int>(std::floor(shown.top)),
+        static_cast<int>(std::ceil(shown.width)) + 1, static_cast<int>(std::ceil(shown.height)) + 1);
+    for (const TileLayerCmp* layer : layers)
+        layer->drawCellsOn(target, cells);
 }
 
 }

@@ -31,7 +31,7 @@ public:
 
     /// `layers` in drawing order, their tiles each inside its own cell of `tileSize` and the
     /// whole of them inside `mapArea` (from the world's origin); they must outlive this.
-    GroundChunks(std::vector<TileLayerCmp*> layers, sf::Vector2i mapArea, sf::Vector2i tileSize);
+    GroundChunks(std::vector<const TileLayerCmp*> layers, sf::Vector2i mapArea, sf::Vector2i tileSize);
 
     /// Shows the chunks in the target's view, drawing those it lacks first and letting go of those far off.
     void draw(sf::RenderTarget& target);
@@ -49,7 +49,7 @@ private:
     void makePicture(Chunk& chunk);
     void drawWithoutPictures(sf::RenderTarget& target, const sf::FloatRect& visible);
 
-    std::vector<TileLayerCmp*> layers;
+    std::vector<const TileLayerCmp*> layers;
     sf::Vector2i mapArea;
     sf::Vector2i chunkSize;
     int across = 0;

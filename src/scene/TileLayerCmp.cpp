@@ -282,11 +282,58 @@ bool TileLayerCmp::drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::
             return false;
     }
     const TileLayerData& first = ground.front()->data;
-    ground.front()->groundChunks
-        = std::make_unique<GroundChunks>(ground, mapArea, sf::Vector2i(first.tileWidth, first.tileHeight));
-    for (TileLayerCmp* layer : ground)
+    ground.front()->groundChunks = std::make_unique<GroundChunks>(
+        std::vector<const TileLayerCmp*>(ground.begin(), ground.end()), mapArea, sf::Vector2i(first.tileWidth, first.tileHeight));
+    for (TileLayerCmp* layer : ground) {
         layer->shownByChunks = layer != ground.front();
+        // Moved from, so their memory goes too (assigning an empty list would keep it).
+        layer->batches = std::vector<Batch>();
+        layer->columns = std::vector<Column>();
+        layer->vertices = std::vector<sf::Vertex>();
+        layer->buffer = sf::VertexBuffer(sf::Triangles, sf::VertexBuffer::Static);
+        layer->useBuffer = false;
+    }
     return true;
+}
+
+void TileLayerCmp::drawCellsOn(sf::RenderTarget& target, const sf::IntRect& area) const
+{
+    if (data.width <= 0 || data.height <= 0 || data.tileWidth <= 0 || data.tileHeight <= 0)
+        return;
+    const auto cellOf = [](int pixel, int size) { return pixel >= 0 ? pixel / size : -((size - 1 - pixel) / size); };
+    const int left = std::max(0, cellOf(area.left, data.tileWidth));
+    const int top = std::max(0, cellOf(area.top, data.tileHeight));
+    const int right = std::min(data.width, cellOf(area.left + area.width + data.tileWidth - 1, data.tileWidth));
+    const int bottom = std::min(data.height, cellOf(area.top + area.height + data.tileHeight - 1, data.tileHeight));
+    // Tiles in their own cells cover no other's pixels, so they go in one call per texture and
+    // opacity, as in draw().
+    struct Group {
+        const sf::Texture* texture;
+        bool opaque;
+        std::vector<sf::Vertex> vertices;
+    };
+    std::vector<Group> groups;
+    const auto byIndex = [](const TileSprite& tile, int index) { return tile.index < index; };
+    for (int row = top; row < bottom; ++row) {
+        const int first = row * data.width + left;
+        const int end = row * data.width + right;
+        for (auto tile = std::lower_bound(data.tiles.begin(), data.tiles.end(), first, byIndex);
+             tile != data.tiles.end() && tile->index < end; ++tile) {
+            if (!tile->sprite || isHidden(*tile))
+                continue;
+            const sf::Texture* texture = tile->sprite->getTexture();
+            const bool opaque = tile->opaque && tile->sprite->getColor().a == 255;
+            auto group = std::find_if(groups.begin(), groups.end(),
+                [&](const Group& each) { return each.texture == texture && each.opaque == opaque; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), Group{texture, opaque, {}});
+            appendTile(*tile->sprite, group->vertices);
+        }
+    }
+    for (const Group& group : groups) {
+        target.draw(group.vertices.data(), group.vertices.size(), sf::Triangles, statesFor(group.texture, group.opaque));
+        DrawStats::addTileDrawCall(group.opaque);
+    }
 }
 
 void TileLayerCmp::drawOn(sf::RenderTarget& target)

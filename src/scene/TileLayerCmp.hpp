@@ -77,13 +77,15 @@ public:
 
     const TileLayerData& getData() const { return data; }
 
-    /// Draws the layer in `target`'s current view, whoever draws it.
-    void drawOn(sf::RenderTarget& target);
+    /// Draws the layer's tiles whose cells lie in `area` (world pixels), as draw() would; for a
+    /// layer whose tiles keep to their cells.
+    void drawCellsOn(sf::RenderTarget& target, const sf::IntRect& area) const;
 
     /// Has `ground` (a map's still tile layers, in drawing order, on a map of `mapArea` world
     /// pixels) drawn once into GroundChunks, shown by the first of them, the others drawing
-    /// nothing themselves; false, leaving each to draw itself, where a tile of theirs lies
-    /// outside its own cell or the map, since a chunk holds only its own part of the map.
+    /// nothing themselves, and lets go of their geometry, which the chunks do not need; false,
+    /// leaving each to draw itself, where a tile of theirs lies outside its own cell or the map,
+    /// since a chunk holds only its own part of the map.
     static bool drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::Vector2i mapArea);
     /// The chunks this layer shows, or none.
     const GroundChunks* getGroundChunks() const { return groundChunks.get(); }
@@ -126,6 +128,8 @@ private:
         sf::FloatRect bounds;
     };
 
+    /// Draws the layer in `target`'s current view.
+    void drawOn(sf::RenderTarget& target);
     void buildGeometry();
     void findOpaqueCells();
     bool isHidden(const TileSprite& tile) const;

@@ -243,7 +243,7 @@ TEST_P(TileLayerDraw, GroundChunksAreDrawnNearTheViewAndLetGoFarFromIt)
         {"the same view a frame later: nothing else is near", {200.f, 113.f}, 2},
         {"across four chunks, two more near: one of them drawn ahead", {700.f, 512.f}, 5},
         {"a frame later the other", {700.f, 512.f}, 6},
-        {"the map's far corner: four in view, two within a chunk of it kept", {1500.f, 1500.f}, 6},
+        {"the map's far corner: four in view, every one before let go", {1500.f, 1500.f}, 4},
     };
     for (const auto& step : steps) {
         target.setView(sf::View(step.centre, kGameView));
