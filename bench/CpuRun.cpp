@@ -7,6 +7,7 @@
 #include "app/StateNames.hpp"
 #include "game/Game.hpp"
 #include "platform/FramePacer.hpp"
+#include "scene/DesignSpace.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "states/LevelChoice.hpp"
@@ -69,6 +70,7 @@ struct Phase {
     double frameCpuMs = 0.0;
     double intervalP50Ms = 0.0;
     double intervalP99Ms = 0.0;
+    std::size_t frames = 0;
 };
 
 /// Runs the frame loop for `seconds`; in play the farmer walks his round by the clock, so paced
@@ -96,6 +98,7 @@ bool runFor(Game& game, double seconds, bool farmer, Phase* phase)
         phase->frameCpuMs = intervals.empty() ? 0.0 : 1000.0 * cpu / static_cast<double>(intervals.size());
         phase->intervalP50Ms = percentile(intervals, 0.50);
         phase->intervalP99Ms = percentile(intervals, 0.99);
+        phase->frames = intervals.size();
     }
     return true;
 }
@@ -163,14 +166,16 @@ int measure(double phaseSeconds, const char* suffix, bool cycles)
     return 0;
 }
 
-
 /// CPU and wall seconds of some phases, added up, and each phase's 99th percentile of frame intervals.
 struct Spent {
     double cpu = 0.0;
     double wall = 0.0;
+    std::size_t frames = 0;
     std::vector<double> intervalP99Ms;
 
     double percent() const { return wall > 0.0 ? 100.0 * cpu / wall : 0.0; }
+    /// A cheaper run that kept fewer frames would compare nothing.
+    double framesPerSecond() const { return wall > 0.0 ? static_cast<double>(frames) / wall : 0.0; }
     double worstP99() const
     {
         return intervalP99Ms.empty() ? 0.0 : *std::max_element(intervalP99Ms.begin(), intervalP99Ms.end());
@@ -190,18 +195,18 @@ sf::Image floorPicture()
     return image;
 }
 
-/// What the cheapest program showing this world pays: the picture magnified to the whole window,
+/// What the cheapest program showing this world pays: the picture magnified to the window, as
+/// the game fits its world (the whole window at the design's shape, with bars at any other),
 /// cleared and presented each frame, paced to the display as the game paces. False when the
 /// window closed.
 bool drawFloorFor(double seconds, const sf::Texture& picture, Spent& spent)
 {
     sf::RenderWindow& window = RenderManager::getInstance().getWindow();
-    sf::Sprite sprite(picture);
-    const sf::Vector2u size = window.getSize();
-    sprite.setScale(static_cast<float>(size.x) / static_cast<float>(picture.getSize().x),
-        static_cast<float>(size.y) / static_cast<float>(picture.getSize().y));
+    const sf::Sprite sprite(picture);
     const sf::View shown = window.getView();
-    window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    const sf::View world(sf::FloatRect(0.f, 0.f, static_cast<float>(picture.getSize().x),
+        static_cast<float>(picture.getSize().y)));
+    window.setView(DesignSpace::fittedView(world, window.getSize()));
     FramePacer pacer;
     std::vector<double> intervals;
     const double start = wallSeconds();
@@ -222,6 +227,7 @@ bool drawFloorFor(double seconds, const sf::Texture& picture, Spent& spent)
     spent.cpu += processCpuSeconds() - cpuStart;
     spent.wall += wallSeconds() - start;
     spent.intervalP99Ms.push_back(percentile(intervals, 0.99));
+    spent.frames += intervals.size();
     window.setView(shown);
     return window.isOpen();
 }
@@ -239,6 +245,7 @@ bool playFor(Game& game, double seconds, Spent& spent)
     spent.cpu += processCpuSeconds() - cpuStart;
     spent.wall += wallSeconds() - start;
     spent.intervalP99Ms.push_back(phase.intervalP99Ms);
+    spent.frames += phase.frames;
     return true;
 }
 
@@ -306,6 +313,7 @@ int CpuRun::runAgainstFloor(double phaseSeconds, const std::string& level)
     std::printf("window_width: %u\nwindow_height: %u\n", size.x, size.y);
     std::printf("play_cpu_pct: %.1f\nfloor_cpu_pct: %.1f\n", play.percent(), floor.percent());
     std::printf("play_vs_floor: %.3f\n", floor.percent() > 0.0 ? play.percent() / floor.percent() : 0.0);
+    std::printf("play_fps: %.1f\nfloor_fps: %.1f\n", play.framesPerSecond(), floor.framesPerSecond());
     std::printf("play_frame_interval_p99_ms: %.2f\nfloor_frame_interval_p99_ms: %.2f\n", play.worstP99(),
         floor.worstP99());
     std::fflush(stdout);

@@ -21,12 +21,6 @@ sf::FloatRect grown(const sf::FloatRect& area, sf::Vector2f by)
     return sf::FloatRect(area.left - by.x, area.top - by.y, area.width + 2.f * by.x, area.height + 2.f * by.y);
 }
 
-sf::FloatRect asFloat(const sf::IntRect& area)
-{
-    return sf::FloatRect(static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.width),
-        static_cast<float>(area.height));
-}
-
 }
 
 GroundChunks::GroundChunks(std::vector<const TileLayerCmp*> layers, sf::Vector2i mapArea, sf::Vector2i tileSize)
@@ -38,85 +32,105 @@ GroundChunks::GroundChunks(std::vector<const TileLayerCmp*> layers, sf::Vector2i
     // Whole tiles, so that a chunk's edge is an edge between tiles and no tile is cut in two.
     chunkSize = sf::Vector2i(std::max(1, kChunkPixels / tileSize.x) * tileSize.x,
         std::max(1, kChunkPixels / tileSize.y) * tileSize.y);
-    across = (mapArea.x + chunkSize.x - 1) / chunkSize.x;
-    const int down = (mapArea.y + chunkSize.y - 1) / chunkSize.y;
-    chunks.reserve(static_cast<std::size_t>(across) * static_cast<std::size_t>(down));
-    for (int row = 0; row < down; ++row) {
-        for (int column = 0; column < across; ++column) {
-            const int left = column * chunkSize.x;
-            const int top = row * chunkSize.y;
-            chunks.push_back(
-                Chunk{sf::IntRect(left, top, std::min(chunkSize.x, mapArea.x - left), std::min(chunkSize.y, mapArea.y - top)),
-                    nullptr});
-        }
-    }
 }
 
 bool GroundChunks::covers(const sf::FloatRect& area) const
 {
-    return !chunks.empty() && area.left >= 0.f && area.top >= 0.f
+    return chunkSize.x > 0 && area.left >= 0.f && area.top >= 0.f
         && area.left + area.width <= static_cast<float>(mapArea.x)
         && area.top + area.height <= static_cast<float>(mapArea.y);
 }
 
 std::size_t GroundChunks::heldChunks() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(chunks.begin(), chunks.end(), [](const Chunk& chunk) { return chunk.picture != nullptr; }));
+    return pictures.size();
 }
 
-void GroundChunks::makePicture(Chunk& chunk)
+sf::IntRect GroundChunks::areaOf(Place place) const
+{
+    const int left = place.first * chunkSize.x;
+    const int top = place.second * chunkSize.y;
+    return sf::IntRect(left, top, std::min(chunkSize.x, mapArea.x - left), std::min(chunkSize.y, mapArea.y - top));
+}
+
+std::pair<GroundChunks::Place, GroundChunks::Place> GroundChunks::placesIn(const sf::FloatRect& area) const
+{
+    const auto range = [](float low, float high, int size, int extent) {
+        const float lastOnMap = static_cast<float>((extent - 1) / size);
+        const float first = std::min(lastOnMap + 1.f, std::max(0.f, std::floor(low / static_cast<float>(size))));
+        // A chunk whose edge the area only touches is not met.
+        const float last = std::min(lastOnMap, std::ceil(high / static_cast<float>(size)) - 1.f);
+        return std::pair<int, int>(static_cast<int>(first), static_cast<int>(std::max(first - 1.f, last)));
+    };
+    if (chunkSize.x <= 0 || !(area.width > 0.f) || !(area.height > 0.f))
+        return {{0, 0}, {-1, -1}};
+    const auto [left, right] = range(area.left, area.left + area.width, chunkSize.x, mapArea.x);
+    const auto [top, bottom] = range(area.top, area.top + area.height, chunkSize.y, mapArea.y);
+    return {{left, top}, {right, bottom}};
+}
+
+std::unique_ptr<sf::Texture> GroundChunks::makePicture(const sf::IntRect& area)
 {
     if (!scratchMade) {
         scratchMade = scratch.create(static_cast<unsigned>(chunkSize.x), static_cast<unsigned>(chunkSize.y));
         if (!scratchMade)
-            return;
+            return nullptr;
     }
-    scratch.setView(sf::View(sf::FloatRect(static_cast<float>(chunk.area.left), static_cast<float>(chunk.area.top),
+    scratch.setView(sf::View(sf::FloatRect(static_cast<float>(area.left), static_cast<float>(area.top),
         static_cast<float>(chunkSize.x), static_cast<float>(chunkSize.y))));
     scratch.clear(sf::Color::Black);
     for (const TileLayerCmp* layer : layers)
-        layer->drawCellsOn(scratch, chunk.area);
+        layer->drawCellsOn(scratch, area);
     scratch.display();
     auto picture = std::make_unique<sf::Texture>();
     if (!picture->create(static_cast<unsigned>(chunkSize.x), static_cast<unsigned>(chunkSize.y)))
-        return;
+        return nullptr;
     picture->update(scratch.getTexture());
-    chunk.picture = std::move(picture);
+    return picture;
 }
 
 void GroundChunks::draw(sf::RenderTarget& target)
 {
+    if (chunkSize.x <= 0)
+        return;
     const sf::FloatRect visible = ViewArea::of(target.getView());
     const sf::Vector2f chunk(static_cast<float>(chunkSize.x), static_cast<float>(chunkSize.y));
     // A chunk coming within a quarter of a chunk of the view is drawn ahead, one a frame; one
     // half a chunk away is let go, so the farmer walking to and fro along an edge does not
     // redraw it, and no more than a few chunks are held however large the map.
-    const sf::FloatRect near = grown(visible, chunk * 0.25f);
-    const sf::FloatRect far = grown(visible, chunk * 0.5f);
+    const auto [farFirst, farLast] = placesIn(grown(visible, chunk * 0.5f));
+    for (auto held = pictures.begin(); held != pictures.end();) {
+        const Place place = held->first;
+        const bool kept = place.first >= farFirst.first && place.first <= farLast.first
+            && place.second >= farFirst.second && place.second <= farLast.second;
+        held = kept ? std::next(held) : pictures.erase(held);
+    }
+    const auto [nearFirst, nearLast] = placesIn(grown(visible, chunk * 0.25f));
+    const auto [viewFirst, viewLast] = placesIn(visible);
     bool drawnAhead = false;
     bool lacking = false;
-    for (Chunk& each : chunks) {
-        const sf::FloatRect area = asFloat(each.area);
-        if (!area.intersects(far)) {
-            each.picture.reset();
-            continue;
+    for (int row = nearFirst.second; row <= nearLast.second; ++row) {
+        for (int column = nearFirst.first; column <= nearLast.first; ++column) {
+            const bool inView = column >= viewFirst.first && column <= viewLast.first && row >= viewFirst.second
+                && row <= viewLast.second;
+            const sf::IntRect area = areaOf({column, row});
+            auto held = pictures.find({column, row});
+            if (held == pictures.end() && (inView || !drawnAhead)) {
+                drawnAhead = drawnAhead || !inView;
+                if (auto picture = makePicture(area))
+                    held = pictures.emplace(Place(column, row), std::move(picture)).first;
+            }
+            if (!inView)
+                continue;
+            if (held == pictures.end()) {
+                lacking = true;
+                continue;
+            }
+            sf::Sprite sprite(*held->second, sf::IntRect(0, 0, area.width, area.height));
+            sprite.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
+            target.draw(sprite, sf::RenderStates(sf::BlendNone));
+            DrawStats::addTileDrawCall(true);
         }
-        const bool inView = area.intersects(visible);
-        if (!each.picture && (inView || (!drawnAhead && area.intersects(near)))) {
-            drawnAhead = drawnAhead || !inView;
-            makePicture(each);
-        }
-        if (!inView)
-            continue;
-        if (!each.picture) {
-            lacking = true;
-            continue;
-        }
-        sf::Sprite sprite(*each.picture, sf::IntRect(0, 0, each.area.width, each.area.height));
-        sprite.setPosition(area.left, area.top);
-        target.draw(sprite, sf::RenderStates(sf::BlendNone));
-        DrawStats::addTileDrawCall(true);
     }
     if (lacking)
         drawWithoutPictures(target, visible);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
@@ -41,19 +43,22 @@ public:
     std::size_t heldChunks() const;
 
 private:
-    struct Chunk {
-        sf::IntRect area;
-        std::unique_ptr<sf::Texture> picture;
-    };
+    /// Column and row on the grid of chunks.
+    using Place = std::pair<int, int>;
 
-    void makePicture(Chunk& chunk);
+    /// The chunk's part of the map, in world pixels.
+    sf::IntRect areaOf(Place place) const;
+    /// The places of the chunks that `area` meets, as first column and row and last ones; empty
+    /// (first past last) where it meets none.
+    std::pair<Place, Place> placesIn(const sf::FloatRect& area) const;
+    std::unique_ptr<sf::Texture> makePicture(const sf::IntRect& area);
     void drawWithoutPictures(sf::RenderTarget& target, const sf::FloatRect& visible);
 
     std::vector<const TileLayerCmp*> layers;
     sf::Vector2i mapArea;
     sf::Vector2i chunkSize;
-    int across = 0;
-    std::vector<Chunk> chunks;
+    /// The pictures held, by place: only those near the view, so a map's size costs nothing.
+    std::map<Place, std::unique_ptr<sf::Texture>> pictures;
     /// Where a chunk is drawn before it is copied into its own picture; made with the first.
     sf::RenderTexture scratch;
     bool scratchMade = false;

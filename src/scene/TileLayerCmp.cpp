@@ -278,7 +278,8 @@ bool TileLayerCmp::drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::
         const TileLayerData& data = layer->data;
         if (!layer->inCells && !layer->data.tiles.empty())
             return false;
-        if (data.width * data.tileWidth > mapArea.x || data.height * data.tileHeight > mapArea.y)
+        if (static_cast<long long>(data.width) * data.tileWidth > mapArea.x
+            || static_cast<long long>(data.height) * data.tileHeight > mapArea.y)
             return false;
     }
     const TileLayerData& first = ground.front()->data;

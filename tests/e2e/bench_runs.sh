@@ -86,7 +86,8 @@ for name in menu_cpu_pct play_cpu_pct play_frame_cpu_ms frame_interval_p50_ms fr
     [[ $count -eq 1 ]] || fail "expected one line '$figure: <number>', found $count in:"$'\n'"$out"
   done
 done
-grep -qx "renderer_threads: 4" <<<"$out" || fail "the run did not set the renderer's threads:"$'\n'"$out"
+# Two threads on the virtual display's 1920 x 1080 screen.
+grep -qx "renderer_threads: 2" <<<"$out" || fail "the run did not set the renderer's threads:"$'\n'"$out"
 for name in rss_first_menu_mb rss_after_cycles_mb; do
   count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
   [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
@@ -97,7 +98,8 @@ status=$?
 errors=$(cat bench-stderr.txt)
 rm -f bench-stderr.txt
 [[ $status -eq 0 ]] || fail "peaflare-bench --floor exited with $status: $errors"
-for name in play_cpu_pct floor_cpu_pct play_vs_floor play_frame_interval_p99_ms floor_frame_interval_p99_ms; do
+for name in play_cpu_pct floor_cpu_pct play_vs_floor play_fps floor_fps play_frame_interval_p99_ms \
+            floor_frame_interval_p99_ms; do
   count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
   [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
 done

@@ -253,6 +253,38 @@ TEST_P(TileLayerDraw, GroundChunksAreDrawnNearTheViewAndLetGoFarFromIt)
     }
 }
 
+// A map's stated size is the file's word: one of two thousand million pixels a side costs no
+// more than the chunks around the view.
+TEST_P(TileLayerDraw, AHugeMapHoldsOnlyTheChunksNearTheView)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(192, 108));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    const json map = test::tiledMap(4, 4, 16, {test::tileLayer("Ground", 4, 4, std::vector<std::uint32_t>(16, 1))},
+        {test::tileset("terrain", "terrain.png", 1, 144)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+    ASSERT_TRUE(TileLayerCmp::drawGroundOnce({&layers[0]}, {2000000000, 2000000000}));
+    const GroundChunks& chunks = *layers[0].getGroundChunks();
+    const struct {
+        sf::Vector2f centre;
+        std::size_t atMost;
+    } views[] = {
+        {{32.f, 32.f}, 2},
+        {{1.0e9f, 1.0e9f}, 4},
+        {{3.0e9f, 1.0e9f}, 0},
+        {{-5.0e9f, -5.0e9f}, 0},
+    };
+    for (const auto& view : views) {
+        target.setView(sf::View(view.centre, kGameView));
+        for (int frame = 0; frame < 4; ++frame)
+            layers[0].draw();
+        EXPECT_LE(chunks.heldChunks(), view.atMost) << view.centre.x << ", " << view.centre.y;
+    }
+}
+
 TEST_P(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
 {
     sf::RenderTexture target;
