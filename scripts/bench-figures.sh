@@ -142,7 +142,7 @@ echo "Play against its floor (\`--floor --seconds 4\`, the farmer's round on eac
 echo "$floor_load when these runs began): play's whole-process CPU as a ratio to the floor's in the"
 echo "same run, and beside it both in % of one core and the frames each kept a second."
 echo
-echo "| garden | $(printf '%s | ' "${sizes[@]}")"
+echo "| garden |$(printf ' %s |' "${sizes[@]}")"
 echo "|---|$(printf -- '---|%.0s' "${sizes[@]}")"
 for garden in "${gardens[@]}"; do
   row="| $garden.tmj |"
