@@ -301,11 +301,14 @@ void TileLayerCmp::drawCellsOn(sf::RenderTarget& target, const sf::IntRect& area
 {
     if (data.width <= 0 || data.height <= 0 || data.tileWidth <= 0 || data.tileHeight <= 0)
         return;
-    const auto cellOf = [](int pixel, int size) { return pixel >= 0 ? pixel / size : -((size - 1 - pixel) / size); };
-    const int left = std::max(0, cellOf(area.left, data.tileWidth));
-    const int top = std::max(0, cellOf(area.top, data.tileHeight));
-    const int right = std::min(data.width, cellOf(area.left + area.width + data.tileWidth - 1, data.tileWidth));
-    const int bottom = std::min(data.height, cellOf(area.top + area.height + data.tileHeight - 1, data.tileHeight));
+    // In long long: a map's stated size is the file's word, and its cells may number past an int.
+    const auto cellOf = [](long long pixel, long long size) { return pixel >= 0 ? pixel / size : -((size - 1 - pixel) / size); };
+    const long long left = std::max(0LL, cellOf(area.left, data.tileWidth));
+    const long long top = std::max(0LL, cellOf(area.top, data.tileHeight));
+    const long long right = std::min<long long>(
+        data.width, cellOf(static_cast<long long>(area.left) + area.width + data.tileWidth - 1, data.tileWidth));
+    const long long bottom = std::min<long long>(
+        data.height, cellOf(static_cast<long long>(area.top) + area.height + data.tileHeight - 1, data.tileHeight));
     // Tiles in their own cells cover no other's pixels, so they go in one call per texture and
     // opacity, as in draw().
     struct Group {
@@ -314,10 +317,10 @@ void TileLayerCmp::drawCellsOn(sf::RenderTarget& target, const sf::IntRect& area
         std::vector<sf::Vertex> vertices;
     };
     std::vector<Group> groups;
-    const auto byIndex = [](const TileSprite& tile, int index) { return tile.index < index; };
-    for (int row = top; row < bottom; ++row) {
-        const int first = row * data.width + left;
-        const int end = row * data.width + right;
+    const auto byIndex = [](const TileSprite& tile, long long index) { return tile.index < index; };
+    for (long long row = top; row < bottom; ++row) {
+        const long long first = row * data.width + left;
+        const long long end = row * data.width + right;
         for (auto tile = std::lower_bound(data.tiles.begin(), data.tiles.end(), first, byIndex);
              tile != data.tiles.end() && tile->index < end; ++tile) {
             if (!tile->sprite || isHidden(*tile))
