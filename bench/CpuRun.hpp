@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace loam::bench {
 
 /// The whole game as a player runs it: the real window and frame loop, on the start screen and
@@ -13,6 +15,12 @@ public:
     /// in a child process with the software renderer's default threads, their figures named
     /// with "_default_threads". Returns the exit status.
     static int run(double phaseSeconds, bool threadsLimited);
+
+    /// The floor of what play can cost: play on `level` (the shipped default when empty) and a
+    /// program that only shows one world-size picture magnified to the same window, paced alike,
+    /// take turns, `phaseSeconds` each, a few times over in this one process. Prints both
+    /// whole-process figures and play's as a ratio to the floor's. Returns the exit status.
+    static int runAgainstFloor(double phaseSeconds, const std::string& level);
 };
 
 }

@@ -12,6 +12,8 @@
 // peaflare-bench --cpu [--seconds S] runs the real game instead, with its own clock, and prints
 // what the whole process costs on the start screen and in play, paced and unpaced, with the
 // software renderer's threads as the game sets them and as the renderer would have them (CpuRun).
+// peaflare-bench --floor [--seconds S] [--level FILE] plays in turns with a program that only shows
+// one world-size picture on the same window, and prints play's whole-process CPU as a ratio to it.
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +113,7 @@ struct BenchOptions {
     int frames = 0;
     bool gameOnly = false;
     bool cpu = false;
+    bool floor = false;
     double seconds = 10.0;
     std::string level;
 };
@@ -125,6 +128,8 @@ bool readArguments(int argc, char** argv, BenchOptions& options)
             options.level = argv[++i];
         } else if (std::strcmp(argv[i], "--cpu") == 0) {
             options.cpu = true;
+        } else if (std::strcmp(argv[i], "--floor") == 0) {
+            options.floor = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             char* end = nullptr;
             const double value = std::strtod(argv[++i], &end);
@@ -155,8 +160,8 @@ int main(int argc, char** argv)
     if (!readArguments(argc, argv, options)) {
         std::cerr << "usage: peaflare-bench [--frames N] [--game-only] [--level FILE]   (N from 1 to 1000000, default "
                   << oneRound << ", one round)\n"
-                  << "       peaflare-bench --cpu [--seconds S]   (each phase S seconds, 0.1 to 3600, default 10)"
-                  << std::endl;
+                  << "       peaflare-bench --cpu [--seconds S]   (each phase S seconds, 0.1 to 3600, default 10)\n"
+                  << "       peaflare-bench --floor [--seconds S] [--level FILE]" << std::endl;
         return 2;
     }
     const int frames = options.frames;
@@ -175,6 +180,8 @@ int main(int argc, char** argv)
     GameFolder::set(data.folder);
     // The sounds play as in the game, into a silent device unless one was chosen.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    if (options.floor)
+        return bench::CpuRun::runAgainstFloor(options.seconds, options.level);
     if (options.cpu)
         return bench::CpuRun::run(options.seconds, threadsLimited);
 

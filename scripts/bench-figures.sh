@@ -4,7 +4,8 @@
 # date and the machine's load before and after; with --update it writes them
 # into docs/performance.md in place of the last run's.
 #   scripts/bench-figures.sh [--update] [BUILD]
-# Takes three to four minutes. Needs a display, or starts a virtual one.
+# Takes about eight minutes. Needs a display, or starts a virtual one; play
+# against the floor runs on virtual screens of its own, one for each size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -39,6 +40,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The game's end screens must not reach the player's own records.
 export XDG_DATA_HOME=$work/data
+# Nor the player's settings (a window instead of the full screen, say) into the figures.
+export XDG_CONFIG_HOME=$work/config
 
 load() { uptime | sed 's/.*load average: //'; }
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
@@ -60,6 +63,16 @@ python3 "$repo/bench/bigmap.py" 2 2 "$work/map2x2.tmj"
 python3 "$repo/bench/bigmap.py" 4 2 "$work/map4x2.tmj"
 ./peaflare-bench --level "$work/map2x2.tmj" >"$work/map2x2.txt"
 ./peaflare-bench --level "$work/map4x2.tmj" >"$work/map4x2.txt"
+echo "bench-figures: play against the floor, each garden on three screen sizes" >&2
+gardens=(gentle game hard)
+sizes=(1280x800 1920x1080 2560x1440)
+floor_load=$(load)
+for garden in "${gardens[@]}"; do
+  for size in "${sizes[@]}"; do
+    env -u DISPLAY PEAFLARE_SCREEN="$size" "$repo/scripts/with-display.sh" ./peaflare-bench --floor --seconds 4 \
+      --level "$build/Engine/Assets/Tiled/$garden.tmj" >"$work/floor-$garden-$size.txt"
+  done
+done
 load_after=$(load)
 
 # The value of figure $2 in run $1.
@@ -123,4 +136,20 @@ done
 for pair in "draw_calls tile_draw_calls" "pertile_draw_cpu_us pertile_draw_calls" "onearray_draw_cpu_us onearray_draw_calls"; do
   read -r first second <<<"$pair"
   echo "| \`$first\` / \`$second\` | $(f "$first") / $(f "$second") | $(value map2x2 "$first") / $(value map2x2 "$second") | $(value map4x2 "$first") / $(value map4x2 "$second") |"
+done
+echo
+echo "Play against its floor (\`--floor --seconds 4\`, the farmer's round on each garden; load average"
+echo "$floor_load when these runs began): play's whole-process CPU as a ratio to the floor's in the"
+echo "same run, and beside it both in % of one core and the frames each kept a second."
+echo
+echo "| garden |$(printf ' %s |' "${sizes[@]}")"
+echo "|---|$(printf -- '---|%.0s' "${sizes[@]}")"
+for garden in "${gardens[@]}"; do
+  row="| $garden.tmj |"
+  for size in "${sizes[@]}"; do
+    run=floor-$garden-$size
+    row+=" $(value "$run" play_vs_floor) ($(value "$run" play_cpu_pct) / $(value "$run" floor_cpu_pct) %,"
+    row+=" $(value "$run" play_fps) / $(value "$run" floor_fps) fps) |"
+  done
+  echo "$row"
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with an X display: the current one, or a virtual one
-# (Xvfb, 1920x1080 at 24 bits) started for the command and stopped after it.
+# (Xvfb, 1920x1080 at 24 bits, or PEAFLARE_SCREEN=WIDTHxHEIGHT) started for the
+# command and stopped after it.
 set -euo pipefail
 if [[ -n "${DISPLAY:-}" ]]; then
   exec "$@"
@@ -11,7 +12,7 @@ fi
 number_file=$(mktemp)
 xvfb_pid=""
 trap 'rm -f "$number_file"; [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${PEAFLARE_SCREEN:-1920x1080}x24" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [[ -s $number_file ]] && break

@@ -275,6 +275,17 @@ void MapLoader::createTileLayers(GameObject& mapObject, const TiledMap& map)
         inDrawingOrder.push_back(component.get());
     }
     TileLayerCmp::leaveOutHiddenTiles(inDrawingOrder);
+    // Nothing moves between the layers under the first object layer: they are drawn once.
+    const auto firstObjects = std::find_if(map.layers.begin(), map.layers.end(),
+        [](const TiledLayer& layer) { return layer.kind == "objectgroup"; });
+    const auto groundLayers = std::min(inDrawingOrder.size(), static_cast<std::size_t>(firstObjects - map.layers.begin()));
+    const long long mapWidth = static_cast<long long>(map.width) * map.tileWidth;
+    const long long mapHeight = static_cast<long long>(map.height) * map.tileHeight;
+    if (groundLayers > 0 && mapWidth > 0 && mapHeight > 0 && mapWidth <= INT_MAX && mapHeight <= INT_MAX) {
+        TileLayerCmp::drawGroundOnce(
+            std::vector<TileLayerCmp*>(inDrawingOrder.begin(), inDrawingOrder.begin() + static_cast<std::ptrdiff_t>(groundLayers)),
+            sf::Vector2i(static_cast<int>(mapWidth), static_cast<int>(mapHeight)));
+    }
 }
 
 bool MapLoader::tileRect(std::uint32_t local, unsigned columns, int tileWidth, int tileHeight, sf::IntRect& rect)

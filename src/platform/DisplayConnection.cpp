@@ -1,5 +1,7 @@
 #include "platform/DisplayConnection.hpp"
 
+#include <algorithm>
+
 #if defined(__unix__) && !defined(__APPLE__)
 #include "platform/LoadedSymbol.hpp"
 
@@ -56,6 +58,25 @@ bool DisplayConnection::isReachable()
     return connection().reachable;
 }
 
+sf::Vector2u DisplayConnection::screenSize()
+{
+    static const auto openDisplay = loadedSymbol<decltype(XOpenDisplay)>("XOpenDisplay");
+    static const auto closeDisplay = loadedSymbol<decltype(XCloseDisplay)>("XCloseDisplay");
+    static const auto defaultScreen = loadedSymbol<decltype(XDefaultScreen)>("XDefaultScreen");
+    static const auto width = loadedSymbol<decltype(XDisplayWidth)>("XDisplayWidth");
+    static const auto height = loadedSymbol<decltype(XDisplayHeight)>("XDisplayHeight");
+    if (!openDisplay || !closeDisplay || !defaultScreen || !width || !height)
+        return {};
+    Display* const display = openDisplay(nullptr);
+    if (!display)
+        return {};
+    const int screen = defaultScreen(display);
+    const sf::Vector2u size(static_cast<unsigned>(std::max(0, width(display, screen))),
+        static_cast<unsigned>(std::max(0, height(display, screen))));
+    closeDisplay(display);
+    return size;
+}
+
 #else
 
 void* DisplayConnection::get()
@@ -66,6 +87,11 @@ void* DisplayConnection::get()
 bool DisplayConnection::isReachable()
 {
     return true;
+}
+
+sf::Vector2u DisplayConnection::screenSize()
+{
+    return {};
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+
 namespace loam {
 
 /// The game's one connection of its own to the X display, opened on first use and held until the
@@ -16,6 +18,11 @@ public:
     /// when it cannot reach the X server, so the game asks first and reports the failure itself.
     /// Elsewhere always true.
     static bool isReachable();
+
+    /// The default screen's size in pixels, asked through a connection of its own that is closed
+    /// again, so that asking leaves nothing open (for a process that forks later); 0 x 0 where no
+    /// display can be reached or the system has no X.
+    static sf::Vector2u screenSize();
 };
 
 }

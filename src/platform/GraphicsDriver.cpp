@@ -3,6 +3,8 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 
+#include "platform/DisplayConnection.hpp"
+
 #include <cstdlib>
 
 namespace loam {
@@ -36,7 +38,21 @@ bool GraphicsDriver::limitSoftwareThreads()
 {
     if (std::getenv("LP_NUM_THREADS"))
         return false;
-    return setenv("LP_NUM_THREADS", kSoftwareThreads, 0) == 0;
+    return limitSoftwareThreads(DisplayConnection::screenSize());
+}
+
+bool GraphicsDriver::limitSoftwareThreads(sf::Vector2u screen)
+{
+    if (std::getenv("LP_NUM_THREADS"))
+        return false;
+    return setenv("LP_NUM_THREADS", softwareThreadsFor(screen), 0) == 0;
+}
+
+const char* GraphicsDriver::softwareThreadsFor(sf::Vector2u screen)
+{
+    constexpr unsigned long long kLargestMeasured = 2560ull * 1440ull;
+    const unsigned long long pixels = static_cast<unsigned long long>(screen.x) * screen.y;
+    return pixels > 0 && pixels <= kLargestMeasured ? "2" : "4";
 }
 
 }

@@ -147,7 +147,9 @@ bool TileLayerCmp::isHidden(const TileSprite& tile) const
 
 bool TileLayerCmp::paintsOpaquely(const sf::FloatRect& area) const
 {
-    if (opaqueCells.empty())
+    if (groundChunks)
+        return groundChunks->covers(area);
+    if (opaqueCells.empty() || shownByChunks)
         return false;
     const int left = static_cast<int>(std::floor(area.left / static_cast<float>(data.tileWidth)));
     const int top = static_cast<int>(std::floor(area.top / static_cast<float>(data.tileHeight)));
@@ -195,13 +197,15 @@ void TileLayerCmp::buildGeometry()
     // chunk, a chunk being kChunkTiles columns of the layer stored row by row from the top.
     // Whatever rows of a chunk the view crosses are then one range of vertices. Tiles that
     // reach into other cells keep their drawing order and are only cut into runs of one texture.
+    // Opaque and see-through tiles of one texture are told apart as if their textures differed,
+    // so each batch is drawn with one kind of blending.
     struct Placed {
         std::size_t texture;
         std::size_t chunk;
         int row;
         const sf::Sprite* sprite;
     };
-    std::vector<const sf::Texture*> textures;
+    std::vector<std::pair<const sf::Texture*, bool>> textures;
     std::vector<Placed> placed;
     placed.reserve(data.tiles.size());
     inCells = tilesKeepToTheirCells();
@@ -209,7 +213,8 @@ void TileLayerCmp::buildGeometry()
     for (const TileSprite& tile : data.tiles) {
         if (!tile.sprite || isHidden(tile))
             continue;
-        const sf::Texture* texture = tile.sprite->getTexture();
+        const std::pair<const sf::Texture*, bool> texture(
+            tile.sprite->getTexture(), tile.opaque && tile.sprite->getColor().a == 255);
         const auto known = std::find(textures.begin(), textures.end(), texture);
         const std::size_t textureRank = static_cast<std::size_t>(known - textures.begin());
         if (known == textures.end())
@@ -235,7 +240,7 @@ void TileLayerCmp::buildGeometry()
     vertices.reserve(placed.size() * 6);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Placed& tile = placed[i];
-        const sf::Texture* texture = textures[tile.texture];
+        const auto [texture, opaque] = textures[tile.texture];
         const sf::FloatRect bounds = tile.sprite->getGlobalBounds();
         const bool sameColumn = i > 0 && placed[i - 1].chunk == tile.chunk && placed[i - 1].texture == tile.texture;
         if (!sameColumn)
@@ -244,7 +249,7 @@ void TileLayerCmp::buildGeometry()
             batches.back().count += 6;
             batches.back().bounds = unite(batches.back().bounds, bounds);
         } else {
-            batches.push_back(Batch{texture, vertices.size(), 6, bounds, tile.row});
+            batches.push_back(Batch{texture, vertices.size(), 6, bounds, tile.row, opaque});
         }
         columns.back().endBatch = batches.size();
         columns.back().bounds = unite(columns.back().bounds, bounds);
@@ -259,9 +264,87 @@ void TileLayerCmp::buildGeometry()
 
 void TileLayerCmp::draw()
 {
+    if (groundChunks)
+        groundChunks->draw(renderWindow);
+    else if (!shownByChunks)
+        drawOn(renderWindow);
+}
+
+bool TileLayerCmp::drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::Vector2i mapArea)
+{
+    if (ground.empty())
+        return false;
+    for (const TileLayerCmp* layer : ground) {
+        const TileLayerData& data = layer->data;
+        if (!layer->inCells && !layer->data.tiles.empty())
+            return false;
+        if (static_cast<long long>(data.width) * data.tileWidth > mapArea.x
+            || static_cast<long long>(data.height) * data.tileHeight > mapArea.y)
+            return false;
+    }
+    const TileLayerData& first = ground.front()->data;
+    ground.front()->groundChunks = std::make_unique<GroundChunks>(
+        std::vector<const TileLayerCmp*>(ground.begin(), ground.end()), mapArea, sf::Vector2i(first.tileWidth, first.tileHeight));
+    for (TileLayerCmp* layer : ground) {
+        layer->shownByChunks = layer != ground.front();
+        // Moved from, so their memory goes too (assigning an empty list would keep it).
+        layer->batches = std::vector<Batch>();
+        layer->columns = std::vector<Column>();
+        layer->vertices = std::vector<sf::Vertex>();
+        layer->buffer = sf::VertexBuffer(sf::Triangles, sf::VertexBuffer::Static);
+        layer->useBuffer = false;
+    }
+    return true;
+}
+
+void TileLayerCmp::drawCellsOn(sf::RenderTarget& target, const sf::IntRect& area) const
+{
+    if (data.width <= 0 || data.height <= 0 || data.tileWidth <= 0 || data.tileHeight <= 0)
+        return;
+    // In long long: a map's stated size is the file's word, and its cells may number past an int.
+    const auto cellOf = [](long long pixel, long long size) { return pixel >= 0 ? pixel / size : -((size - 1 - pixel) / size); };
+    const long long left = std::max(0LL, cellOf(area.left, data.tileWidth));
+    const long long top = std::max(0LL, cellOf(area.top, data.tileHeight));
+    const long long right = std::min<long long>(
+        data.width, cellOf(static_cast<long long>(area.left) + area.width + data.tileWidth - 1, data.tileWidth));
+    const long long bottom = std::min<long long>(
+        data.height, cellOf(static_cast<long long>(area.top) + area.height + data.tileHeight - 1, data.tileHeight));
+    // Tiles in their own cells cover no other's pixels, so they go in one call per texture and
+    // opacity, as in draw().
+    struct Group {
+        const sf::Texture* texture;
+        bool opaque;
+        std::vector<sf::Vertex> vertices;
+    };
+    std::vector<Group> groups;
+    const auto byIndex = [](const TileSprite& tile, long long index) { return tile.index < index; };
+    for (long long row = top; row < bottom; ++row) {
+        const long long first = row * data.width + left;
+        const long long end = row * data.width + right;
+        for (auto tile = std::lower_bound(data.tiles.begin(), data.tiles.end(), first, byIndex);
+             tile != data.tiles.end() && tile->index < end; ++tile) {
+            if (!tile->sprite || isHidden(*tile))
+                continue;
+            const sf::Texture* texture = tile->sprite->getTexture();
+            const bool opaque = tile->opaque && tile->sprite->getColor().a == 255;
+            auto group = std::find_if(groups.begin(), groups.end(),
+                [&](const Group& each) { return each.texture == texture && each.opaque == opaque; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), Group{texture, opaque, {}});
+            appendTile(*tile->sprite, group->vertices);
+        }
+    }
+    for (const Group& group : groups) {
+        target.draw(group.vertices.data(), group.vertices.size(), sf::Triangles, statesFor(group.texture, group.opaque));
+        DrawStats::addTileDrawCall(group.opaque);
+    }
+}
+
+void TileLayerCmp::drawOn(sf::RenderTarget& target)
+{
     if (batches.empty())
         return;
-    const sf::View& view = renderWindow.getView();
+    const sf::View& view = target.getView();
     const sf::FloatRect visible = ViewArea::of(view);
     const float visibleBottom = visible.top + visible.height;
     const float rowHeight = static_cast<float>(data.tileHeight);
@@ -276,6 +359,7 @@ void TileLayerCmp::draw()
     // The ranges in view, one texture at a time (the columns come texture by texture), joined
     // where they follow each other.
     const sf::Texture* texture = nullptr;
+    bool opaque = false;
     std::size_t chunks = 0;
     inView.clear();
     for (const Column& column : columns) {
@@ -289,11 +373,12 @@ void TileLayerCmp::draw()
         for (; batch != end && !(inCells && belowView(*batch)); ++batch) {
             if (!batch->bounds.intersects(visible))
                 continue;
-            if (!inView.empty() && batch->texture != texture) {
-                submitInView(texture, chunks, view);
+            if (!inView.empty() && (batch->texture != texture || batch->opaque != opaque)) {
+                submitInView(target, statesFor(texture, opaque), chunks);
                 chunks = 0;
             }
             texture = batch->texture;
+            opaque = batch->opaque;
             if (!counted) {
                 ++chunks;
                 counted = true;
@@ -304,10 +389,17 @@ void TileLayerCmp::draw()
                 inView.push_back(Range{batch->first, batch->count});
         }
     }
-    submitInView(texture, chunks, view);
+    submitInView(target, statesFor(texture, opaque), chunks);
 }
 
-void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, const sf::View& view)
+sf::RenderStates TileLayerCmp::statesFor(const sf::Texture* texture, bool opaque)
+{
+    sf::RenderStates states(opaque ? sf::BlendNone : sf::BlendAlpha);
+    states.texture = texture;
+    return states;
+}
+
+void TileLayerCmp::submitInView(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t chunks)
 {
     if (inView.empty())
         return;
@@ -318,11 +410,11 @@ void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, 
     // matter, since no two tiles share a pixel. A single chunk stays one call.
     if (!inCells || chunks < 2) {
         for (const Range& range : inView)
-            submit(texture, range.first, range.count);
+            submit(target, states, range.first, range.count);
         inView.clear();
         return;
     }
-    const sf::Transform& toScreen = view.getTransform();
+    const sf::Transform& toScreen = target.getView().getTransform();
     const auto inside = [&](const sf::Vertex& vertex) {
         const sf::Vector2f point = toScreen.transformPoint(vertex.position);
         return std::abs(point.x) <= kInsideScreen && std::abs(point.y) <= kInsideScreen;
@@ -339,23 +431,19 @@ void TileLayerCmp::submitInView(const sf::Texture* texture, std::size_t chunks, 
     for (const std::vector<sf::Vertex>* part : {&inner, &edge}) {
         if (part->empty())
             continue;
-        sf::RenderStates states;
-        states.texture = texture;
-        renderWindow.draw(part->data(), part->size(), sf::Triangles, states);
-        DrawStats::addTileDrawCall();
+        target.draw(part->data(), part->size(), sf::Triangles, states);
+        DrawStats::addTileDrawCall(states.blendMode == sf::BlendNone);
     }
     inView.clear();
 }
 
-void TileLayerCmp::submit(const sf::Texture* texture, std::size_t first, std::size_t count) const
+void TileLayerCmp::submit(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t first, std::size_t count) const
 {
-    sf::RenderStates states;
-    states.texture = texture;
     if (useBuffer)
-        renderWindow.draw(buffer, first, count, states);
+        target.draw(buffer, first, count, states);
     else
-        renderWindow.draw(vertices.data() + first, count, sf::Triangles, states);
-    DrawStats::addTileDrawCall();
+        target.draw(vertices.data() + first, count, sf::Triangles, states);
+    DrawStats::addTileDrawCall(states.blendMode == sf::BlendNone);
 }
 
 void TileLayerCmp::drawEachTile() const

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/VertexBuffer.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include "scene/GroundChunks.hpp"
 #include "scene/IRenderComponent.hpp"
 
 namespace loam {
@@ -48,7 +50,8 @@ struct TileLayerData {
 /// target's current view. Within one chunk that is one draw call per texture (from the vertex
 /// buffer where there is one); across several, the tiles wholly inside the view go in one call and
 /// those on its edge in another, since a call with a single triangle to clip costs far more per
-/// tile. The pixels are the same as drawing every tile's sprite in order (drawEachTile).
+/// tile. Tiles whose pixels are all opaque are drawn without blending. The pixels are the same as
+/// drawing every tile's sprite in order (drawEachTile).
 class TileLayerCmp : public IRenderComponent {
 public:
     /// Width of a chunk, in tiles.
@@ -73,6 +76,19 @@ public:
     void drawEachTile() const;
 
     const TileLayerData& getData() const { return data; }
+
+    /// Draws the layer's tiles whose cells lie in `area` (world pixels), as draw() would; for a
+    /// layer whose tiles keep to their cells.
+    void drawCellsOn(sf::RenderTarget& target, const sf::IntRect& area) const;
+
+    /// Has `ground` (a map's still tile layers, in drawing order, on a map of `mapArea` world
+    /// pixels) drawn once into GroundChunks, shown by the first of them, the others drawing
+    /// nothing themselves, and lets go of their geometry, which the chunks do not need; false,
+    /// leaving each to draw itself, where a tile of theirs lies outside its own cell or the map,
+    /// since a chunk holds only its own part of the map.
+    static bool drawGroundOnce(const std::vector<TileLayerCmp*>& ground, sf::Vector2i mapArea);
+    /// The chunks this layer shows, or none.
+    const GroundChunks* getGroundChunks() const { return groundChunks.get(); }
 
     /// Whether the geometry lives in a vertex buffer on the graphics card (else in memory).
     bool usesVertexBuffer() const { return useBuffer; }
@@ -100,6 +116,8 @@ private:
         sf::FloatRect bounds;
         /// The layer row of a chunk's row; 0 for a run.
         int row = 0;
+        /// Every tile of it is opaque, so it may overwrite what lies under it instead of blending.
+        bool opaque = false;
     };
 
     /// The batches of one chunk and texture, rows from the top (or a single run), and the area
@@ -110,6 +128,8 @@ private:
         sf::FloatRect bounds;
     };
 
+    /// Draws the layer in `target`'s current view.
+    void drawOn(sf::RenderTarget& target);
     void buildGeometry();
     void findOpaqueCells();
     bool isHidden(const TileSprite& tile) const;
@@ -120,9 +140,13 @@ private:
         std::size_t count = 0;
     };
 
-    void submit(const sf::Texture* texture, std::size_t first, std::size_t count) const;
-    /// Draws the ranges in `inView`, all of `texture` and from `chunks` chunks, and empties it.
-    void submitInView(const sf::Texture* texture, std::size_t chunks, const sf::View& view);
+    void submit(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t first, std::size_t count) const;
+    /// Draws the ranges in `inView`, all of one texture and opacity and from `chunks` chunks, and
+    /// empties it.
+    void submitInView(sf::RenderTarget& target, const sf::RenderStates& states, std::size_t chunks);
+    /// Alpha blending, or none where every pixel drawn is opaque: blending an opaque pixel gives
+    /// that pixel, and the software renderer skips reading the target.
+    static sf::RenderStates statesFor(const sf::Texture* texture, bool opaque);
 
     TileLayerData data;
     /// Every tile lies in its own cell, give or take a rounding error (see buildGeometry).
@@ -141,6 +165,11 @@ private:
     std::vector<Range> inView;
     std::vector<sf::Vertex> inner;
     std::vector<sf::Vertex> edge;
+
+    /// The still ground, where this layer is the first of it.
+    std::unique_ptr<GroundChunks> groundChunks;
+    /// Part of the still ground that another layer's chunks show.
+    bool shownByChunks = false;
 
     static VertexBufferUse vertexBufferUse;
 };

@@ -86,12 +86,28 @@ for name in menu_cpu_pct play_cpu_pct play_frame_cpu_ms frame_interval_p50_ms fr
     [[ $count -eq 1 ]] || fail "expected one line '$figure: <number>', found $count in:"$'\n'"$out"
   done
 done
-grep -qx "renderer_threads: 4" <<<"$out" || fail "the run did not set the renderer's threads:"$'\n'"$out"
+# Two threads on the virtual display's 1920 x 1080 screen.
+grep -qx "renderer_threads: 2" <<<"$out" || fail "the run did not set the renderer's threads:"$'\n'"$out"
 for name in rss_first_menu_mb rss_after_cycles_mb; do
   count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
   [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
 done
+# Play against the floor, in turns in one window the size of the screen.
+out=$(./peaflare-bench --floor --seconds 0.3 2>bench-stderr.txt)
+status=$?
+errors=$(cat bench-stderr.txt)
+rm -f bench-stderr.txt
+[[ $status -eq 0 ]] || fail "peaflare-bench --floor exited with $status: $errors"
+for name in play_cpu_pct floor_cpu_pct play_vs_floor play_fps floor_fps play_frame_interval_p99_ms \
+            floor_frame_interval_p99_ms; do
+  count=$(grep -cE "^$name: [0-9]+(\.[0-9]+)?$" <<<"$out")
+  [[ $count -eq 1 ]] || fail "expected one line '$name: <number>', found $count in:"$'\n'"$out"
+done
+grep -qx "window_width: 1920" <<<"$out" && grep -qx "window_height: 1080" <<<"$out" \
+  || fail "the floor was not measured on the whole screen:"$'\n'"$out"
+awk -F': ' '{ v[$1] = $2 } END { if (!(v["play_cpu_pct"] > 0 && v["floor_cpu_pct"] > 0 && v["play_vs_floor"] > 0)) exit 1 }' \
+  <<<"$out" || fail "play or the floor cost nothing:"$'\n'"$out"
 if ./peaflare-bench --cpu --seconds 0 >/dev/null 2>&1; then
   fail "peaflare-bench accepted --seconds 0"
 fi
-echo "peaflare-bench ran 20 frames and a short whole-process run, and printed every figure"
+echo "peaflare-bench ran 20 frames, a short whole-process run and one against the floor, and printed every figure"

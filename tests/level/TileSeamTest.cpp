@@ -96,26 +96,34 @@ TEST(TileSeamTest, NoPixelBetweenTwoTilesShowsAnythingButTheirEdges)
         {222.2f, 333.3f},
         {399.99f, 160.01f},
     };
-    for (const sf::Vector2u size : windows) {
-        sf::RenderTexture target;
-        ASSERT_TRUE(target.create(size.x, size.y));
-        GameObject owner("map");
-        TileLayerCmp layer(owner, target, layers[0]);
-        auto farmer = std::make_shared<GameObject>("Player");
-        test::addAnimation(*farmer, 32, 32);
-        CameraCmp camera(*farmer, target, sf::Vector2f(DesignSpace::width * 0.5f, DesignSpace::height * 0.5f));
-        camera.setTarget(farmer);
-        ASSERT_TRUE(camera.init());
-        camera.keepWithin(sf::FloatRect(0.f, 0.f, kColumns * kTile, kRows * kTile));
-        for (const sf::Vector2f centre : farmerCentres) {
-            farmer->setPosition(centre - sf::Vector2f(16.f, 16.f));
-            camera.update(1.f / 60.f);
-            camera.draw();
-            target.clear(sf::Color::Magenta);
-            layer.draw();
-            target.display();
-            EXPECT_EQ(test::seamsIn(target.getTexture().copyToImage(), target.getView(), world, {kTile, kTile}), "")
-                << size.x << " x " << size.y << " window, farmer's centre at (" << centre.x << ", " << centre.y << ")";
+    // Drawn by the layer itself, and as still ground from pictures of its chunks (the map two
+    // chunks wide, so the views cross the line between them).
+    for (const bool once : {false, true}) {
+        for (const sf::Vector2u size : windows) {
+            sf::RenderTexture target;
+            ASSERT_TRUE(target.create(size.x, size.y));
+            GameObject owner("map");
+            TileLayerCmp layer(owner, target, layers[0]);
+            if (once) {
+                ASSERT_TRUE(TileLayerCmp::drawGroundOnce({&layer}, sf::Vector2i(static_cast<int>(kColumns * kTile), static_cast<int>(kRows * kTile))));
+            }
+            auto farmer = std::make_shared<GameObject>("Player");
+            test::addAnimation(*farmer, 32, 32);
+            CameraCmp camera(*farmer, target, sf::Vector2f(DesignSpace::width * 0.5f, DesignSpace::height * 0.5f));
+            camera.setTarget(farmer);
+            ASSERT_TRUE(camera.init());
+            camera.keepWithin(sf::FloatRect(0.f, 0.f, kColumns * kTile, kRows * kTile));
+            for (const sf::Vector2f centre : farmerCentres) {
+                farmer->setPosition(centre - sf::Vector2f(16.f, 16.f));
+                camera.update(1.f / 60.f);
+                camera.draw();
+                target.clear(sf::Color::Magenta);
+                layer.draw();
+                target.display();
+                EXPECT_EQ(test::seamsIn(target.getTexture().copyToImage(), target.getView(), world, {kTile, kTile}), "")
+                    << (once ? "ground drawn once, " : "") << size.x << " x " << size.y
+                    << " window, farmer's centre at (" << centre.x << ", " << centre.y << ")";
+            }
         }
     }
     test::resetGame();

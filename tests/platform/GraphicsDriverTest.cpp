@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/DisplayConnection.hpp"
 #include "platform/GraphicsDriver.hpp"
 
 #include <SFML/OpenGL.hpp>
+#include <SFML/Window/VideoMode.hpp>
 #include <SFML/Window/Window.hpp>
 
 namespace loam {
@@ -37,21 +39,27 @@ TEST(GraphicsDriver, SetsTheSoftwareRenderersThreadsOnlyWhereThePlayerHasNot)
     const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
     const struct {
         const char* players;
+        sf::Vector2u screen;
         const char* after;
         bool set;
     } cases[] = {
-        {nullptr, "4", true},
-        {"16", "16", false},
-        {"1", "1", false},
-        {"", "", false},
+        {nullptr, {1280, 800}, "2", true},
+        {nullptr, {1920, 1080}, "2", true},
+        {nullptr, {2560, 1440}, "2", true},
+        {nullptr, {3840, 2160}, "4", true},
+        {nullptr, {0, 0}, "4", true},
+        {"16", {1920, 1080}, "16", false},
+        {"1", {3840, 2160}, "1", false},
+        {"", {1920, 1080}, "", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.players ? c.players : "unset");
+        SCOPED_TRACE(std::string(c.players ? c.players : "unset") + " on " + std::to_string(c.screen.x) + " x "
+                     + std::to_string(c.screen.y));
         if (c.players)
             setenv("LP_NUM_THREADS", c.players, 1);
         else
             unsetenv("LP_NUM_THREADS");
-        EXPECT_EQ(GraphicsDriver::limitSoftwareThreads(), c.set);
+        EXPECT_EQ(GraphicsDriver::limitSoftwareThreads(c.screen), c.set);
         const char* now = std::getenv("LP_NUM_THREADS");
         ASSERT_NE(now, nullptr);
         EXPECT_STREQ(now, c.after);
@@ -60,6 +68,15 @@ TEST(GraphicsDriver, SetsTheSoftwareRenderersThreadsOnlyWhereThePlayerHasNot)
         setenv("LP_NUM_THREADS", saved->c_str(), 1);
     else
         unsetenv("LP_NUM_THREADS");
+}
+
+// Asked before any window exists, as the threads are chosen, the screen is the one SFML sees.
+TEST(GraphicsDriver, TheScreenItChoosesTheThreadsForIsTheDesktops)
+{
+    const sf::Vector2u screen = DisplayConnection::screenSize();
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    EXPECT_EQ(screen, sf::Vector2u(desktop.width, desktop.height));
+    EXPECT_GT(screen.x * screen.y, 0u);
 }
 
 // Read before any window exists, the name is the driver that a window then draws with.

@@ -173,6 +173,118 @@ TEST_P(TileLayerDraw, ShippedLevelLooksTheSameAsDrawingEveryTile)
                      });
 }
 
+// The layers under the objects shown from pictures drawn once, the rest as ever, against every
+// tile drawn over the black clear; the chunks stand for the clear, so theirs is another colour.
+TEST_P(TileLayerDraw, TheStillGroundDrawnOnceLooksTheSameAsDrawingEveryTile)
+{
+    const TiledMap map = TiledReader::parseFile(fs::path(kLevelFolder) / "game.tmj");
+    ASSERT_EQ(map.status, ParseStatus::OK) << map.statusMessage;
+    const std::size_t groundLayers = 4; // under "Objects"
+    const sf::Vector2i mapArea(map.width * map.tileWidth, map.height * map.tileHeight);
+    const struct {
+        sf::Vector2u window;
+        std::vector<sf::Vector2f> centres;
+    } cases[] = {
+        {{1920, 1080}, {{201.6f, 113.4f}, {480.f, 480.f}, {517.37f, 611.81f}, {511.9f, 255.5f}, {758.4f, 846.6f}}},
+        {{1280, 800}, {{333.333f, 250.777f}, {512.01f, 511.99f}, {300.37f, 700.81f}}},
+        {{2560, 1440}, {{410.1f, 300.9f}, {600.5f, 512.25f}}},
+        {{1366, 768}, {{207.03f, 119.97f}, {455.55f, 351.11f}}},
+    };
+    for (const auto& c : cases) {
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(c.window.x, c.window.y));
+        const Layers layers(map, kLevelFolder, target);
+        std::vector<TileLayerCmp*> ground;
+        for (std::size_t k = 0; k < groundLayers; ++k)
+            ground.push_back(&layers[k]);
+        ASSERT_TRUE(TileLayerCmp::drawGroundOnce(ground, mapArea));
+        for (const sf::Vector2f centre : c.centres) {
+            const sf::View view(centre, kGameView);
+            target.setView(view);
+            target.clear(sf::Color::Black);
+            for (std::size_t k = 0; k < layers.size(); ++k)
+                layers[k].drawEachTile();
+            target.display();
+            const sf::Image expected = target.getTexture().copyToImage();
+            target.clear(sf::Color::Magenta);
+            for (std::size_t k = 0; k < layers.size(); ++k)
+                layers[k].draw();
+            target.display();
+            EXPECT_EQ(compare(expected, target.getTexture().copyToImage()), "")
+                << c.window.x << " x " << c.window.y << ", camera at (" << centre.x << ", " << centre.y << ")";
+        }
+    }
+}
+
+TEST_P(TileLayerDraw, GroundChunksAreDrawnNearTheViewAndLetGoFarFromIt)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(192, 108));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    // 100 x 100 tiles: 4 x 4 chunks of 32 x 32 tiles, the last ones 4 tiles wide and tall.
+    const int side = 100;
+    const json map = test::tiledMap(side, side, 16,
+        {test::tileLayer("Ground", side, side, std::vector<std::uint32_t>(side * side, 1))},
+        {test::tileset("terrain", "terrain.png", 1, 144)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+    ASSERT_TRUE(TileLayerCmp::drawGroundOnce({&layers[0]}, {side * 16, side * 16}));
+    const GroundChunks& chunks = *layers[0].getGroundChunks();
+    EXPECT_EQ(chunks.heldChunks(), 0u) << "before the first frame";
+
+    const struct {
+        const char* what;
+        sf::Vector2f centre;
+        std::size_t held;
+    } steps[] = {
+        {"inside the first chunk; its right neighbour is near", {200.f, 113.f}, 2},
+        {"the same view a frame later: nothing else is near", {200.f, 113.f}, 2},
+        {"across four chunks, two more near: one of them drawn ahead", {700.f, 512.f}, 5},
+        {"a frame later the other", {700.f, 512.f}, 6},
+        {"the map's far corner: four in view, every one before let go", {1500.f, 1500.f}, 4},
+    };
+    for (const auto& step : steps) {
+        target.setView(sf::View(step.centre, kGameView));
+        target.clear(sf::Color::Magenta);
+        layers[0].draw();
+        EXPECT_EQ(chunks.heldChunks(), step.held) << step.what;
+    }
+}
+
+// A map's stated size is the file's word: one of two thousand million pixels a side costs no
+// more than the chunks around the view.
+TEST_P(TileLayerDraw, AHugeMapHoldsOnlyTheChunksNearTheView)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(192, 108));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    const json map = test::tiledMap(4, 4, 16, {test::tileLayer("Ground", 4, 4, std::vector<std::uint32_t>(16, 1))},
+        {test::tileset("terrain", "terrain.png", 1, 144)});
+    const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+    ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+    const Layers layers(parsed, dir.path().string(), target);
+    ASSERT_TRUE(TileLayerCmp::drawGroundOnce({&layers[0]}, {2000000000, 2000000000}));
+    const GroundChunks& chunks = *layers[0].getGroundChunks();
+    const struct {
+        sf::Vector2f centre;
+        std::size_t atMost;
+    } views[] = {
+        {{32.f, 32.f}, 2},
+        {{1.0e9f, 1.0e9f}, 4},
+        {{3.0e9f, 1.0e9f}, 0},
+        {{-5.0e9f, -5.0e9f}, 0},
+    };
+    for (const auto& view : views) {
+        target.setView(sf::View(view.centre, kGameView));
+        for (int frame = 0; frame < 4; ++frame)
+            layers[0].draw();
+        EXPECT_LE(chunks.heldChunks(), view.atMost) << view.centre.x << ", " << view.centre.y;
+    }
+}
+
 TEST_P(TileLayerDraw, FlippedAndOverlappingTilesLookTheSame)
 {
     sf::RenderTexture target;
@@ -305,6 +417,42 @@ TEST_P(TileLayerDraw, TilesWhollyHiddenUnderALaterOpaqueTileAreLeftOut)
     EXPECT_NE(ground.getPixel(40, 8), sf::Color::Magenta) << "the open ground";
 
     EXPECT_EQ(compare(render(target, layers, view, true), render(target, layers, view, false)), "");
+}
+
+TEST_P(TileLayerDraw, OnlyTilesOpaqueToTheirSampledEdgesOverwriteWhatLiesUnder)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(48, 16));
+    test::TempDir dir;
+    fs::copy_file(fs::path(kLevelFolder) / "terrain.png", dir.path() / "terrain.png");
+    fs::copy_file(fs::path(kLevelFolder) / "props.png", dir.path() / "props.png");
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> top;
+        bool blended;
+        bool unblended;
+    } cases[] = {
+        {"opaque ground", {1, 1, 1}, false, true},
+        {"a see-through flower", {251, 0, 251}, true, false},
+        {"opaque, beside see-through texels", {8, 0, 8}, true, false},
+        {"both kinds in one layer", {1, 251, 1}, true, true},
+    };
+    for (const auto& c : cases) {
+        const json map = test::tiledMap(3, 1, 16,
+            {test::tileLayer("Ground", 3, 1, {1, 1, 1}), test::tileLayer("Top", 3, 1, c.top)},
+            {test::tileset("terrain", "terrain.png", 1, 144), test::tileset("props", "props.png", 145, 128)});
+        const TiledMap parsed = TiledReader::parseText(map.dump(), dir.path());
+        ASSERT_EQ(parsed.status, ParseStatus::OK) << parsed.statusMessage;
+        const Layers layers(parsed, dir.path().string(), target);
+        const sf::View view(sf::FloatRect(0.f, 0.f, 48.f, 16.f));
+        target.setView(view);
+        DrawStats::reset();
+        layers[1].draw();
+        const std::uint64_t unblended = DrawStats::getUnblendedTileDrawCalls();
+        EXPECT_EQ(DrawStats::getTileDrawCalls() > unblended, c.blended) << c.what;
+        EXPECT_EQ(unblended > 0, c.unblended) << c.what;
+        EXPECT_EQ(compare(render(target, layers, view, true), render(target, layers, view, false)), "") << c.what;
+    }
 }
 
 TEST_P(TileLayerDraw, DrawsOnlyWhatTheViewShowsInFewCalls)

@@ -3,6 +3,7 @@
 #include "level/LevelFixtures.hpp"
 #include "platform/GameFolder.hpp"
 #include "scene/DrawStats.hpp"
+#include "scene/RenderManager.hpp"
 #include "scene/SpriteAnimationCmp.hpp"
 #include "scene/TileLayerCmp.hpp"
 #include "states/LevelChoice.hpp"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +235,49 @@ TEST_F(DesignerLevelTest, F5ReloadsTheLevelFromDiskOncePerPressAndAFailureLeadsT
     EXPECT_TRUE(current(play));
     EXPECT_EQ(LevelChoice::getInstance().getRefusal(), "");
     EXPECT_EQ(playerX(), 100.f);
+}
+
+// The ground under the objects is drawn into pictures once; a reload draws them again.
+TEST_F(DesignerLevelTest, F5ShowsTheGroundAsTheFileNowHasIt)
+{
+    sf::RenderWindow& window = test::openGameWindow();
+    const auto picture = [&window] {
+        // The first pass may run in the view of the frame before; the second is the camera's.
+        for (int pass = 0; pass < 2; ++pass) {
+            window.clear(sf::Color::Black);
+            RenderManager::getInstance().draw();
+        }
+        sf::Texture shot;
+        shot.create(window.getSize().x, window.getSize().y);
+        shot.update(window);
+        return shot.copyToImage();
+    };
+    LevelChoice::getInstance().chooseFile(file().string());
+    enter(StateName::Menu);
+    ASSERT_TRUE(LevelChoice::getInstance().startPlay());
+    ASSERT_TRUE(current(play));
+    test::runFrames(2);
+    const sf::Image before = picture();
+
+    // Grass where there was grass, and a path of another texture everywhere else.
+    for (json& layer : level["layers"]) {
+        if (layer["name"] != "Ground")
+            continue;
+        for (json& id : layer["data"])
+            id = id == 1 ? 48 : 1;
+    }
+    save();
+    ASSERT_EQ(reload(), "");
+    ASSERT_TRUE(current(play));
+    test::runFrames(2);
+    const sf::Image after = picture();
+
+    ASSERT_EQ(before.getSize(), after.getSize());
+    std::size_t changed = 0;
+    const std::size_t pixels = static_cast<std::size_t>(before.getSize().x) * before.getSize().y;
+    for (std::size_t p = 0; p < pixels * 4; p += 4)
+        changed += std::memcmp(before.getPixelsPtr() + p, after.getPixelsPtr() + p, 4) != 0;
+    EXPECT_GT(changed, pixels / 4) << "of " << pixels << " pixels";
 }
 
 // The checker and the play state see one reading of the file, so what is checked is what is played.
