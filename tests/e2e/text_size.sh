@@ -2,7 +2,7 @@
 # The real game on a handheld's 1280 x 800 screen with "textSize": "largest" in
 # its settings: the start screen, its options and the play strip are written
 # larger than at the normal size, the game reads the setting without a word on
-# standard error, and the options' Down reaches their last row, Back.
+# standard error, and the options' Up from their first row comes round to the last, Back.
 #   tests/e2e/text_size.sh BIN_DIR
 # With PEAFLARE_E2E_KEEP set to a folder, the screenshots are copied there.
 # Needs Xvfb, xdotool and ImageMagick.
@@ -47,15 +47,16 @@ xdotool key Down Return
 wait_for_change_from start-largest
 wait_for_still_screen "the options at the largest text size"
 cp "$work/screen.png" "$work/options-largest.png"
-for _ in $(seq 14); do xdotool key Down; done
-wait_until "Down did not scroll the options to their last row" differs_from options-largest
+# Up from the first row comes round to the last, Back, and the rows scroll to show it.
+xdotool key Up
+wait_until "Up from the first row did not scroll the options to their last row" differs_from options-largest
 wait_for_still_screen "the options scrolled to their last row"
 cp "$work/screen.png" "$work/options-end-largest.png"
 xdotool key Return
 wait_for_change_from options-end-largest
 wait_for_still_screen "the start screen after the options"
 cp "$work/screen.png" "$work/start-after-options.png"
-pass "the options open, scroll to Back with Down, and Back closes them"
+pass "the options open, scroll round to Back with Up, and Back closes them"
 
 xdotool key Up Return
 wait_for_change_from start-after-options
