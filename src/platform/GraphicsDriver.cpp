@@ -36,7 +36,11 @@ bool GraphicsDriver::limitSoftwareThreads()
 {
     if (std::getenv("LP_NUM_THREADS"))
         return false;
+#ifdef _WIN32
+    return _putenv_s("LP_NUM_THREADS", kSoftwareThreads) == 0;
+#else
     return setenv("LP_NUM_THREADS", kSoftwareThreads, 0) == 0;
+#endif
 }
 
 }

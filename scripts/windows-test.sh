@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Tries the Windows build as a player would, under Wine on a virtual display:
+# builds the zip (scripts/windows-package.sh), unpacks it into a fresh Wine
+# prefix, in a folder whose name has letters outside every code page, runs
+# the unit tests built for Windows there (the platform's own first), then
+# plays the game: the start screen as on Linux, the keyboard alone into a
+# garden and walking, the pause menu, Escape ending it with status 0,
+# settings.json in AppData after F11 and records.json after a short game.
+#   scripts/windows-test.sh
+# Not part of the README's test command: it needs Wine and a cross build.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/windows-libs.sh"
+# The checks below say what failed themselves, as the end-to-end scripts do.
+set +e
+windows_install_deps --test || exit 1
+"$root/scripts/windows-package.sh" --tests || exit 1
+
+version=$(sed -n 's/^project(Peaflare VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+name=peaflare-$version-windows-x64
+zip=$root/dist/$name.zip
+tests_exe=$root/build-windows/game/bin/peaflare-tests.exe
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+# shellcheck source=../tests/e2e/lib/game.sh
+source "$root/tests/e2e/lib/game.sh"
+# The game reads the AppData of its Wine prefix; the Linux folders mean nothing to it.
+unset XDG_DATA_HOME XDG_CONFIG_HOME LANGUAGE
+export LANG=en_US.UTF-8
+export ALSOFT_DRIVERS=null
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+started=$SECONDS
+
+"$wine" wineboot --init >"$work/wineboot.txt" 2>&1
+wineserver -w 2>/dev/null || "$(dirname "$wine")/wineserver" -w
+user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
+appdata="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Peaflare"
+[[ -n $user ]] || fail "the fresh Wine prefix has no user folder"
+pass "a fresh Wine prefix"
+
+place="$WINEPREFIX/drive_c/Spiele Gärtner 花园"
+mkdir -p "$place"
+unzip -q "$zip" -d "$place" || fail "cannot unpack $zip"
+game_dir="$place/$name"
+[[ -f $game_dir/peaflare.exe ]] || fail "the zip holds no $name/peaflare.exe"
+pass "the zip unpacks into a folder named in three scripts"
+
+start_screen 1920x1080
+
+# The unit tests see the unpacked game's files (the fonts, the translations)
+# from a folder beside them, as they see bin/ in a Linux build tree.
+mkdir -p "$game_dir/bin"
+cp "$tests_exe" "$game_dir/bin/"
+run_tests() {
+  (cd "$game_dir/bin" && WINEPATH="$game_dir" timeout 1200 "$wine" peaflare-tests.exe "$@") >"$work/tests.txt" 2>&1
+  local status=$?
+  grep -E '^\[  (PASSED|FAILED) ' "$work/tests.txt"
+  if ((status != 0)); then
+    grep -B20 '^\[  FAILED  \]' "$work/tests.txt" | head -n 200 >&2
+    fail "the unit tests under Wine ($*) ended with status $status"
+  fi
+}
+platform_tests='Windows*:AtomicFile*:SmallFile*:HomeFolder*:GameFolder*:FolderLock*:PrintedName*:MessageCatalogue*'
+run_tests --gtest_filter="$platform_tests"
+pass "the platform's unit tests pass under Wine"
+run_tests --gtest_filter="-$platform_tests"
+pass "the other unit tests built for Windows pass under Wine"
+rm -rf "$game_dir/bin"
+
+play() { start_game_in "$game_dir" "$wine" peaflare.exe "$@"; }
+quit() {
+  xdotool key Escape
+  wait_for_exit "$1" 30
+}
+# Wine's own lines on standard error are not the game's.
+game_said() { grep -v -e '^Setting vertical sync not supported$' -e '^wine' -e '^[0-9a-f]*:err:' "$work/stderr.txt"; }
+
+screen_wait=60
+compose_start_screen "$game_dir/Engine/Assets" "$work/start-expected.png"
+play
+wait_for_screen start-expected 0.03
+cp "$work/screen.png" "$work/start.png"
+pass "the start screen is the Linux one (difference $shown_difference)"
+
+xdotool key Return
+wait_for_change_from start
+pass "Return on Play shows the choice of garden (difference $shown_difference)"
+choose_garden
+pass "Return there opens the garden (difference $shown_difference)"
+screenshot level
+hold_key_until Right moved_from level
+pass "the right arrow walks the farmer (difference $shown_difference)"
+
+screenshot walking
+xdotool key p
+wait_for_change_from walking
+cp "$work/screen.png" "$work/paused.png"
+pass "P shows the pause menu (difference $shown_difference)"
+xdotool key p
+wait_for_change_from paused
+pass "P again plays on (difference $shown_difference)"
+
+xdotool key F11
+deadline=$((SECONDS + 30))
+until [[ -f $appdata/settings.json ]]; do
+  game_still_runs "waiting for settings.json in AppData"
+  ((SECONDS < deadline)) || fail "no settings.json in AppData 30 s after F11"
+  sleep 0.2
+done
+grep -q '"fullscreen": *false' "$appdata/settings.json" || fail "settings.json does not hold the window F11 chose"
+pass "F11 writes settings.json in %APPDATA%\\Peaflare"
+quit "Escape in the garden"
+[[ -z $(game_said) ]] || fail "the game reported on standard error: $(game_said | head -n 3)"
+pass "Escape ends the game with status 0 and no message"
+[[ -f $appdata/peaflare.log && ! -s $appdata/peaflare.log ]] || fail "no empty peaflare.log in AppData after a clean run"
+pass "the run's log is there, and empty"
+
+# A short game: the shipped garden with three beds, the fewest a game starts
+# with, so the first plant lost ends it.
+data="$place/short garden"
+mkdir -p "$data"
+cp -r "$game_dir/Engine" "$data/Engine"
+python3 - "$game_dir/Engine/Assets/Tiled/game.tmj" "$data/Engine/Assets/Tiled/game.tmj" <<'PY' || fail "cannot make the three-bed level"
+import json, sys
+level = json.load(open(sys.argv[1]))
+for layer in level["layers"]:
+    if layer.get("type") == "objectgroup":
+        layer["objects"] = [o for o in layer["objects"]
+                            if o.get("type", o.get("class")) != "Patch" or o.get("name") in ("Patch1", "Patch2", "Patch3")]
+json.dump(level, open(sys.argv[2], "w"))
+PY
+rm -f "$appdata/records.json"
+play --datadir 'C:\Spiele Gärtner 花园\short garden'
+wait_for_screen start-expected 0.03
+xdotool key Return
+wait_for_change_from start
+choose_garden
+deadline=$((SECONDS + 300))
+until [[ -f $appdata/records.json ]]; do
+  game_still_runs "waiting for records.json in AppData"
+  ((SECONDS < deadline)) || fail "no records.json in AppData 300 s into an untended three-bed garden"
+  sleep 0.5
+done
+python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$appdata/records.json" || fail "records.json is not JSON"
+pass "the lost garden's time is in records.json in %APPDATA%\\Peaflare"
+quit "Escape after the short game"
+pass "Escape ends it with status 0"
+
+echo "windows-test: all checks passed in $((SECONDS - started)) s"
