@@ -32,9 +32,17 @@ function(peaflare_windows_resources target)
   target_sources(${target} PRIVATE ${rc} ${PEAFLARE_ICON})
 endfunction()
 
-peaflare_windows_resources(peaflare)
+# The C++ runtime goes inside each program, so that the program's own mbrtowc
+# (platform/windows/NarrowNames.cpp, asked for first) is the one its file names
+# pass through; the libraries' DLLs share the compiler's runtime DLLs.
+function(peaflare_windows_program target)
+  peaflare_windows_resources(${target})
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--undefined=mbrtowc)
+endfunction()
+
+peaflare_windows_program(peaflare)
 if(TARGET peaflare-levelcheck)
-  peaflare_windows_resources(peaflare-levelcheck)
+  peaflare_windows_program(peaflare-levelcheck)
 endif()
 
 if(PEAFLARE_TESTS)
@@ -58,5 +66,5 @@ if(PEAFLARE_TESTS)
     PEAFLARE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PEAFLARE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   target_link_libraries(peaflare-tests PRIVATE peaflare_lib GTest::gtest GTest::gtest_main)
-  peaflare_windows_resources(peaflare-tests)
+  peaflare_windows_program(peaflare-tests)
 endif()

@@ -27,7 +27,8 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 source "$root/tests/e2e/lib/game.sh"
 # The game reads the AppData of its Wine prefix; the Linux folders mean nothing to it.
 unset XDG_DATA_HOME XDG_CONFIG_HOME LANGUAGE
-export LANG=en_US.UTF-8
+# Wine names the files of Linux in the locale's encoding: UTF-8, for the folder named in three scripts.
+export LANG=C.UTF-8
 export ALSOFT_DRIVERS=null
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started=$SECONDS
@@ -46,6 +47,14 @@ game_dir="$place/$name"
 [[ -f $game_dir/peaflare.exe ]] || fail "the zip holds no $name/peaflare.exe"
 pass "the zip unpacks into a folder named in three scripts"
 
+"$host-objdump" -p "$game_dir/peaflare.exe" | grep -q '^Subsystem.*Windows GUI' || fail "peaflare.exe is not a GUI program"
+"$host-objdump" -p "$game_dir/peaflare-levelcheck.exe" | grep -q '^Subsystem.*Windows CUI' \
+  || fail "peaflare-levelcheck.exe is not a console program"
+shown=$(cd "$game_dir" && "$wine" peaflare.exe --version 2>/dev/null | tr -d '\r')
+[[ $shown == "peaflare $version" ]] || fail "peaflare.exe --version printed \"$shown\""
+(cd "$game_dir" && "$wine" peaflare.exe --help 2>/dev/null) | grep -q -- '--window' || fail "peaflare.exe --help printed no usage"
+pass "a GUI program whose --help and --version still print"
+
 start_screen 1920x1080
 
 # The unit tests see the unpacked game's files (the fonts, the translations)
@@ -54,6 +63,7 @@ mkdir -p "$game_dir/bin"
 cp "$tests_exe" "$game_dir/bin/"
 run_tests() {
   (cd "$game_dir/bin" && WINEPATH="$game_dir" timeout 1200 "$wine" peaflare-tests.exe "$@") >"$work/tests.txt" 2>&1
+  cp "$work/tests.txt" "$root/build-windows/tests-under-wine.txt"
   local status=$?
   grep -E '^\[  (PASSED|FAILED) ' "$work/tests.txt"
   if ((status != 0)); then

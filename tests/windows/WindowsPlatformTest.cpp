@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -216,6 +217,42 @@ TEST(WindowsUserLanguages, WindowsNamesBecomeALanguageList)
         SCOPED_TRACE(c.list);
         EXPECT_EQ(UserLanguages::fromWindowsNames(c.names), c.list);
     }
+}
+
+TEST(WindowsNarrowNames, ANarrowNameIsReadAsUtf8)
+{
+    const struct {
+        const char* utf8;
+        std::wstring wide;
+    } cases[] = {
+        {"plain/ascii.png", L"plain/ascii.png"},
+        {"G\xc3\xa4rtner", L"G\u00e4rtner"},
+        {"\xe8\x8a\xb1\xe5\x9b\xad", L"\u82b1\u56ed"},
+        {"rose \xf0\x9f\x8c\xb9", L"rose \ufffd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(fs::path(std::string(c.utf8)).wstring(), c.wide);
+    }
+    for (const char* broken : {"\xc3", "\xe8\x8a", "\xc3(", "\xc0\xaf", "\xed\xa0\x80"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(fs::path(std::string(broken)), fs::filesystem_error);
+    }
+}
+
+TEST_F(WindowsFolderTest, AFileNamedInUtf8TextIsFoundThroughEveryWay)
+{
+    const fs::path file = folder / fs::u8path("花园.json");
+    ASSERT_EQ(AtomicFile::write(file, "{}"), "");
+    const std::string narrow = file.u8string();
+    EXPECT_TRUE(fs::is_regular_file(narrow));
+    std::string bytes;
+    EXPECT_EQ(SmallFile::read(narrow, bytes), "");
+    EXPECT_EQ(bytes, "{}");
+    std::FILE* const opened = std::fopen(narrow.c_str(), "rb");
+    EXPECT_NE(opened, nullptr) << "the C library's names are not UTF-8: is the manifest in the program?";
+    if (opened)
+        std::fclose(opened);
 }
 
 TEST_F(WindowsFolderTest, TheRunLogKeepsTheLastRunsLinesOnly)
