@@ -6,11 +6,14 @@
 # plays the game: the start screen as on Linux, the keyboard alone into a
 # garden and walking, the pause menu, Escape ending it with status 0,
 # settings.json in AppData after F11 and records.json after a short game.
-#   scripts/windows-test.sh
+#   scripts/windows-test.sh              all of it
+#   scripts/windows-test.sh --play-only  the zip and the game, not the unit tests
 # Not part of the README's test command: it needs Wine and a cross build.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+play_only=false
+[[ ${1:-} == --play-only ]] && play_only=true
 source "$root/scripts/windows-libs.sh"
 # The checks below say what failed themselves, as the end-to-end scripts do.
 set +e
@@ -23,6 +26,8 @@ zip=$root/dist/$name.zip
 tests_exe=$root/build-windows/game/bin/peaflare-tests.exe
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 
+# Where a failure keeps its screenshots (e2e-failure/).
+bin=$root/build-windows
 # shellcheck source=../tests/e2e/lib/game.sh
 source "$root/tests/e2e/lib/game.sh"
 # The game reads the AppData of its Wine prefix; the Linux folders mean nothing to it.
@@ -33,6 +38,9 @@ export ALSOFT_DRIVERS=null
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started=$SECONDS
 
+# Wine's desktop starts with the prefix's first program and stays as long as
+# its server does: started without the display, no window could open later.
+start_screen 1920x1080
 "$wine" wineboot --init >"$work/wineboot.txt" 2>&1
 wineserver -w 2>/dev/null || "$(dirname "$wine")/wineserver" -w
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
@@ -47,36 +55,49 @@ game_dir="$place/$name"
 [[ -f $game_dir/peaflare.exe ]] || fail "the zip holds no $name/peaflare.exe"
 pass "the zip unpacks into a folder named in three scripts"
 
-"$host-objdump" -p "$game_dir/peaflare.exe" | grep -q '^Subsystem.*Windows GUI' || fail "peaflare.exe is not a GUI program"
-"$host-objdump" -p "$game_dir/peaflare-levelcheck.exe" | grep -q '^Subsystem.*Windows CUI' \
-  || fail "peaflare-levelcheck.exe is not a console program"
+subsystem() { "$host-objdump" -p "$1" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p'; }
+[[ $(subsystem "$game_dir/peaflare.exe") == "Windows GUI" ]] || fail "peaflare.exe is not a GUI program"
+[[ $(subsystem "$game_dir/peaflare-levelcheck.exe") == "Windows CUI" ]] || fail "peaflare-levelcheck.exe is not a console program"
 shown=$(cd "$game_dir" && "$wine" peaflare.exe --version 2>/dev/null | tr -d '\r')
 [[ $shown == "peaflare $version" ]] || fail "peaflare.exe --version printed \"$shown\""
 (cd "$game_dir" && "$wine" peaflare.exe --help 2>/dev/null) | grep -q -- '--window' || fail "peaflare.exe --help printed no usage"
 pass "a GUI program whose --help and --version still print"
 
-start_screen 1920x1080
 
 # The unit tests see the unpacked game's files (the fonts, the translations)
 # from a folder beside them, as they see bin/ in a Linux build tree.
-mkdir -p "$game_dir/bin"
-cp "$tests_exe" "$game_dir/bin/"
 run_tests() {
-  (cd "$game_dir/bin" && WINEPATH="$game_dir" timeout 1200 "$wine" peaflare-tests.exe "$@") >"$work/tests.txt" 2>&1
+  # At most 20 MB of what they print: a test that floods must not fill the disk.
+  (cd "$game_dir/bin" && WINEPATH="$game_dir" timeout 1200 "$wine" peaflare-tests.exe "$@" 2>&1) \
+    | head -c 20000000 >"$work/tests.txt"
+  local status=${PIPESTATUS[0]}
   cp "$work/tests.txt" "$root/build-windows/tests-under-wine.txt"
-  local status=$?
   grep -E '^\[  (PASSED|FAILED) ' "$work/tests.txt"
   if ((status != 0)); then
     grep -B20 '^\[  FAILED  \]' "$work/tests.txt" | head -n 200 >&2
     fail "the unit tests under Wine ($*) ended with status $status"
   fi
 }
-platform_tests='Windows*:AtomicFile*:SmallFile*:HomeFolder*:GameFolder*:FolderLock*:PrintedName*:MessageCatalogue*'
-run_tests --gtest_filter="$platform_tests"
-pass "the platform's unit tests pass under Wine"
-run_tests --gtest_filter="-$platform_tests"
-pass "the other unit tests built for Windows pass under Wine"
-rm -rf "$game_dir/bin"
+# Tests that hold a Linux file system's ways as the rule, not the game's
+# behaviour: names joined with "/" as written (Windows joins with "\"),
+# symbolic links, "/srv" as an absolute folder, names holding a line break,
+# std::filesystem::copy over a folder that exists, pad mappings for
+# "platform:Linux", which SDL on Windows rightly passes over. The tap test's outline
+# finds a window of no size under Wine and floods the output.
+linux_only_tests='TiledTilesets.ReadsExternalJsonTilesetsBesideTheMap:TemplateTest.*:TiledFields.ReadsTextPropertiesAndTakesAFilePropertyFromItsFilesFolder'
+linux_only_tests+=':MapLoaderTextures.ATilesetImageNamedWithANewlineIsToldInOneLineEach:ShippedTiledTypesTest.AMapMadeInTiledWithTheShippedKindsPlays'
+linux_only_tests+=':ConfigFolderTest.*:GamepadsTest.TheConfigFoldersMappingsAreAddedToSdls:GamepadsTest.TheFilesMappingTakesEffectForAPadPluggedInBeforeItArrived'
+linux_only_tests+=':PlayWithoutPlantsTest.*:TapScenarioTest.*'
+if ! $play_only; then
+  mkdir -p "$game_dir/bin"
+  cp "$tests_exe" "$game_dir/bin/"
+  platform_tests='Windows*:AtomicFile*:SmallFile*:HomeFolder*:GameFolder*:FolderLock*:PrintedName*:MessageCatalogue*'
+  run_tests --gtest_filter="$platform_tests"
+  pass "the platform's unit tests pass under Wine"
+  run_tests --gtest_filter="-$platform_tests:$linux_only_tests"
+  pass "the other unit tests built for Windows pass under Wine"
+  rm -rf "$game_dir/bin"
+fi
 
 play() { start_game_in "$game_dir" "$wine" peaflare.exe "$@"; }
 quit() {
@@ -102,13 +123,30 @@ screenshot level
 hold_key_until Right moved_from level
 pass "the right arrow walks the farmer (difference $shown_difference)"
 
+# The pause menu is a panel over the garden, which stands still under it.
+differs_from() {
+  screenshot screen
+  shown_difference=$(difference screen "$1")
+  [[ -n $shown_difference ]] && ! below "$shown_difference" 0.02
+}
+wait_until_differs_from() {
+  local deadline=$((SECONDS + screen_wait))
+  until differs_from "$1"; do
+    game_still_runs "waiting for the screen to change from $1"
+    ((SECONDS < deadline)) || fail "the screen did not change from $1 (difference $shown_difference)"
+    sleep 0.2
+  done
+}
 screenshot walking
 xdotool key p
-wait_for_change_from walking
-cp "$work/screen.png" "$work/paused.png"
-pass "P shows the pause menu (difference $shown_difference)"
+wait_until_differs_from walking
+sleep 1
+screenshot paused
+screenshot screen
+[[ $(difference screen paused) == 0 ]] || fail "the garden went on under the pause menu"
+pass "P shows the pause menu, and the garden stands still under it"
 xdotool key p
-wait_for_change_from paused
+wait_until_differs_from paused
 pass "P again plays on (difference $shown_difference)"
 
 xdotool key F11
@@ -141,7 +179,10 @@ for layer in level["layers"]:
 json.dump(level, open(sys.argv[2], "w"))
 PY
 rm -f "$appdata/records.json"
-play --datadir 'C:\Spiele Gärtner 花园\short garden'
+# Full screen again, which the F11 above left off in the settings, and the
+# pointer where it points at no button: the window switch left it anywhere.
+xdotool mousemove 0 0
+play --fullscreen --datadir 'C:\Spiele Gärtner 花园\short garden'
 wait_for_screen start-expected 0.03
 xdotool key Return
 wait_for_change_from start
