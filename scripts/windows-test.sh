@@ -99,10 +99,24 @@ if ! $play_only; then
   rm -rf "$game_dir/bin"
 fi
 
-play() { start_game_in "$game_dir" "$wine" peaflare.exe "$@"; }
+# The pointer first goes where it points at no button: the unit tests and the
+# window switch leave it anywhere, and a button under it takes the focus.
+play() {
+  xdotool mousemove 0 0
+  start_game_in "$game_dir" "$wine" peaflare.exe "$@"
+}
+# Escape to the game's window, which takes the keyboard first: without a
+# window manager a window made anew (F11) need not have it. Sent again until
+# the game ends, in case it came before the window could take it.
 quit() {
-  xdotool key Escape
-  wait_for_exit "$1" 30
+  local deadline=$((SECONDS + 30)) shown
+  while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+    shown=$(xdotool search --onlyvisible --name '^Peaflare$' 2>/dev/null | head -n 1)
+    [[ -n $shown ]] && xdotool windowfocus "$shown" 2>/dev/null
+    xdotool key Escape
+    sleep 2
+  done
+  wait_for_exit "$1" 1
 }
 # Wine's own lines on standard error are not the game's.
 game_said() { grep -v -e '^Setting vertical sync not supported$' -e '^wine' -e '^[0-9a-f]*:err:' "$work/stderr.txt"; }
@@ -179,9 +193,7 @@ for layer in level["layers"]:
 json.dump(level, open(sys.argv[2], "w"))
 PY
 rm -f "$appdata/records.json"
-# Full screen again, which the F11 above left off in the settings, and the
-# pointer where it points at no button: the window switch left it anywhere.
-xdotool mousemove 0 0
+# Full screen again, which the F11 above left off in the settings.
 play --fullscreen --datadir 'C:\Spiele Gärtner 花园\short garden'
 wait_for_screen start-expected 0.03
 xdotool key Return
