@@ -10,8 +10,17 @@
 #include <iostream>
 #include <memory>
 
+#ifdef _WIN32
+#include "platform/HomeFolder.hpp"
+#include "platform/ParentConsole.hpp"
+#include "platform/RunLog.hpp"
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    loam::ParentConsole::attach();
+#endif
     loam::GraphicsDriver::limitSoftwareThreads();
     const loam::Options options = loam::parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (options.action) {
@@ -28,6 +37,10 @@ int main(int argc, char** argv)
     case loam::Options::Action::Play:
         break;
     }
+#ifdef _WIN32
+    if (const auto folder = loam::HomeFolder::dataFolder())
+        loam::RunLog::start(*folder / "peaflare.log");
+#endif
 
     const loam::GameFolder::Search data = loam::GameFolder::find(loam::GameFolder::executable(argc > 0 ? argv[0] : nullptr), options.dataDir);
     if (!data.found) {

@@ -437,7 +437,7 @@ private:
         const fs::path folder = mapFile.parent_path();
         for (const TiledTileset& tileset : map.tilesets) {
             // An image that does not load leaves the cache as it was.
-            if (tileset.image.empty() || image(folder / tileset.image).kind != ImageInfo::Ok)
+            if (tileset.image.empty() || image((folder / tileset.image).string()).kind != ImageInfo::Ok)
                 continue;
             const std::string what = "tileset " + inQuotes(tileset.name);
             const auto earlier = taken.find(tileset.name);

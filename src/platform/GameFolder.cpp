@@ -5,6 +5,10 @@
 
 #include "platform/PrintedName.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace loam {
 namespace {
 
@@ -62,6 +66,10 @@ GameFolder::Search GameFolder::find(const fs::path& executable, const std::strin
             candidates.push_back(given.parent_path().parent_path());
     } else {
         const fs::path binaries = executable.parent_path();
+#ifdef _WIN32
+        // The zip a player unpacks anywhere holds Engine/ beside the .exe.
+        candidates.push_back(binaries.lexically_normal());
+#endif
         candidates.push_back((binaries / "..").lexically_normal());
         candidates.push_back((binaries / ".." / "share" / "peaflare").lexically_normal());
         // Debian's games layout: the programs in <prefix>/games.
@@ -86,7 +94,16 @@ GameFolder::Search GameFolder::find(const fs::path& executable, const std::strin
 fs::path GameFolder::executable(const char* argv0)
 {
     std::error_code error;
+#ifdef _WIN32
+    // Long enough for the longest path Windows handles.
+    std::wstring own(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
+    if (length > 0 && length < own.size())
+        return fs::path(own.substr(0, length));
+    const fs::path self;
+#else
     const fs::path self = fs::canonical("/proc/self/exe", error);
+#endif
     if (!error && !self.empty())
         return self;
     if (argv0) {

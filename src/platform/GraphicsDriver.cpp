@@ -45,7 +45,11 @@ bool GraphicsDriver::limitSoftwareThreads(sf::Vector2u screen)
 {
     if (std::getenv("LP_NUM_THREADS"))
         return false;
+#ifdef _WIN32
+    return _putenv_s("LP_NUM_THREADS", softwareThreadsFor(screen)) == 0;
+#else
     return setenv("LP_NUM_THREADS", softwareThreadsFor(screen), 0) == 0;
+#endif
 }
 
 const char* GraphicsDriver::softwareThreadsFor(sf::Vector2u screen)

@@ -17,6 +17,10 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include "platform/UserLanguages.hpp"
+#endif
+
 // gettext keeps the translations it looked up; changing LANGUAGE is only
 // seen once this counter moves, as the gettext manual advises.
 extern "C" int _nl_msg_cat_cntr;
@@ -129,6 +133,12 @@ void Translation::setLanguage(const std::string& code)
     if (!ours || *ours != (now ? now : ""))
         playersLanguage = now ? now : "";
     std::string language = choose(code, [](const char* name) {
+#ifdef _WIN32
+        // Windows users pick their languages in the system's settings, not in the environment.
+        if (std::string(name) == "LANGUAGE" && playersLanguage.empty() && !std::getenv("LANG")
+            && !std::getenv("LC_ALL") && !std::getenv("LC_MESSAGES"))
+            return UserLanguages::asLanguageList();
+#endif
         if (std::string(name) == "LANGUAGE")
             return playersLanguage;
         const char* value = std::getenv(name);
@@ -150,11 +160,16 @@ void Translation::setLanguage(const std::string& code)
     chosenLanguage() = language;
 
     // Only the messages follow the language: numbers in the game's files
-    // are read the same in every locale.
-    if (!std::setlocale(LC_MESSAGES, "C.UTF-8"))
-        std::setlocale(LC_MESSAGES, "");
+    // are read the same in every locale. Unqualified: libintl takes setlocale's
+    // place where the C library has no gettext of its own.
+    if (!setlocale(LC_MESSAGES, "C.UTF-8"))
+        setlocale(LC_MESSAGES, "");
     ours = language == "en" ? "" : language;
+#ifdef _WIN32
+    _putenv_s("LANGUAGE", ours->c_str());
+#else
     setenv("LANGUAGE", ours->c_str(), 1);
+#endif
     bindtextdomain(kDomain, catalogueFolder().c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
     ++_nl_msg_cat_cntr;

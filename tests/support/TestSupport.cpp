@@ -1,7 +1,9 @@
 #include "support/TestSupport.hpp"
 
 #include <cstdio>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include "app/GameState.hpp"
 #include "app/GameStateManager.hpp"
@@ -24,13 +26,52 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef _WIN32
+#include <stdlib.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace loam::test {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef _WIN32
+// Windows' C library sets and removes variables with one call ("" removes).
+int setenv(const char* name, const char* value, int)
+{
+    return _putenv_s(name, value);
+}
+
+int unsetenv(const char* name)
+{
+    return _putenv_s(name, "");
+}
+
+char* mkdtemp(char* pattern)
+{
+    std::string name(pattern);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tried = name;
+        for (auto at = tried.rfind("XXXXXX"); at != std::string::npos && at < tried.size(); ++at)
+            tried[at] = "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+        std::error_code error;
+        if (fs::create_directory(fs::u8path(tried), error)) {
+            tried.copy(pattern, tried.size());
+            return pattern;
+        }
+    }
+    return nullptr;
+}
+
+FILE* popen(const char* command, const char* mode)
+{
+    return _popen(command, mode);
+}
+#endif
 
 /// Every run of the tests keeps the player's records and settings in a
 /// fresh folder of its own, never in the real home; so do the game binaries
@@ -40,11 +81,11 @@ public:
     PrivateDataHome()
     {
         std::string pattern = (fs::temp_directory_path() / "peaflare-data-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+        if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a data folder for the tests");
         folder = pattern;
-        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "data").string().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
     }
     ~PrivateDataHome()
     {
@@ -66,17 +107,17 @@ ScopedEnvironment::ScopedEnvironment(std::string name, const char* value)
     if (const char* const old = std::getenv(this->name.c_str()))
         previous = old;
     if (value)
-        ::setenv(this->name.c_str(), value, 1);
+        setenv(this->name.c_str(), value, 1);
     else
-        ::unsetenv(this->name.c_str());
+        unsetenv(this->name.c_str());
 }
 
 ScopedEnvironment::~ScopedEnvironment()
 {
     if (previous)
-        ::setenv(name.c_str(), previous->c_str(), 1);
+        setenv(name.c_str(), previous->c_str(), 1);
     else
-        ::unsetenv(name.c_str());
+        unsetenv(name.c_str());
 }
 
 GameDir::GameDir()
@@ -177,8 +218,12 @@ ProgramResult runProgram(const std::string& command)
     char buffer[256];
     while (fgets(buffer, sizeof buffer, pipe))
         result.output += buffer;
+#ifdef _WIN32
+    result.status = _pclose(pipe);
+#else
     const int raw = pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+#endif
     return result;
 }
 
