@@ -138,11 +138,14 @@ void CoverOutline::finishFrame()
         return;
 
     if (!surfaces || surfaces->size != target.getSize()) {
+        if (target.getSize() == refusedSize)
+            return;
         surfaces = std::make_unique<Surfaces>();
         surfaces->size = target.getSize();
         if (!surfaces->covers.create(target.getSize().x, target.getSize().y)
             || !surfaces->outline.create(target.getSize().x, target.getSize().y)) {
             surfaces.reset();
+            refusedSize = target.getSize();
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <memory>
 #include <vector>
@@ -49,6 +50,9 @@ private:
     std::weak_ptr<SpriteRenderCmp> followed;
     std::vector<std::shared_ptr<IRenderComponent>> covering;
     std::unique_ptr<Surfaces> surfaces;
+    /// A target size whose surfaces could not be made: tried again only once the size changes,
+    /// since every failed try costs a line of the graphics library's on standard error.
+    sf::Vector2u refusedSize;
 };
 
 }
