@@ -17,7 +17,7 @@ mkdir -p "$src" "$prefix" "$stamps" "$work/logs"
 
 windows_install_deps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
-    dpkg-dev cmake make pkg-config gettext python3 zip unzip xz-utils nlohmann-json3-dev libgtest-dev
+    dpkg-dev cmake make ccache pkg-config gettext python3 zip unzip xz-utils nlohmann-json3-dev libgtest-dev
     fonts-liberation fonts-wqy-microhei)
   if [[ "${1:-}" == "--test" ]]; then
     packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri)

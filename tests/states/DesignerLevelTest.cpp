@@ -36,13 +36,7 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        std::ifstream shipped(GameFolder::resolve(LevelChoice::kShippedLevel));
-        std::stringstream text;
-        text << shipped.rdbuf();
-        level = json::parse(text.str());
-        const fs::path shippedFolder = fs::path(LevelChoice::kShippedLevel).parent_path();
-        for (json& tileset : level["tilesets"])
-            tileset["image"] = fs::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
+        level = test::shippedLevelToCopy();
         save();
     }
     void TearDown() override

@@ -28,13 +28,7 @@ protected:
     void SetUp() override
     {
         PlayScenarioFixture::SetUp();
-        std::ifstream shipped(GameFolder::resolve(LevelChoice::kShippedLevel));
-        std::stringstream text;
-        text << shipped.rdbuf();
-        level = json::parse(text.str());
-        const fs::path shippedFolder = fs::path(LevelChoice::kShippedLevel).parent_path();
-        for (json& tileset : level["tilesets"])
-            tileset["image"] = fs::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
+        level = test::shippedLevelToCopy();
         json kept = json::array();
         for (const json& property : level["properties"]) {
             if (property["name"] != "bronze" && property["name"] != "silver" && property["name"] != "gold")
@@ -58,17 +52,6 @@ protected:
         }
         dir.write("mine.tmj", written.dump());
         LevelChoice::getInstance().chooseFile((dir.path() / "mine.tmj").string());
-    }
-    /// A game lost after `seconds` of play.
-    void playAndLose(int seconds)
-    {
-        enter(StateName::Menu);
-        enter(StateName::Play);
-        ASSERT_TRUE(current(play));
-        TimeSource::advance(sf::seconds(static_cast<float>(seconds) + 0.5f));
-        removePlants(kShippedPlants - 11);
-        test::runFrames(1);
-        ASSERT_TRUE(current(end));
     }
     bool shows(const std::string& text) const
     {

@@ -40,17 +40,6 @@ protected:
     {
         PlayerSettings::getInstance().change([pace](Settings& settings) { settings.pace = pace; });
     }
-    /// A game from the start screen, lost after `seconds` of play.
-    void playAndLose(int seconds)
-    {
-        enter(StateName::Menu);
-        enter(StateName::Play);
-        ASSERT_TRUE(current(play));
-        TimeSource::advance(sf::seconds(static_cast<float>(seconds) + 0.5f));
-        removePlants(kShippedPlants - 11);
-        test::runFrames(1);
-        ASSERT_TRUE(current(end));
-    }
 
     fs::path folder;
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/GameStateManager.hpp"
+#include "app/StateNames.hpp"
 #include "game/Game.hpp"
+#include "level/LevelFixtures.hpp"
+#include "platform/GameFolder.hpp"
 #include "platform/TimeSource.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "states/EndState.hpp"
+#include "states/LevelChoice.hpp"
 #include "states/LevelSelectState.hpp"
 #include "states/MenuState.hpp"
 #include "states/PlayState.hpp"
@@ -16,12 +20,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace loam::test {
+
+/// The shipped level's map, its tileset images named by full path, so that a copy saved in a
+/// folder of a test's own still finds them.
+inline json shippedLevelToCopy()
+{
+    std::ifstream shipped(GameFolder::resolve(LevelChoice::kShippedLevel));
+    std::stringstream text;
+    text << shipped.rdbuf();
+    json level = json::parse(text.str());
+    const std::filesystem::path shippedFolder = std::filesystem::path(LevelChoice::kShippedLevel).parent_path();
+    for (json& tileset : level["tilesets"])
+        tileset["image"] = std::filesystem::absolute(shippedFolder / tileset["image"].get<std::string>()).string();
+    return level;
+}
 
 /// The whole game as Game::init leaves it, on whatever assets the working
 /// directory leads to (the shipped ones from build/bin): the window open, the
@@ -91,6 +112,19 @@ protected:
     static std::vector<std::shared_ptr<GameObject>> objectsOfType(ObjectType type)
     {
         return GameObjectManager::getInstance().getLiveObjectsByType(type);
+    }
+
+    /// A game from the start screen on the chosen level, lost after `seconds` of play and half
+    /// a second more: all but eleven of the shipped level's plants taken.
+    void playAndLose(int seconds)
+    {
+        enter(StateName::Menu);
+        enter(StateName::Play);
+        ASSERT_TRUE(current(play));
+        TimeSource::advance(sf::seconds(static_cast<float>(seconds) + 0.5f));
+        removePlants(kShippedPlants - 11);
+        test::runFrames(1);
+        ASSERT_TRUE(current(end));
     }
 
     /// Marks `count` plants for removal; they go in the next frame's object pass.
