@@ -61,17 +61,6 @@ paused_under_panel() {
   below "$frozen" 0.0005 && [[ -n $shown ]] && ! below "$shown" 0.1
 }
 
-# Runs the command given until it succeeds; fails with message $1 after 20 s.
-wait_until() {
-  local message=$1 deadline=$((SECONDS + 20))
-  shift
-  until "$@"; do
-    game_still_runs "$message"
-    ((SECONDS < deadline)) || fail "$message (last difference ${shown_difference:-none})"
-    sleep 0.2
-  done
-}
-
 # What the start screen should show: the picture with the two buttons on it.
 compose_start_screen "$assets" "$work/start-expected.png"
 
